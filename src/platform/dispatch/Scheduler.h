@@ -1,0 +1,68 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace molvan::platform {
+
+// Wall-clock time as the checkout sees it. Every "now", delay and timer in the system goes through the
+// installed Scheduler, so tests can run a 900-second session timer in virtual time.
+using TimePoint = std::chrono::system_clock::time_point;
+using Duration = std::chrono::duration<double>; // seconds, fractional
+
+inline constexpr Duration seconds(double s) { return Duration(s); }
+
+using TimerId = std::uint64_t;
+
+// Runs callbacks on the main thread after a delay. The default is backed by Qt timers; tests install a
+// virtual one (see tests/support/VirtualClock.h).
+//
+//   auto id = Scheduler::current().schedule(platform::seconds(3.5), [] { ... });
+//   Scheduler::current().cancel(id);
+class Scheduler {
+public:
+    virtual ~Scheduler() = default;
+
+    [[nodiscard]] virtual TimePoint now() const = 0;
+    // One-shot. Callable from any thread; `fn` always runs on the main thread.
+    virtual TimerId schedule(Duration delay, std::function<void()> fn) = 0;
+    // Cancelling an id that already ran or was never issued does nothing.
+    virtual void cancel(TimerId id) = 0;
+
+    [[nodiscard]] static Scheduler& current();
+    // Installs a scheduler for the whole process (tests); nullptr puts the real one back.
+    static void install(Scheduler* scheduler);
+};
+
+// A run-loop timer: one-shot or repeating, invalidated explicitly or when destroyed.
+//
+//   auto timer = Timer::scheduled(platform::seconds(900), Timer::Repeats::no, [] { cancelSession(); });
+//   timer->invalidate();
+class Timer {
+public:
+    enum class Repeats { no, yes };
+
+    [[nodiscard]] static std::shared_ptr<Timer> scheduled(Duration interval, Repeats repeats, std::function<void()> fn);
+    ~Timer();
+    Timer(const Timer&) = delete;
+    Timer& operator=(const Timer&) = delete;
+
+    void invalidate();
+    [[nodiscard]] bool isValid() const { return m_valid; }
+    [[nodiscard]] Duration interval() const { return m_interval; }
+
+private:
+    Timer(Duration interval, Repeats repeats, std::function<void()> fn);
+    void arm(const std::shared_ptr<Timer>& self);
+
+    Duration m_interval;
+    Repeats m_repeats;
+    std::function<void()> m_fn;
+    Scheduler* m_scheduler;
+    TimerId m_pending = 0;
+    bool m_valid = true;
+};
+
+} // namespace molvan::platform
