@@ -23,7 +23,4 @@ namespace molvan::url {
 // A query item's value: as a name, except that "=" stays (only the first "=" of an item separates).
 [[nodiscard]] std::string encodeQueryValue(std::string_view text);
 
-// True when the bytes are well-formed UTF-8 (no overlong forms, no surrogates, nothing past U+10FFFF).
-[[nodiscard]] bool isUtf8(std::string_view bytes);
-
 } // namespace molvan::url
