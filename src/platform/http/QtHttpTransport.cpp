@@ -463,10 +463,10 @@ void QtHttpTransport::Impl::deliver(const std::shared_ptr<Transfer>& t, HttpOutc
 {
     t->finished = true;
     stopTimer(*t);
-    if (t->reply) {
-        t->reply->disconnect();
+    // Our handlers stay connected and see `finished`; a blanket disconnect() would also cut the wiring
+    // Qt keeps between the reply and its network thread, leaving an aborted connection open.
+    if (t->reply)
         t->reply->deleteLater();
-    }
     m_active.erase(t.get());
     if (t->task->isCancelled())
         return;
@@ -528,7 +528,6 @@ void QtHttpTransport::Impl::abortAll()
         t->finished = true;
         stopTimer(*t);
         if (t->reply) {
-            t->reply->disconnect();
             t->reply->abort();
             t->reply->deleteLater();
         }
