@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QNetworkProxy>
+
+#include <set>
 #include <thread>
 
 using namespace molvan;
@@ -103,6 +106,14 @@ TEST_F(HttpTransportTest, HeadersTravelExactlyAsWrittenBothWays)
     EXPECT_EQ(sent.exactHeader("molvan-client-context"), "client-1");
     EXPECT_EQ(sent.exactHeader("X-MiXeD-CaSe"), "Value With Spaces");
     EXPECT_EQ(sent.body, R"({"query":"{ a }","variables":{}})");
+    // Beyond ours, only what HTTP needs and the stack's defaults for fields the request left out: no
+    // cookies, no cache directives.
+    const std::set<std::string> ours = {"Accept", "Content-Type", "x-molvan-internal-euat", "molvan-client-context",
+                                        "X-MiXeD-CaSe"};
+    const std::set<std::string> stacks = {"Host", "Content-Length", "Connection", "Accept-Encoding", "Accept-Language",
+                                          "User-Agent"};
+    for (const auto& [name, value] : sent.headers)
+        EXPECT_TRUE(ours.contains(name) || stacks.contains(name)) << name << ": " << value;
 
     ASSERT_TRUE(outcome.response);
     const auto& headers = outcome.response->headers;
@@ -535,6 +546,8 @@ TEST_F(HttpTransportTest, AStreamTimesOutOnlyAfterAQuietStretch)
     clock.advance(platform::seconds(11));
     ASSERT_TRUE(test::pumpUntil([&] { return events->completion.has_value(); }));
     EXPECT_EQ(kindOf(*events->completion), HttpErrorKind::timedOut);
+    ASSERT_TRUE(events->completion->response);
+    EXPECT_EQ(events->completion->response->statusCode, 200);
     EXPECT_TRUE(test::pumpUntil([&] { return stream->clientClosed(); }));
 }
 
@@ -596,4 +609,22 @@ TEST_F(HttpTransportTest, ErrorTextsCarryNoCredentialsOrQuery)
         for (const char* secret : {"ID-SECRET", "FRAGMENT-SECRET", "PASSWORD", "user"})
             EXPECT_EQ(text.find(secret), std::string::npos) << text;
     }
+}
+
+TEST_F(HttpTransportTest, LoopbackNeverGoesThroughAProxyOtherHostsDo)
+{
+    LoopbackServer proxy;
+    proxy.expect("CONNECT", "far.example:443", {.status = 403}, LoopbackServer::anyTimes);
+    QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy, "127.0.0.1", static_cast<quint16>(proxy.port())));
+    struct Restore {
+        ~Restore() { QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::NoProxy)); }
+    } restore;
+    server.expect("GET", "/direct", {.status = 200, .body = "direct"});
+
+    EXPECT_EQ(fetch({.url = server.url("/direct")}).body, "direct");
+
+    const auto far = fetch({.url = QUrl("https://far.example/graphql")});
+    EXPECT_TRUE(far.error);
+    ASSERT_GE(proxy.requestCount(), 1u);
+    EXPECT_EQ(proxy.requests()[0].method, "CONNECT");
 }
