@@ -169,6 +169,11 @@ bool Log::passes(LogLevel level, LogAudience audience, LogGating gating)
     return static_cast<int>(audience) <= static_cast<int>(Log::audience());
 }
 
+bool Log::wanted(LogLevel level, LogAudience audience, LogGating gating)
+{
+    return seams().hasObserver.load(std::memory_order_acquire) || passes(level, audience, gating);
+}
+
 void Log::setSink(Sink sink)
 {
     auto& s = seams();

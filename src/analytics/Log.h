@@ -144,6 +144,8 @@ public:
 
     // Would a line with these values print with the current settings?
     [[nodiscard]] static bool passes(LogLevel level, LogAudience audience, LogGating gating);
+    // Would a call with these values be printed or observed? Lets a caller skip building an expensive line.
+    [[nodiscard]] static bool wanted(LogLevel level, LogAudience audience, LogGating gating);
 
     // Where passing lines go. Default: stderr, one write per line under a lock. nullptr puts it back.
     static void setSink(Sink sink);
