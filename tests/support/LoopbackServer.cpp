@@ -333,7 +333,13 @@ void LoopbackServer::acceptLoop()
 void LoopbackServer::expect(std::string method, std::string path, ScriptedResponse response, int times)
 {
     std::lock_guard lock(m_mutex);
-    m_expectations.push_back({std::move(method), std::move(path), std::move(response), nullptr, times});
+    m_expectations.push_back({std::move(method), std::move(path), std::move(response), nullptr, nullptr, times});
+}
+
+void LoopbackServer::expectWith(std::string method, std::string path, Responder responder, int times)
+{
+    std::lock_guard lock(m_mutex);
+    m_expectations.push_back({std::move(method), std::move(path), {}, std::move(responder), nullptr, times});
 }
 
 std::shared_ptr<ServerStream> LoopbackServer::expectStream(std::string method, std::string path, int status,
@@ -342,7 +348,7 @@ std::shared_ptr<ServerStream> LoopbackServer::expectStream(std::string method, s
     auto stream = std::make_shared<ServerStream>();
     ScriptedResponse head{.status = status, .headers = std::move(headers)};
     std::lock_guard lock(m_mutex);
-    m_expectations.push_back({std::move(method), std::move(path), std::move(head), stream, 1});
+    m_expectations.push_back({std::move(method), std::move(path), std::move(head), nullptr, stream, 1});
     return stream;
 }
 
@@ -428,6 +434,7 @@ void LoopbackServer::serveConnection(int fd)
             break;
 
         std::optional<ScriptedResponse> response;
+        Responder responder;
         std::shared_ptr<ServerStream> stream;
         {
             std::lock_guard lock(m_mutex);
@@ -441,9 +448,12 @@ void LoopbackServer::serveConnection(int fd)
                 if (it->remaining > 0)
                     --it->remaining;
                 response = it->response;
+                responder = it->responder;
                 stream = it->stream;
             }
         }
+        if (responder)
+            response = responder(*request); // outside the lock: it may read the records
 
         bool keepOpen = true;
         if (stream) {

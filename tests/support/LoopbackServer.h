@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -106,6 +107,9 @@ public:
 
     // Answers the next `times` requests with this method and path (query ignored) with `response`.
     void expect(std::string method, std::string path, ScriptedResponse response, int times = 1);
+    // Same, with the answer made from the request (on the server's thread; keep it quick and self-contained).
+    using Responder = std::function<ScriptedResponse(const RecordedRequest&)>;
+    void expectWith(std::string method, std::string path, Responder responder, int times = 1);
     // Answers the next such request with a stream the test feeds.
     std::shared_ptr<ServerStream> expectStream(std::string method, std::string path, int status = 200,
                                                HeaderList headers = {{"Content-Type", "text/event-stream"}});
@@ -130,6 +134,7 @@ private:
         std::string method;
         std::string path;
         ScriptedResponse response;
+        Responder responder;
         std::shared_ptr<ServerStream> stream;
         int remaining;
     };
