@@ -326,7 +326,8 @@ void LoopbackServer::acceptLoop()
             return;
         }
         m_openFds.push_back(fd);
-        m_connectionThreads.emplace_back([this, fd] { serveConnection(fd); });
+        const std::size_t connection = ++m_connectionCount;
+        m_connectionThreads.emplace_back([this, fd, connection] { serveConnection(fd, connection); });
     }
 }
 
@@ -410,7 +411,7 @@ bool LoopbackServer::waitForRelease()
     return !m_stopping.load();
 }
 
-void LoopbackServer::serveConnection(int fd)
+void LoopbackServer::serveConnection(int fd, std::size_t connection)
 {
     // A TLS handshake (a record of type 22) gets what a plain HTTP server answers it: a 400 and a close.
     char first = 0;
@@ -436,6 +437,7 @@ void LoopbackServer::serveConnection(int fd)
         std::optional<ScriptedResponse> response;
         Responder responder;
         std::shared_ptr<ServerStream> stream;
+        request->connection = connection;
         {
             std::lock_guard lock(m_mutex);
             m_requests.push_back(*request);

@@ -29,6 +29,8 @@ struct RecordedRequest {
     std::string query;  // after "?", without it; empty when there is none
     HeaderList headers;
     std::string body;
+    // Which connection it came on (1 for the server's first), to tell a reused connection from a new one.
+    std::size_t connection = 0;
 
     [[nodiscard]] std::optional<std::string> header(std::string_view name) const;      // ignoring case
     [[nodiscard]] std::optional<std::string> exactHeader(std::string_view name) const; // exact case
@@ -140,7 +142,7 @@ private:
     };
 
     void acceptLoop();
-    void serveConnection(int fd);
+    void serveConnection(int fd, std::size_t connection);
     bool waitInterruptibly(std::chrono::milliseconds delay);
     bool waitForRelease();
     void serveScripted(int fd, const ScriptedResponse& response, bool& keepOpen);
@@ -160,6 +162,7 @@ private:
     std::vector<RecordedRequest> m_requests;
     std::vector<RecordedRequest> m_unexpected;
     std::vector<int> m_openFds;
+    std::size_t m_connectionCount = 0;
     std::vector<std::thread> m_connectionThreads;
     std::thread m_acceptThread;
 };
