@@ -174,11 +174,13 @@ bool Log::wanted(LogLevel level, LogAudience audience, LogGating gating)
     return seams().hasObserver.load(std::memory_order_acquire) || passes(level, audience, gating);
 }
 
-void Log::setSink(Sink sink)
+Log::Sink Log::setSink(Sink sink)
 {
     auto& s = seams();
     std::lock_guard lock(s.mutex);
+    auto previous = std::move(s.sink);
     s.sink = std::move(sink);
+    return previous;
 }
 
 Log::Observer Log::setObserver(Observer observer)

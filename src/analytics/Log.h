@@ -148,7 +148,8 @@ public:
     [[nodiscard]] static bool wanted(LogLevel level, LogAudience audience, LogGating gating);
 
     // Where passing lines go. Default: stderr, one write per line under a lock. nullptr puts it back.
-    static void setSink(Sink sink);
+    // Returns the previous sink (empty for the default).
+    static Sink setSink(Sink sink);
     // Sees every call before filtering (tests). nullptr removes it. Returns the previous observer.
     static Observer setObserver(Observer observer);
 
