@@ -57,7 +57,7 @@ TEST(BuyerModel, DerivedAnswers)
     EXPECT_EQ(buyer.locale()->identifier(), "");
     EXPECT_EQ(buyer.storedLocale()->directionality(), GQLLocale::Directionality::rtl);
     ASSERT_TRUE(buyer.imageURL());
-    EXPECT_EQ(buyer.imageURL()->toString(), "https://img.example.test/a.png");
+    EXPECT_EQ(buyer.imageURL()->text(), "https://img.example.test/a.png");
 
     EXPECT_FALSE(decodeOk<User>(R"({"locale": {"language": "en", "country": "US"}})").locale());
     for (const char* href : {"null", R"("")", R"("a b")"})
