@@ -200,6 +200,23 @@ TEST(CompletionModels, CheckoutStatePoll)
     });
 }
 
+TEST(CompletionModels, CurrencyConversionSentAlone)
+{
+    const auto r = decodeOk<CurrencyConversionResult>(
+        R"({"data": {"updateCurrencyConversionType": {"state": "PAYABLE"}}, "extensions": {"correlationId": "corr-cc"}})");
+    EXPECT_EQ(r.state(), CheckoutState::payable);
+    EXPECT_EQ(r.extensions().correlationID(), "corr-cc");
+    EXPECT_FALSE(decodeOk<CurrencyConversionResult>(R"({"data": {"updateCurrencyConversionType": {}}})").extensions().correlationID());
+
+    expectRejected<CurrencyConversionResult>({
+        {"a whole session instead", R"({"data": {"checkoutSession": {}}, "extensions": {}})", Kind::keyNotFound,
+            "data.updateCurrencyConversionType"},
+        {"null update", R"({"data": {"updateCurrencyConversionType": null}})", Kind::valueNotFound, "data.updateCurrencyConversionType"},
+        {"unknown state", R"({"data": {"updateCurrencyConversionType": {"state": "DONE"}}})", Kind::dataCorrupted,
+            "data.updateCurrencyConversionType.state"},
+    });
+}
+
 TEST(StartupResponseModels, TokenUpgradeAndClientConfig)
 {
     EXPECT_TRUE(decodeOk<LSATResult>(fixture("lsat-upgrade.json")).upgradeLowScopeAccessToken());
