@@ -310,10 +310,7 @@ TEST_F(HttpTransportTest, BodiesOverTheLimitAreRefused)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = "/big-" + std::to_string(&c - cases);
-        // QtNetwork sends a GET again when an answer delimited by the close arrives on a connection on which
-        // an earlier answer was aborted; the second copy is harmless here.
-        const int times = c.framing == Framing::closeDelimited ? LoopbackServer::anyTimes : 1;
-        server.expect("GET", path, {.body = std::string(c.size, 'x'), .framing = c.framing}, times);
+        server.expect("GET", path, {.body = std::string(c.size, 'x'), .framing = c.framing});
 
         const auto outcome = fetch({.url = server.url(path), .maxBodySize = limit});
 
