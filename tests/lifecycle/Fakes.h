@@ -184,3 +184,55 @@ struct FakeRequests final : LifecycleRequests {
 };
 
 } // namespace molvan::test
+
+#include "models/SessionReader.h"
+
+namespace molvan::test {
+
+// Stand-ins for decoded model records: the lifecycle only holds and compares these pointers, so an
+// opaque object of our own is enough to give each one its identity.
+template<typename Model>
+std::shared_ptr<const Model> fakeModel()
+{
+    auto storage = std::make_shared<int>(0);
+    return std::shared_ptr<const Model>(storage, reinterpret_cast<const Model*>(storage.get()));
+}
+
+inline CurrencyConversionType providerConversion() { return static_cast<CurrencyConversionType>(0); }
+inline CurrencyConversionType vendorConversion() { return static_cast<CurrencyConversionType>(1); }
+inline PayMode payNowMode() { return static_cast<PayMode>(1); }
+
+// Answers for the fake model records above.
+struct FakeSessionReader final : SessionReader {
+    std::map<const void*, SessionFacts> sessions;
+    std::map<const void*, std::optional<CurrencyConversionType>> planConversions;
+    std::map<const void*, std::optional<std::string>> correlationIDs;
+    std::map<const void*, ApprovalFacts> approvals;
+
+    SessionFacts sessionFacts(const std::shared_ptr<const UserCheckoutResult>& result) const override
+    {
+        auto it = sessions.find(result.get());
+        return it == sessions.end() ? SessionFacts{} : it->second;
+    }
+    std::optional<CurrencyConversionType> conversionType(const Plan& plan) const override
+    {
+        auto it = planConversions.find(&plan);
+        return it == planConversions.end() ? std::nullopt : it->second;
+    }
+    CurrencyConversionType conversionType(bool provider) const override
+    {
+        return provider ? providerConversion() : vendorConversion();
+    }
+    std::optional<std::string> correlationID(const CheckoutCompleteResult& result) const override
+    {
+        auto it = correlationIDs.find(&result);
+        return it == correlationIDs.end() ? std::nullopt : it->second;
+    }
+    ApprovalFacts approvalFacts(const CheckoutCompleteResult& result) const override
+    {
+        auto it = approvals.find(&result);
+        return it == approvals.end() ? ApprovalFacts{} : it->second;
+    }
+};
+
+} // namespace molvan::test
