@@ -3,7 +3,7 @@
 #include "analytics/TrackingService.h"
 #include "entry/CorrelationIDs.h"
 #include "events/Events.h"
-#include "models/SessionReader.h"
+#include "lifecycle/SessionReader.h"
 
 namespace molvan {
 

@@ -185,7 +185,7 @@ struct FakeRequests final : LifecycleRequests {
 
 } // namespace molvan::test
 
-#include "models/SessionReader.h"
+#include "lifecycle/SessionReader.h"
 
 namespace molvan::test {
 
@@ -198,9 +198,9 @@ std::shared_ptr<const Model> fakeModel()
     return std::shared_ptr<const Model>(storage, reinterpret_cast<const Model*>(storage.get()));
 }
 
-inline CurrencyConversionType providerConversion() { return static_cast<CurrencyConversionType>(0); }
-inline CurrencyConversionType vendorConversion() { return static_cast<CurrencyConversionType>(1); }
-inline PayMode payNowMode() { return static_cast<PayMode>(1); }
+inline CurrencyConversionType providerConversion() { return CurrencyConversionType::provider; }
+inline CurrencyConversionType vendorConversion() { return CurrencyConversionType::vendor; }
+inline PayMode payNowMode() { return PayMode::payNow; }
 
 // Answers for the fake model records above.
 struct FakeSessionReader final : SessionReader {

@@ -3,7 +3,7 @@
 #include "analytics/Log.h"
 #include "entry/EngineServices.h"
 #include "events/Events.h"
-#include "models/SessionReader.h"
+#include "lifecycle/SessionReader.h"
 
 namespace molvan {
 
