@@ -3,6 +3,7 @@
 #include "platform/dispatch/Dispatch.h"
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 namespace molvan {
@@ -19,13 +20,15 @@ T& writable(std::shared_ptr<T>& shared)
     return *shared;
 }
 
-// The tables belong to the main thread; work asked for elsewhere is brought there and waited for.
-void onMain(const std::function<void()>& work)
+// The tables belong to the main thread; work asked for elsewhere is brought there and waited for. On
+// the main thread the work runs directly, without wrapping it in a std::function (an allocation per fire).
+template<typename F>
+void onMain(F&& work)
 {
     if (dispatch::isMainThread())
         work();
     else
-        dispatch::mainSync(work);
+        dispatch::mainSync(std::function<void()>(std::ref(work)));
 }
 
 } // namespace
