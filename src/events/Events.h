@@ -1,0 +1,126 @@
+#pragma once
+
+#include "events/EventData.h"
+#include "events/EventPlayback.h"
+#include "events/EventType.h"
+#include "events/EventTypeData.h"
+#include "platform/error/Error.h"
+
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace molvan {
+
+// The process-wide event bus: every part of the checkout fires and hears its notices here.
+//
+// Each kind has a history (every record fired, oldest first) and a table of listeners by id. `fire`
+// stores the record, calls the kind's listeners in the order they were registered, then runs the
+// optional block, all on the main thread and before it returns; a caller on another thread waits until
+// the main thread has done all three (so it must never be a thread the main thread is waiting for).
+// `listen` stores a listener under an id (replacing one stored under the same id for that kind, which
+// keeps its place in the order) and replays the kind's history to it by its playback mode before it
+// returns.
+//
+//   Events::listen(EventType::onError, "Checkout Error", EventPlayback::lastSuccessful,
+//       [](const EventTypeData& data, const ErrorPtr&) {
+//           if (const auto* e = data.get<EventTypeData::onError>())
+//               report(e->error);
+//       });
+//   Events::fire(EventTypeData::onError{makeError("boom")});
+//
+// Re-entrancy: a delivery walks the listener table as it was when the delivery started, and a replay
+// walks the history as it was when `listen` started, so listeners may fire, listen or clear from inside
+// a listener. A nested fire is stored, delivered and followed by its block before the outer delivery
+// moves on. A listener removed or replaced during a delivery of its kind is still called by it; one
+// added during the delivery is not (it gets the event through its own replay instead).
+//
+// The bus keeps one listener of its own, "Events: Shutdown SDK" on sdkShutdown, which empties every
+// history, so what is built after a checkout ended replays nothing of it. It is registered on a turn of
+// the main queue after the bus is first used, and survives clearEventListeners() and the configuration
+// reset; only clearEventListener() with its exact id removes it.
+//
+// Listeners must not throw. The bus holds each listener strongly until it is removed or replaced; a
+// listener that must not keep its owner alive captures it weakly.
+class Events final {
+public:
+    using Listener = std::function<void(const EventTypeData& data, const ErrorPtr& error)>;
+    using Block = std::function<void()>;
+    using Record = EventData<EventTypeData>;
+
+    // The id of the bus's own sdkShutdown listener.
+    static constexpr std::string_view shutdownListenerId = "Events: Shutdown SDK";
+
+    // Stores the event under its payload's kind, delivers it to every listener of that kind, then runs
+    // `block` (also when the kind has no listener). A passed error is data: it is stored and delivered
+    // with the payload and decides which replays include the record.
+    static void fire(EventTypeData data, ErrorPtr error = nullptr, Block block = nullptr);
+
+    // Stores `listener` under `id` in the table of `kind`, then replays recorded events of that kind to
+    // it by `playback`. An empty listener is ignored. Called off the main thread, the registration and
+    // the replay run on the main thread while the caller waits, since the tables belong to it.
+    static void listen(EventType kind, std::string id, EventPlayback playback, Listener listener);
+
+    // The same for one case C, handing the listener the case's values: the kind comes from C.
+    //   Events::listenFor<EventTypeData::FISelected>("CTA", EventPlayback::lastSuccessful,
+    //       [](const EventTypeData::FISelected& selected, const ErrorPtr&) { ... });
+    template<typename C, typename F>
+        requires EventTypeData::isCase<C> && std::is_invocable_v<F&, const C&, const ErrorPtr&>
+    static void listenFor(std::string id, EventPlayback playback, F listener)
+    {
+        listen(C::kind, std::move(id), playback,
+            [fn = std::move(listener)](const EventTypeData& data, const ErrorPtr& error) mutable {
+                if (const C* value = data.get<C>())
+                    fn(*value, error);
+            });
+    }
+
+    // Empties the history of every kind.
+    static void clearEventData();
+    // Empties the listener table of every kind, except the bus's own listener.
+    static void clearEventListeners();
+    // Removes the listener stored under `id` from the table of every kind.
+    static void clearEventListener(std::string_view id);
+    // What a new configuration does to the bus: clearEventData(), then clearEventListeners(). The
+    // previous checkout's events and listeners are gone; the bus's own listener stays.
+    static void resetForConfiguration();
+
+    // Diagnostics, mostly for tests: the number of records in a kind's history, and a kind's listener
+    // ids in delivery order.
+    [[nodiscard]] static std::size_t storedEventCount(EventType kind);
+    [[nodiscard]] static std::vector<std::string> listenerIds(EventType kind);
+
+    Events(const Events&) = delete;
+    Events& operator=(const Events&) = delete;
+
+private:
+    struct Entry {
+        std::string id;
+        std::shared_ptr<const Listener> listener;
+        bool own = false;
+    };
+    // Tables and histories are shared with the walks in progress (copy on write), so taking a snapshot
+    // for a delivery or a replay costs no copy unless someone changes the table while it runs.
+    using Table = std::vector<Entry>;
+    using History = std::vector<std::shared_ptr<const Record>>;
+
+    Events();
+    static Events& shared();
+
+    void store(EventType kind, std::string id, std::shared_ptr<const Listener> listener, bool own);
+    void deliver(const std::shared_ptr<const Record>& record, const Block& block);
+    void replay(EventType kind, EventPlayback playback, const Listener& listener) const;
+    void emptyHistories();
+    void emptyTables();
+    void remove(std::string_view id);
+    void registerOwnListener();
+
+    std::array<std::shared_ptr<Table>, eventTypeCount> m_listeners;
+    std::array<std::shared_ptr<History>, eventTypeCount> m_eventData;
+};
+
+} // namespace molvan
