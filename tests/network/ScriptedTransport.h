@@ -4,6 +4,7 @@
 #include "platform/http/HttpTransport.h"
 
 #include <deque>
+#include <mutex>
 #include <vector>
 
 namespace molvan::test {
@@ -15,15 +16,28 @@ public:
     ScriptedTransport() { http::HttpTransport::install(this); }
     ~ScriptedTransport() override { http::HttpTransport::install(nullptr); }
 
-    void answer(http::HttpOutcome outcome) { m_outcomes.push_back(std::move(outcome)); }
+    void answer(http::HttpOutcome outcome)
+    {
+        std::lock_guard lock(m_mutex);
+        m_outcomes.push_back(std::move(outcome));
+    }
+    // Requests may come from any thread (the plain fetch path starts on its fetch queue).
+    std::vector<http::HttpRequest> sent() const
+    {
+        std::lock_guard lock(m_mutex);
+        return requests;
+    }
 
     http::HttpTaskPtr send(http::HttpRequest request, Completion completion) override
     {
-        requests.push_back(std::move(request));
         http::HttpOutcome outcome;
-        if (!m_outcomes.empty()) {
-            outcome = std::move(m_outcomes.front());
-            m_outcomes.pop_front();
+        {
+            std::lock_guard lock(m_mutex);
+            requests.push_back(std::move(request));
+            if (!m_outcomes.empty()) {
+                outcome = std::move(m_outcomes.front());
+                m_outcomes.pop_front();
+            }
         }
         dispatch::mainAsync([completion = std::move(completion), outcome = std::move(outcome)] { completion(outcome); });
         return http::HttpTask::create();
@@ -33,6 +47,7 @@ public:
     std::vector<http::HttpRequest> requests;
 
 private:
+    mutable std::mutex m_mutex;
     std::deque<http::HttpOutcome> m_outcomes;
 };
 
