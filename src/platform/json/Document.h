@@ -30,6 +30,10 @@ struct ParseLimits {
 class Document {
 public:
     [[nodiscard]] static Decoded<Value> parse(std::string_view bytes, ParseLimits limits = {});
+    [[nodiscard]] static Decoded<Value> parse(const char* bytes, ParseLimits limits = {})
+    {
+        return parse(std::string_view(bytes), limits);
+    }
     [[nodiscard]] static Decoded<Value> parse(const QByteArray& bytes, ParseLimits limits = {})
     {
         return parse(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), limits);
@@ -40,6 +44,11 @@ public:
     [[nodiscard]] static Result<T> decode(std::string_view bytes, ParseLimits limits = {})
     {
         return toResult(decodeTyped<T>(bytes, limits));
+    }
+    template<Decodable T>
+    [[nodiscard]] static Result<T> decode(const char* bytes, ParseLimits limits = {})
+    {
+        return decode<T>(std::string_view(bytes), limits);
     }
     template<Decodable T>
     [[nodiscard]] static Result<T> decode(const QByteArray& bytes, ParseLimits limits = {})

@@ -11,13 +11,24 @@ void detail::ReaderBase::fail(DecodeError error)
 KeyedReader::KeyedReader(const Value& value, const Path& path)
     : ReaderBase(path)
 {
+    open(value);
+}
+
+KeyedReader::KeyedReader(const Value& value, Path&& path)
+    : ReaderBase(std::move(path))
+{
+    open(value);
+}
+
+void KeyedReader::open(const Value& value)
+{
     if (value.is_object())
         m_object = &value;
     else
-        fail(mismatch(path, "object", value));
+        fail(mismatch(m_path, "object", value));
 }
 
-KeyedReader::KeyedReader(const detail::ReaderBase& parent, Path path, const Value* value)
+KeyedReader::KeyedReader(const detail::ReaderBase& parent, const Path& path, const Value* value)
     : ReaderBase(parent, path)
 {
     if (!value || failed())
@@ -84,13 +95,24 @@ const Value* KeyedReader::raw(std::string_view key) const
 UnkeyedReader::UnkeyedReader(const Value& value, const Path& path)
     : ReaderBase(path)
 {
+    open(value);
+}
+
+UnkeyedReader::UnkeyedReader(const Value& value, Path&& path)
+    : ReaderBase(std::move(path))
+{
+    open(value);
+}
+
+void UnkeyedReader::open(const Value& value)
+{
     if (value.is_array())
         m_array = &value;
     else
-        fail(mismatch(path, "array", value));
+        fail(mismatch(m_path, "array", value));
 }
 
-UnkeyedReader::UnkeyedReader(const detail::ReaderBase& parent, Path path, const Value* value)
+UnkeyedReader::UnkeyedReader(const detail::ReaderBase& parent, const Path& path, const Value* value)
     : ReaderBase(parent, path)
 {
     if (!value || failed())

@@ -44,8 +44,15 @@ protected:
         , m_error(&m_ownError)
     {
     }
-    ReaderBase(const ReaderBase& parent, Path path)
-        : m_path(path)
+    explicit ReaderBase(Path&& path)
+        : m_path(Path::detached(path))
+        , m_error(&m_ownError)
+    {
+    }
+    // A child keeps a detached copy of its path, so `r.nested("a").nested("b")` may outlive the
+    // temporary in the middle.
+    ReaderBase(const ReaderBase& parent, const Path& path)
+        : m_path(Path::detached(path))
         , m_error(parent.m_error)
     {
     }
@@ -75,8 +82,8 @@ protected:
 //   lenient<T>(key)           any failure at all (missing, null, wrong kind, bad record) -> nullopt
 //
 // Keys match exactly; members not read are ignored. Reads happen in the order written, and the first
-// failure is kept: later reads return empty values and change nothing, so a record reads its fields in
-// its stated order and finishes once.
+// failure is kept: later reads return empty values (T{}, so read types are default-constructible) and
+// change nothing, so a record reads its fields in its stated order and finishes once.
 //
 //   struct GQLCartItem {
 //       std::string name;
@@ -101,8 +108,13 @@ protected:
 //   std::string id = r.nested("extensions").required<std::string>("correlationId");
 class KeyedReader final : public detail::ReaderBase {
 public:
-    // A value that is not an object fails at once with a type mismatch at `path`.
+    // A value that is not an object fails at once with a type mismatch at `path`. The reader points at
+    // `path` (and the value): both must outlive it, as the parameters of a decode function do.
     KeyedReader(const Value& value, const Path& path);
+    // A path made on the spot (`path.key("a")`) is detached, since its parents may be temporaries.
+    KeyedReader(const Value& value, Path&& path);
+    KeyedReader(Value&&, const Path&) = delete;
+    KeyedReader(Value&&, Path&&) = delete;
 
     template<Decodable T>
     [[nodiscard]] T required(std::string_view key)
@@ -176,7 +188,8 @@ public:
 
 private:
     friend class UnkeyedReader;
-    KeyedReader(const detail::ReaderBase& parent, Path path, const Value* value);
+    KeyedReader(const detail::ReaderBase& parent, const Path& path, const Value* value);
+    void open(const Value& value);
 
     // The member of a required read; records key-not-found when missing.
     const Value* find(std::string_view key);
@@ -194,8 +207,12 @@ private:
 //       names.push_back(items.nested(i).defaulted<std::string>("name"));
 class UnkeyedReader final : public detail::ReaderBase {
 public:
-    // A value that is not an array fails at once with a type mismatch at `path`.
+    // A value that is not an array fails at once with a type mismatch at `path`; `path` and the value
+    // must outlive the reader.
     UnkeyedReader(const Value& value, const Path& path);
+    UnkeyedReader(const Value& value, Path&& path);
+    UnkeyedReader(Value&&, const Path&) = delete;
+    UnkeyedReader(Value&&, Path&&) = delete;
 
     // The number of elements; 0 after a failure.
     [[nodiscard]] std::size_t size() const { return m_array && !failed() ? m_array->size() : 0; }
@@ -215,7 +232,8 @@ public:
 
 private:
     friend class KeyedReader;
-    UnkeyedReader(const detail::ReaderBase& parent, Path path, const Value* value);
+    UnkeyedReader(const detail::ReaderBase& parent, const Path& path, const Value* value);
+    void open(const Value& value);
     const Value* at(std::size_t index);
 
     const Value* m_array = nullptr;

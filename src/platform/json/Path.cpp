@@ -52,12 +52,23 @@ const Path& Path::root()
     return rootPath;
 }
 
+Path Path::detached(const Path& path)
+{
+    Path out;
+    out.m_text = path.toString();
+    out.m_step = out.m_text.empty() ? Step::root : Step::text;
+    return out;
+}
+
 void Path::appendTo(std::string& out) const
 {
     if (m_parent)
         m_parent->appendTo(out);
     switch (m_step) {
     case Step::root:
+        break;
+    case Step::text:
+        out += m_text;
         break;
     case Step::key:
         if (isPlainKey(m_key)) {

@@ -10,7 +10,7 @@ namespace molvan::json {
 //
 // A Path is a light view that chains to its parent: readers make child paths on the stack while they
 // descend and render the text only when an error is made. Pass it down as `const Path&`; never store one
-// beyond the decode call that received it.
+// beyond the decode call that received it. (Readers detach the paths they keep.)
 //
 //   const json::Path& root = json::Path::root();
 //   json::Path items = root.key("cart").key("items");
@@ -28,12 +28,16 @@ public:
 
     [[nodiscard]] bool isRoot() const { return m_step == Step::root; }
 
+    // A path that holds its own rendered text instead of pointing at its parents, for readers that
+    // outlive the frame that made their path.
+    [[nodiscard]] static Path detached(const Path& path);
+
     // The dotted form. Keys that are not plain identifiers are quoted and shortened, so a hostile key
     // cannot flood or forge an error text.
     [[nodiscard]] std::string toString() const;
 
 private:
-    enum class Step { root, key, index };
+    enum class Step { root, key, index, text };
     Path(const Path* parent, std::string_view name)
         : m_parent(parent)
         , m_key(name)
@@ -51,6 +55,7 @@ private:
     const Path* m_parent = nullptr;
     std::string_view m_key;
     std::size_t m_index = 0;
+    std::string m_text;
     Step m_step = Step::root;
 };
 
