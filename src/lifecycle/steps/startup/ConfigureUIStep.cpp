@@ -1,7 +1,7 @@
 #include "lifecycle/steps/startup/ConfigureUIStep.h"
 
 #include "analytics/Log.h"
-#include "analytics/TrackingService.h"
+#include "lifecycle/TrackingService.h"
 #include "network/LifecycleRequests.h"
 #include "ui/foundation/BrandedBackgroundCheckoutConfig.h"
 #include "ui/paysheet/SheetServices.h"
