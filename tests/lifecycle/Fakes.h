@@ -4,7 +4,7 @@
 #include "entry/EngineServices.h"
 #include "network/LifecycleRequests.h"
 #include "platform/ui/ViewController.h"
-#include "ui/paysheet/SheetServices.h"
+#include "lifecycle/SheetServices.h"
 #include "weblink/WebRoute.h"
 
 #include <functional>

@@ -4,7 +4,7 @@
 #include "lifecycle/TrackingService.h"
 #include "network/LifecycleRequests.h"
 #include "ui/foundation/BrandedBackgroundCheckoutConfig.h"
-#include "ui/paysheet/SheetServices.h"
+#include "lifecycle/SheetServices.h"
 
 namespace molvan {
 
