@@ -2,7 +2,7 @@
 
 #include "entry/CheckoutConfig.h"
 #include "entry/EngineServices.h"
-#include "network/LifecycleRequests.h"
+#include "lifecycle/LifecycleRequests.h"
 #include "platform/ui/ViewController.h"
 #include "lifecycle/SheetServices.h"
 #include "weblink/WebRoute.h"

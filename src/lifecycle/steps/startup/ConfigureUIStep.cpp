@@ -2,7 +2,7 @@
 
 #include "analytics/Log.h"
 #include "lifecycle/TrackingService.h"
-#include "network/LifecycleRequests.h"
+#include "lifecycle/LifecycleRequests.h"
 #include "ui/foundation/BrandedBackgroundCheckoutConfig.h"
 #include "lifecycle/SheetServices.h"
 
