@@ -314,3 +314,36 @@ TEST_F(SheetTest, ServicesMakeBrandedSheetsAndReportTheErrorPage)
 }
 
 } // namespace
+
+#include "lifecycle/steps/startup/InitializeUIStep.h"
+
+namespace {
+
+// The lifecycle's step that puts the sheet on screen, with the sheet's own services behind it.
+TEST_F(SheetTest, TheInitializeUIStepPresentsARealSheet)
+{
+    PaysheetServices::install();
+    State::shared()->setPaysheetViewController(nullptr);
+    State::shared()->setPresentingViewController(host);
+    InitializeUIStep step;
+    bool completed = false;
+    ErrorPtr failure;
+    step.function()(State::shared(), [&](ErrorPtr e) {
+        completed = true;
+        failure = e;
+    });
+    EXPECT_FALSE(completed); // modal: completes when the presentation has finished
+    auto made = std::dynamic_pointer_cast<PaysheetViewController>(State::shared()->paysheetViewController());
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(host->presentedViewController(), made);
+    EXPECT_EQ(Paysheet::shared().currentPage()->id(), startId);
+    clock.advance(platform::seconds(0.9));
+    EXPECT_TRUE(completed);
+    EXPECT_EQ(failure, nullptr);
+    EXPECT_EQ(ui::frame(made->checkoutBackground()).height(), 241.75);
+    host->dismiss(false);
+    SheetServices::install(nullptr);
+    State::shared()->setPresentingViewController(nullptr);
+}
+
+} // namespace
