@@ -228,3 +228,59 @@ TEST(BackActionTest, PresentsOrFiresAndLogsUnknownDestinations)
 }
 
 } // namespace
+
+#include "platform/ui/Layout.h"
+#include "platform/ui/View.h"
+#include "ui/foundation/AspectRatioImageView.h"
+#include "ui/foundation/LogoImageView.h"
+
+namespace {
+
+TEST(ContentViews, DefaultsAndInstallation)
+{
+    PaysheetPage page;
+    QWidget host;
+    ui::setFrame(&host, QRectF(0, 0, 390, 200));
+    auto logo = ui::makeShared<LogoImageView>(image(ImageAsset::molVanLogoBLue), 24);
+    const QString before = logo->id();
+    installContentView(*logo, &host, page);
+    EXPECT_EQ(ui::frame(logo.get()), QRectF(183, 88, 24, 24));
+    EXPECT_NE(logo->id(), before); // the description follows the frame
+    EXPECT_TRUE(logo->id().startsWith("<LogoImageView: 0x"));
+    ContentView& asContent = *logo; // QWidget has an isVisible of its own
+    EXPECT_TRUE(asContent.isVisible());
+    EXPECT_TRUE(logo->fadeOnPageChange());
+    EXPECT_FALSE(logo->isPaysheetRow());
+    logo->setHidden(true);
+    EXPECT_FALSE(asContent.isVisible());
+
+    // An image view by alignment and insets, and a label that keeps its frame.
+    AspectRatioImageView icon(&host);
+    icon.setImage(image(ImageAsset::store));
+    icon.imageAlignment = ImageAlignment::centerX | ImageAlignment::top;
+    icon.insets = QMarginsF(0, 72, 0, 0);
+    ui::setTranslatesAutoresizingMask(&icon, false);
+    ui::Constraint::activate(icon.contentConstraints(&host, page));
+    ui::layoutIfNeeded(&host);
+    EXPECT_EQ(ui::frame(&icon), QRectF(195 - 24, 72, 48, 48));
+    EXPECT_DOUBLE_EQ(icon.desiredHeight(), 48 + 72);
+    ui::Constraint::deactivate(ui::constraintsAffecting(&icon));
+
+    UnconstrainedTextLabel label(&host);
+    ui::setFrame(&label, QRectF(0, 0, 100, 37.5));
+    EXPECT_DOUBLE_EQ(label.desiredHeight(), 37.5);
+    EXPECT_TRUE(label.contentConstraints(&host, page).empty());
+    EXPECT_EQ(label.textFormat(), Qt::PlainText); // outside text never becomes markup
+}
+
+TEST(ContentViews, InsetLabelGrowsByItsInsets)
+{
+    InsetLabel plain;
+    plain.setText("Ship to");
+    InsetLabel inset;
+    inset.setText("Ship to");
+    inset.setContentInsets(QMarginsF(16, 16, 16, 16));
+    EXPECT_EQ(inset.sizeHint(), plain.sizeHint() + QSize(32, 32));
+}
+
+} // namespace
