@@ -347,3 +347,38 @@ TEST_F(SheetTest, TheInitializeUIStepPresentsARealSheet)
 }
 
 } // namespace
+
+#include <QTest>
+
+namespace {
+
+TEST_F(SheetTest, OnlyATapOnTheScrimReachesTheBackgroundHandler)
+{
+    ASSERT_TRUE(host->present(sheet, false));
+    clock.advance(platform::seconds(1));
+    int taps = 0;
+    sheet->onBackgroundTap = [&] { ++taps; };
+    QTest::mouseClick(sheet->view(), Qt::LeftButton, {}, QPoint(195, 100)); // the scrim
+    QTest::mouseClick(sheet->view(), Qt::LeftButton, {}, QPoint(195, 800)); // the panel's content
+    EXPECT_EQ(taps, 1);
+}
+
+TEST_F(SheetTest, APageChangeDuringARunningOneRunsItsOwnChainAlongside)
+{
+    ASSERT_TRUE(host->present(sheet, false));
+    clock.advance(platform::seconds(1));
+    Paysheet::shared().addPage(std::make_shared<ShortPage>());
+    test::BusSpy spy({EventType::uiPageWillChange, EventType::uiPageIsChanging, EventType::uiPageDidChange});
+    Paysheet::presentPage("ShortPage");
+    clock.advance(platform::seconds(0.1));
+    Paysheet::presentPage(errorId);
+    clock.advance(platform::seconds(1));
+    EXPECT_EQ(spy.count(EventType::uiPageWillChange), 2u);
+    EXPECT_EQ(spy.count(EventType::uiPageDidChange), 2u);
+    const auto did = spy.all<EventTypeData::uiPageDidChange>();
+    EXPECT_EQ(did.back().newPage->id(), errorId);
+    EXPECT_EQ(ui::subviews(sheet->headerView()).size(), 1u); // the error page's one header view, no pile
+    EXPECT_EQ(sheet->containerView()->numberOfRows(), 0);
+}
+
+} // namespace
