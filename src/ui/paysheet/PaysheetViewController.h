@@ -52,6 +52,8 @@ class PaysheetViewController final : public ui::ViewController, public ContentVi
 public:
     MOLVAN_STATIC_IDENTIFIABLE(PaysheetViewController)
 
+    // A new sheet; with a branded background configuration in Paysheet::config(), its
+    // brandedBackgroundView is made from it (the view is not loaded yet).
     [[nodiscard]] static std::shared_ptr<PaysheetViewController> create();
     PaysheetViewController();
     ~PaysheetViewController() override;
