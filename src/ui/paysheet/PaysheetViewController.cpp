@@ -308,20 +308,25 @@ void PaysheetViewController::fade(const ContentViews& views, double alpha)
             ui::setAlpha(v->contentView(), v->fadeOnPageChange() ? alpha : 1.0);
 }
 
+void PaysheetViewController::swapInNewHeaderFooterViews(FixedLocation location, ContentView& bar, const PaysheetPage& page,
+    const std::function<void()>& done)
+{
+    QWidget* host = bar.contentView();
+    for (QWidget* child : ui::subviews(host)) {
+        ui::Constraint::deactivate(ui::constraintsAffecting(child));
+        ui::removeFromSuperview(child);
+    }
+    for (const auto& v : location == FixedLocation::header ? page.headerViews() : page.footerViews())
+        if (v)
+            installContentView(*v, host, page);
+    if (done)
+        done();
+}
+
 void PaysheetViewController::swapBars(const PaysheetPage& page)
 {
-    for (QWidget* bar : {static_cast<QWidget*>(m_header.data()), static_cast<QWidget*>(m_footer.data())}) {
-        for (QWidget* child : ui::subviews(bar)) {
-            ui::Constraint::deactivate(ui::constraintsAffecting(child));
-            ui::removeFromSuperview(child);
-        }
-    }
-    for (const auto& v : page.headerViews())
-        if (v)
-            installContentView(*v, m_header, page);
-    for (const auto& v : page.footerViews())
-        if (v)
-            installContentView(*v, m_footer, page);
+    swapInNewHeaderFooterViews(FixedLocation::header, *m_header, page);
+    swapInNewHeaderFooterViews(FixedLocation::footer, *m_footer, page);
 }
 
 void PaysheetViewController::changePage(const PaysheetPagePtr& next, const PaysheetPagePtr& previous)

@@ -92,6 +92,14 @@ public:
     // is presented over the sheet.
     void dismiss(bool animated, std::function<void()> completion = {}) override;
 
+    // Empties the bar and installs the page's header (or footer) views into it, then calls `done`.
+    void swapInNewHeaderFooterViews(FixedLocation location, ContentView& bar, const PaysheetPage& page,
+        const std::function<void()>& done = {});
+    [[nodiscard]] static double desiredHeaderFooterHeight(FixedLocation location, ContentView& bar)
+    {
+        return molvan::desiredHeaderFooterHeight(location, bar.contentView());
+    }
+
     // Which controller is the session's sheet (the lifecycle's State by default; tests may replace it).
     static void setActiveSheetQuery(std::function<bool(const ui::ViewController&)> query);
 
