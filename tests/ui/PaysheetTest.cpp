@@ -347,9 +347,23 @@ TEST_F(SheetTest, TheInitializeUIStepPresentsARealSheet)
 
 } // namespace
 
+#include "platform/notifications/AppNotifications.h"
+
 #include <QTest>
 
 namespace {
+
+TEST_F(SheetTest, TheSheetHearsTheAppResignUntilItGoes)
+{
+    int heard = 0;
+    sheet->onResignToBackground = [&] { ++heard; };
+    platform::AppNotifications::post(platform::AppNotification::willResignActive);
+    platform::AppNotifications::post(platform::AppNotification::didBecomeActive);
+    EXPECT_EQ(heard, 1);
+    State::shared()->setPaysheetViewController(nullptr);
+    sheet.reset();
+    platform::AppNotifications::post(platform::AppNotification::willResignActive); // nothing dangles
+}
 
 TEST_F(SheetTest, OnlyATapOnTheScrimReachesTheBackgroundHandler)
 {

@@ -3,6 +3,7 @@
 #include "events/Events.h"
 #include "lifecycle/State.h"
 #include "lifecycle/Transition.h"
+#include "platform/notifications/AppNotifications.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/KeyWindow.h"
 #include "platform/ui/Layout.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/View.h"
 #include "ui/foundation/BrandedBackgroundView.h"
 #include "ui/foundation/Colors.h"
+#include "ui/foundation/ViewUtilities.h"
 #include "ui/paysheet/Paysheet.h"
 #include "ui/paysheet/PaysheetBars.h"
 #include "ui/paysheet/PaysheetContainerView.h"
@@ -60,11 +62,6 @@ std::function<bool(const ui::ViewController&)>& activeQuery()
         return state && state->paysheetViewController().get() == &sheet;
     };
     return query;
-}
-
-double topSafeAreaInset()
-{
-    return ui::KeyWindow::rootViewController() ? ui::Screen::safeAreaInsets().top() : 0.0;
 }
 
 double bottomSafeAreaInset()
@@ -132,10 +129,15 @@ PaysheetViewController::PaysheetViewController()
     ui::setTranslatesAutoresizingMask(m_panel, false);
     setModalTransitionStyle(TransitionStyle::crossDissolve);
     setViewObjectName(QStringLiteral("PaysheetViewController"));
+    m_resignObserver = platform::AppNotifications::addObserver(resignNotification, [this] {
+        if (onResignToBackground)
+            onResignToBackground();
+    });
 }
 
 PaysheetViewController::~PaysheetViewController()
 {
+    platform::AppNotifications::removeObserver(m_resignObserver);
     if (!isViewLoaded()) {
         // Never placed in a view: still ours.
         delete m_panel.data();

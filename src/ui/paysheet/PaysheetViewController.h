@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -75,6 +76,8 @@ public:
 
     // A tap on the scrim (not on the panel or its content); the cancel question hangs here.
     std::function<void()> onBackgroundTap;
+    // The app is about to resign active (observed from creation to destruction).
+    std::function<void()> onResignToBackground;
 
     // ---- ContentView
     QWidget* contentView() override { return view(); }
@@ -126,6 +129,7 @@ private:
     ui::ConstraintPtr m_bottomConstraint;
     ui::ConstraintPtr m_footerBottomConstraint;
     double m_previousHeight = 0;
+    std::uint64_t m_resignObserver = 0;
 };
 
 } // namespace molvan
