@@ -6,12 +6,12 @@
 
 #include "models/payload/UserCheckoutResult.h"
 #include "platform/json/Document.h"
+#include "support/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
-#include <map>
 #include <string>
 
 namespace {
@@ -140,39 +140,15 @@ BENCHMARK(bareParse)->Name("parse");
 BENCHMARK(fullDecode)->Name("decode");
 BENCHMARK(recordsOnly)->Name("records");
 
-// Keeps each run's time so the ratios can be printed at the end.
-class RatioReporter final : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const auto& run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double time(const std::string& name) const
-    {
-        const auto it = m_times.find(name);
-        return it == m_times.end() ? 0.0 : it->second;
-    }
-
-private:
-    std::map<std::string, double> m_times;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double parse = reporter.time("parse");
-    std::printf("\nanswer size: %zu bytes\n", answer().size());
-    if (parse > 0) {
-        std::printf("decode / parse:  %.2f\n", reporter.time("decode") / parse);
-        std::printf("records / parse: %.2f\n", reporter.time("records") / parse);
-    }
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithRatios(argc, argv, [](const bench::RatioReporter& runs) {
+        std::printf("\nanswer size: %zu bytes\n", answer().size());
+        if (const auto ratio = runs.ratio("decode", "parse"))
+            std::printf("decode / parse:  %.2f\n", *ratio);
+        if (const auto ratio = runs.ratio("records", "parse"))
+            std::printf("records / parse: %.2f\n", *ratio);
+    });
 }

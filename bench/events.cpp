@@ -1,6 +1,7 @@
 // A bus delivery against direct calls of the same listeners, to 1 and to 10 listeners. After the runs
 // it prints how many times slower a delivery is than the direct calls, measured in the same run.
 #include "events/Events.h"
+#include "support/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -8,7 +9,6 @@
 
 #include <cstdio>
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -63,33 +63,6 @@ void busDelivery(benchmark::State& state)
 BENCHMARK(directCalls)->Arg(1)->Arg(10);
 BENCHMARK(busDelivery)->Arg(1)->Arg(10);
 
-// Keeps each run's time per iteration so the ratios can be printed at the end.
-class RatioReporter final : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const auto& run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                m_perIteration[run.benchmark_name()] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void printRatios() const
-    {
-        for (const char* listeners : {"1", "10"}) {
-            const auto direct = m_perIteration.find(std::string("directCalls/") + listeners);
-            const auto bus = m_perIteration.find(std::string("busDelivery/") + listeners);
-            if (direct == m_perIteration.end() || bus == m_perIteration.end() || direct->second <= 0)
-                continue;
-            std::printf("bus delivery to %s listener(s): %.1fx the direct calls\n", listeners, bus->second / direct->second);
-        }
-    }
-
-private:
-    std::map<std::string, double> m_perIteration;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -99,10 +72,10 @@ int main(int argc, char** argv)
     Events::clearEventData();
     QCoreApplication::processEvents(); // lets the bus register its own listener first
 
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatios();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithRatios(argc, argv, [](const bench::RatioReporter& runs) {
+        for (const std::string listeners : {"1", "10"}) {
+            if (const auto ratio = runs.ratio("busDelivery/" + listeners, "directCalls/" + listeners))
+                std::printf("bus delivery to %s listener(s): %.1fx the direct calls\n", listeners.c_str(), *ratio);
+        }
+    });
 }

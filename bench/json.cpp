@@ -1,6 +1,7 @@
 // The strict JSON layer against the bare parser it is built on: parsing with limits, and parsing plus
 // decoding into records, each as a ratio of nlohmann's own parse of the same bytes.
 #include "platform/json/Json.h"
+#include "support/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -140,44 +141,16 @@ BENCHMARK(bareParse)->Arg(10)->Arg(200);
 BENCHMARK(limitedParse)->Arg(10)->Arg(200);
 BENCHMARK(parseAndDecode)->Arg(10)->Arg(200);
 
-// Keeps each run's time per iteration so the ratios can be printed at the end.
-class RatioReporter final : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const auto& run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                m_perIteration[run.benchmark_name()] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void printRatios() const
-    {
-        for (const char* size : {"10", "200"}) {
-            const auto base = m_perIteration.find(std::string("bareParse/") + size);
-            if (base == m_perIteration.end() || base->second <= 0)
-                continue;
-            for (const char* name : {"limitedParse/", "parseAndDecode/"}) {
-                const auto it = m_perIteration.find(name + std::string(size));
-                if (it != m_perIteration.end())
-                    std::printf("%s%s: %.2fx the bare parse\n", name, size, it->second / base->second);
-            }
-        }
-    }
-
-private:
-    std::map<std::string, double> m_perIteration;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatios();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithRatios(argc, argv, [](const bench::RatioReporter& runs) {
+        for (const std::string size : {"10", "200"}) {
+            for (const std::string name : {"limitedParse/", "parseAndDecode/"}) {
+                if (const auto ratio = runs.ratio(name + size, "bareParse/" + size))
+                    std::printf("%s%s: %.2fx the bare parse\n", name.c_str(), size.c_str(), *ratio);
+            }
+        }
+    });
 }

@@ -3,11 +3,11 @@
 // same text by hand, measured in the same run.
 #include "analytics/Log.h"
 #include "analytics/Redact.h"
+#include "support/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <string>
 
 namespace {
@@ -55,38 +55,17 @@ void redactUrlLine(benchmark::State& s)
 }
 BENCHMARK(redactUrlLine);
 
-class RatioReporter final : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const auto& run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void printRatios() const
-    {
-        const auto base = m_times.find("baselineJoin");
-        if (base == m_times.end() || base->second <= 0)
-            return;
-        std::printf("\nRatios against building the line by hand (%.1f ns):\n", base->second);
-        for (const auto& [name, t] : m_times)
-            if (name != "baselineJoin")
-                std::printf("  %-24s %6.2fx\n", name.c_str(), t / base->second);
-    }
-
-private:
-    std::map<std::string, double> m_times;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatios();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithRatios(argc, argv, [](const bench::RatioReporter& runs) {
+        const auto base = runs.time("baselineJoin");
+        if (!base || *base <= 0)
+            return;
+        std::printf("\nRatios against building the line by hand (%.1f ns):\n", *base);
+        for (const auto& [name, t] : runs.times())
+            if (name != "baselineJoin")
+                std::printf("  %-24s %6.2fx\n", name.c_str(), t / *base);
+    });
 }

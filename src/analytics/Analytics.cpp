@@ -73,6 +73,13 @@ std::optional<std::string> safe(std::optional<std::string> value)
     return value ? std::optional<std::string>(redact::text(*value)) : std::nullopt;
 }
 
+// The JSON text of a record or batch. Texts in records come from servers and the host and need not be
+// UTF-8; a bad byte becomes U+FFFD instead of an exception that would take the checkout down.
+std::string jsonText(const nlohmann::json& value)
+{
+    return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 AnalyticsUploader::Target targetOf(const AnalyticsConfig& config)
 {
     AnalyticsUploader::Target target;
@@ -110,11 +117,11 @@ void afterRecord(Statics& s, std::unique_lock<std::mutex>& lock, const Analytics
     if (Log::wanted(LogLevel::log, LogAudience::firstParty, LogGating::debugging)) {
         std::string line;
         if (const auto* entry = std::get_if<TrackingEntry>(&record))
-            line = entry->toJson().dump();
+            line = jsonText(entry->toJson());
         else if (const auto* event = std::get_if<AnalyticsVTRAEvent>(&record))
-            line = event->toJson().dump();
+            line = jsonText(event->toJson());
         else if (const auto* lgq = std::get_if<LogServiceRecord>(&record))
-            line = lgq->toJson().dump();
+            line = jsonText(lgq->toJson());
         molvan::log(LogLevel::log, { "TRACKING EVENT::", line });
     }
 
@@ -172,7 +179,7 @@ void flushOnMain()
     const auto context = config.context();
     for (const auto& record : lgq) {
         nlohmann::json body = { { "context", context }, { "lgq", record.toJson() } };
-        uploader.enqueue(body.dump(), target);
+        uploader.enqueue(jsonText(body), target);
     }
     for (std::size_t from = 0; from < pending.size(); from += Analytics::batchSize) {
         nlohmann::json events = nlohmann::json::array();
@@ -192,7 +199,7 @@ void flushOnMain()
             { "context", context },
             { "events", std::move(events) },
         };
-        uploader.enqueue(body.dump(), target);
+        uploader.enqueue(jsonText(body), target);
     }
 }
 
@@ -343,7 +350,7 @@ void Analytics::logLgqEvent(std::string merchantId, std::string checkoutToken, s
     lock.unlock();
     if (observer)
         observer(AnalyticsRecord(record));
-    molvan::log(LogLevel::log, { "TRACKING EVENT::", record.toJson().dump() });
+    molvan::log(LogLevel::log, { "TRACKING EVENT::", jsonText(record.toJson()) });
     flush();
 }
 

@@ -20,6 +20,10 @@ namespace molvan {
 // "<name>.corrupt" (set aside, never sent again) and logged; the rest still go.
 //
 // Main thread only; Analytics drives it.
+//
+//   const AnalyticsUploader::Target target{.server = loggerURL, .userAgent = agent, .folder = cacheFolder};
+//   AnalyticsUploader::shared().resendCached(target);    // what an earlier run left behind
+//   AnalyticsUploader::shared().enqueue(body, target);   // a new batch, sent after those
 class AnalyticsUploader {
 public:
     struct Target {

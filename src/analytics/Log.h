@@ -102,7 +102,7 @@ public:
 
 private:
     [[nodiscard]] bool ownsText() const { return m_view.data() == m_owned.data(); }
-    static std::string formatDouble(double value);
+    [[nodiscard]] static std::string formatDouble(double value);
     std::string m_owned;
     std::string_view m_view;
 };

@@ -20,39 +20,24 @@ struct Table {
     }
 };
 
+template<typename Code, std::size_t N>
+constexpr Table<Code, N> makeTable(const std::pair<Code, std::string_view> (&rows)[N])
+{
+    Table<Code, N> t {};
+    for (std::size_t i = 0; i < N; ++i)
+        t.rows[i] = rows[i];
+    return t;
+}
+
 #define MOLVAN_ROW_EVENT(name, text) std::pair { TrackingEventName::name, std::string_view(text) },
 #define MOLVAN_ROW_OUTCOME(name, text) std::pair { TrackingOutcome::name, std::string_view(text) },
 #define MOLVAN_ROW_STATE(name, text) std::pair { TrackingState::name, std::string_view(text) },
 #define MOLVAN_ROW_VIEW(name, text) std::pair { TrackingViewName::name, std::string_view(text) },
 
-constexpr auto events = [] {
-    constexpr std::pair<TrackingEventName, std::string_view> rows[] = { MOLVAN_TRACKING_EVENT_NAMES(MOLVAN_ROW_EVENT) };
-    Table<TrackingEventName, std::size(rows)> t {};
-    for (std::size_t i = 0; i < std::size(rows); ++i)
-        t.rows[i] = rows[i];
-    return t;
-}();
-constexpr auto outcomes = [] {
-    constexpr std::pair<TrackingOutcome, std::string_view> rows[] = { MOLVAN_TRACKING_OUTCOMES(MOLVAN_ROW_OUTCOME) };
-    Table<TrackingOutcome, std::size(rows)> t {};
-    for (std::size_t i = 0; i < std::size(rows); ++i)
-        t.rows[i] = rows[i];
-    return t;
-}();
-constexpr auto states = [] {
-    constexpr std::pair<TrackingState, std::string_view> rows[] = { MOLVAN_TRACKING_STATES(MOLVAN_ROW_STATE) };
-    Table<TrackingState, std::size(rows)> t {};
-    for (std::size_t i = 0; i < std::size(rows); ++i)
-        t.rows[i] = rows[i];
-    return t;
-}();
-constexpr auto views = [] {
-    constexpr std::pair<TrackingViewName, std::string_view> rows[] = { MOLVAN_TRACKING_VIEW_NAMES(MOLVAN_ROW_VIEW) };
-    Table<TrackingViewName, std::size(rows)> t {};
-    for (std::size_t i = 0; i < std::size(rows); ++i)
-        t.rows[i] = rows[i];
-    return t;
-}();
+constexpr auto events = makeTable<TrackingEventName>({ MOLVAN_TRACKING_EVENT_NAMES(MOLVAN_ROW_EVENT) });
+constexpr auto outcomes = makeTable<TrackingOutcome>({ MOLVAN_TRACKING_OUTCOMES(MOLVAN_ROW_OUTCOME) });
+constexpr auto states = makeTable<TrackingState>({ MOLVAN_TRACKING_STATES(MOLVAN_ROW_STATE) });
+constexpr auto views = makeTable<TrackingViewName>({ MOLVAN_TRACKING_VIEW_NAMES(MOLVAN_ROW_VIEW) });
 
 } // namespace
 

@@ -307,6 +307,21 @@ TEST_F(UploadTest, NoSecretReachesAFileOrAnUpload)
     EXPECT_EQ(m_logs.all().find(token), std::string::npos);
 }
 
+TEST_F(UploadTest, ATextThatIsNotUtf8IsSentWithTheBadBytesReplaced)
+{
+    // An error text from a server or the host may carry a stray Latin-1 byte; the entry still goes out.
+    Analytics::set(config());
+    TrackUser::cardPreferenceClicked("caf\xe9 au lait");
+    Analytics::flush();
+    ASSERT_TRUE(waitForRequests(1));
+    settle();
+    const auto events = body(m_transport.requests()[0])["events"];
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0]["name"], "card_preference_clicked");
+    EXPECT_EQ(events[0]["info"], "caf\xef\xbf\xbd au lait");
+    EXPECT_NE(m_logs.all().find("caf\xef\xbf\xbd au lait"), std::string::npos);
+}
+
 TEST_F(UploadTest, ResigningActiveSendsWhatIsPending)
 {
     Analytics::set(config());

@@ -142,7 +142,7 @@ TEST(ThreeDSContingencyModel, DecodingRejectionsFollowReadOrder)
         {"missing reference", R"({})", Kind::keyNotFound, "referenceId"},
         {"source in lower case", R"({"referenceId": "R", "source": "card"})", Kind::dataCorrupted, "source"},
         {"link as text", R"({"referenceId": "R", "deviceDataCollectionUrl": "https://x"})", Kind::typeMismatch, "deviceDataCollectionUrl"},
-        {"token spec first", R"({"jwtSpecification": {"jwtIssuer": "i", "jwtOrgUnitId": "o", "jwtDuration": null}})", Kind::valueNotFound,
+        {"jwt settings first", R"({"jwtSpecification": {"jwtIssuer": "i", "jwtOrgUnitId": "o", "jwtDuration": null}})", Kind::valueNotFound,
             "jwtSpecification.jwtDuration"},
     });
 }

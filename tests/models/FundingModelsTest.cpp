@@ -129,8 +129,9 @@ TEST(FundingInstrumentModel, ImageURL)
         const auto instrument = decodeOk<FundingInstrument>(std::string(R"({"image": )") + row.image + "}");
         const auto url = instrument.imageURL();
         ASSERT_EQ(url.has_value(), row.url.has_value());
-        if (url)
+        if (url) {
             EXPECT_EQ(url->text(), *row.url);
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 // The transport over TLS, against the loopback server behind a TLS front: certificates are checked,
 // HTTP/1.1 keeps header case, and an https request never goes on over plain http.
 #include "platform/http/QtHttpTransport.h"
+#include "support/HttpFetch.h"
 #include "support/LoopbackServer.h"
 #include "support/Pump.h"
 #include "support/TlsLoopbackFront.h"
@@ -20,13 +21,7 @@ namespace {
 
 class HttpsTransportTest : public ::testing::Test {
 protected:
-    HttpOutcome fetch(HttpRequest request)
-    {
-        auto slot = std::make_shared<std::optional<HttpOutcome>>();
-        transport.send(std::move(request), [slot](HttpOutcome o) { *slot = std::move(o); });
-        EXPECT_TRUE(test::pumpUntil([&] { return slot->has_value(); }));
-        return slot->value_or(HttpOutcome{});
-    }
+    HttpOutcome fetch(HttpRequest request) { return test::fetch(transport, std::move(request)); }
 
     LoopbackServer server;
     TlsLoopbackFront tls{server.port()};

@@ -2,6 +2,19 @@
 
 namespace molvan::test {
 
+namespace {
+// The records of one kind, in the order they were made.
+template<typename Kind>
+std::vector<Kind> only(const std::vector<AnalyticsRecord>& records)
+{
+    std::vector<Kind> out;
+    for (const auto& r : records)
+        if (const auto* e = std::get_if<Kind>(&r))
+            out.push_back(*e);
+    return out;
+}
+} // namespace
+
 AnalyticsRecorder::AnalyticsRecorder()
 {
     Analytics::resetForTesting();
@@ -31,29 +44,17 @@ void AnalyticsRecorder::clear()
 
 std::vector<TrackingEntry> AnalyticsRecorder::entries() const
 {
-    std::vector<TrackingEntry> out;
-    for (const auto& r : records())
-        if (const auto* e = std::get_if<TrackingEntry>(&r))
-            out.push_back(*e);
-    return out;
+    return only<TrackingEntry>(records());
 }
 
 std::vector<AnalyticsVTRAEvent> AnalyticsRecorder::pageEvents() const
 {
-    std::vector<AnalyticsVTRAEvent> out;
-    for (const auto& r : records())
-        if (const auto* e = std::get_if<AnalyticsVTRAEvent>(&r))
-            out.push_back(*e);
-    return out;
+    return only<AnalyticsVTRAEvent>(records());
 }
 
 std::vector<LogServiceRecord> AnalyticsRecorder::logServiceRecords() const
 {
-    std::vector<LogServiceRecord> out;
-    for (const auto& r : records())
-        if (const auto* e = std::get_if<LogServiceRecord>(&r))
-            out.push_back(*e);
-    return out;
+    return only<LogServiceRecord>(records());
 }
 
 std::vector<TrackingEntry> AnalyticsRecorder::named(std::string_view name) const

@@ -110,28 +110,28 @@ void FakeHttpTransport::complete(std::size_t index, HttpOutcome outcome)
     }
 }
 
+std::shared_ptr<FakeHttpTransport::Call> FakeHttpTransport::openCall(std::size_t index) const
+{
+    std::lock_guard lock(m_mutex);
+    if (index >= m_calls.size() || m_calls[index]->finished)
+        return nullptr;
+    return m_calls[index];
+}
+
 void FakeHttpTransport::respond(std::size_t index, const HttpResponse& head)
 {
-    std::shared_ptr<Call> call;
-    {
-        std::lock_guard lock(m_mutex);
-        if (index >= m_calls.size() || m_calls[index]->finished)
-            return;
-        call = m_calls[index];
-    }
+    const auto call = openCall(index);
+    if (!call)
+        return;
     if (!call->task->isCancelled() && call->handlers.onResponse)
         call->handlers.onResponse(head);
 }
 
 void FakeHttpTransport::chunk(std::size_t index, std::string_view bytes)
 {
-    std::shared_ptr<Call> call;
-    {
-        std::lock_guard lock(m_mutex);
-        if (index >= m_calls.size() || m_calls[index]->finished)
-            return;
-        call = m_calls[index];
-    }
+    const auto call = openCall(index);
+    if (!call)
+        return;
     if (!call->task->isCancelled() && call->handlers.onChunk)
         call->handlers.onChunk(bytes);
 }

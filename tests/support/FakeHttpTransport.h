@@ -62,6 +62,8 @@ private:
     };
 
     http::HttpTaskPtr record(Call call);
+    // The call at `index` while it is still open (not yet completed), else null.
+    [[nodiscard]] std::shared_ptr<Call> openCall(std::size_t index) const;
 
     mutable std::mutex m_mutex;
     std::vector<std::shared_ptr<Call>> m_calls;

@@ -15,6 +15,9 @@ namespace molvan {
 
 // The "extensions" object of a GraphQL response. Its correlation ID becomes the debug ID of the
 // request that the host receives with an error.
+//
+//   if (const auto& id = result.extensions().correlationID())
+//       debugID = *id;
 class GQLExtensions {
 public:
     static constexpr std::string_view typeName = "GQLExtensions";

@@ -16,6 +16,8 @@ namespace molvan {
 
 // A link as the API sends it: an object whose "href" holds the link text. The record keeps the text;
 // readers that need a URL make it with url() (or models::urlFromLinkText).
+//
+//   std::optional<url::Url> cancel = urlOf(cart.cancelLink());   // absent link or bad text: nothing
 class GQLGenericURL {
 public:
     static constexpr std::string_view typeName = "GQLGenericURL";

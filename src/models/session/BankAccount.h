@@ -61,6 +61,9 @@ using GQLBankAccountCreditor = BankAccountCreditor;
 
 // The bank account a SEPA-mandate contingency is about. Its numbers are stored as sent and never
 // shown in the clear by its text form.
+//
+//   if (const auto& account = contingencies.sepaMandateAcceptanceNeeded())
+//       label = account->accountNumberShort();
 class BankAccount {
 public:
     static constexpr std::string_view typeName = "GQLBankAccount";

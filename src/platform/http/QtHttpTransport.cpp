@@ -481,6 +481,19 @@ void onMainThread(Start&& start)
         dispatch::mainAsync(std::forward<Start>(start));
 }
 
+// Hands the transfer to the main thread, where the network objects live; a transport gone by then
+// starts nothing.
+HttpTaskPtr launch(const std::weak_ptr<QtHttpTransport::Impl>& weakImpl, const std::shared_ptr<Transfer>& t)
+{
+    t->task = HttpTask::create();
+    auto task = t->task; // read before another thread may be working on the transfer
+    onMainThread([weakImpl, t] {
+        if (auto impl = weakImpl.lock())
+            impl->start(t);
+    });
+    return task;
+}
+
 } // namespace
 
 HttpTaskPtr QtHttpTransport::send(HttpRequest request, Completion completion)
@@ -488,14 +501,7 @@ HttpTaskPtr QtHttpTransport::send(HttpRequest request, Completion completion)
     auto t = std::make_shared<Transfer>();
     t->request = std::move(request);
     t->completion = std::move(completion);
-    t->task = HttpTask::create();
-    auto task = t->task;
-    std::weak_ptr<Impl> weakImpl = m_impl;
-    onMainThread([weakImpl, t] {
-        if (auto impl = weakImpl.lock())
-            impl->start(t);
-    });
-    return task;
+    return launch(m_impl, t);
 }
 
 HttpTaskPtr QtHttpTransport::stream(HttpRequest request, HttpStreamHandlers handlers)
@@ -504,14 +510,7 @@ HttpTaskPtr QtHttpTransport::stream(HttpRequest request, HttpStreamHandlers hand
     t->request = std::move(request);
     t->handlers = std::move(handlers);
     t->streaming = true;
-    t->task = HttpTask::create();
-    auto task = t->task;
-    std::weak_ptr<Impl> weakImpl = m_impl;
-    onMainThread([weakImpl, t] {
-        if (auto impl = weakImpl.lock())
-            impl->start(t);
-    });
-    return task;
+    return launch(m_impl, t);
 }
 
 } // namespace molvan::http

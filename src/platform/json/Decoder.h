@@ -82,7 +82,7 @@ template<typename T>
 
 template<>
 struct Decoder<std::string> {
-    static Decoded<std::string> decode(const Value& value, const Path& path)
+    [[nodiscard]] static Decoded<std::string> decode(const Value& value, const Path& path)
     {
         if (!value.is_string())
             return std::unexpected(mismatch(path, "string", value));
@@ -92,7 +92,7 @@ struct Decoder<std::string> {
 
 template<>
 struct Decoder<bool> {
-    static Decoded<bool> decode(const Value& value, const Path& path)
+    [[nodiscard]] static Decoded<bool> decode(const Value& value, const Path& path)
     {
         if (!value.is_boolean())
             return std::unexpected(mismatch(path, "boolean", value));
@@ -105,7 +105,7 @@ struct Decoder<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, b
                                    && !std::is_same_v<T, char> && !std::is_same_v<T, char8_t>
                                    && !std::is_same_v<T, char16_t> && !std::is_same_v<T, char32_t>
                                    && !std::is_same_v<T, wchar_t>>> {
-    static Decoded<T> decode(const Value& value, const Path& path)
+    [[nodiscard]] static Decoded<T> decode(const Value& value, const Path& path)
     {
         // Only integers written as integers: 2.0 and 2.7 are not integers here, and neither is true.
         if (value.is_number_unsigned()) {
@@ -138,7 +138,7 @@ private:
 
 template<>
 struct Decoder<double> {
-    static Decoded<double> decode(const Value& value, const Path& path)
+    [[nodiscard]] static Decoded<double> decode(const Value& value, const Path& path)
     {
         if (!value.is_number())
             return std::unexpected(mismatch(path, "number", value));
@@ -149,12 +149,12 @@ struct Decoder<double> {
 // Any JSON value, kept as it is (for members whose shape is not fixed).
 template<>
 struct Decoder<Value> {
-    static Decoded<Value> decode(const Value& value, const Path&) { return value; }
+    [[nodiscard]] static Decoded<Value> decode(const Value& value, const Path&) { return value; }
 };
 
 template<TextEnum E>
 struct Decoder<E> {
-    static Decoded<E> decode(const Value& value, const Path& path)
+    [[nodiscard]] static Decoded<E> decode(const Value& value, const Path& path)
     {
         if (!value.is_string())
             return std::unexpected(mismatch(path, "string", value));
@@ -167,7 +167,7 @@ struct Decoder<E> {
 
 template<Decodable T, typename A>
 struct Decoder<std::vector<T, A>> {
-    static Decoded<std::vector<T, A>> decode(const Value& value, const Path& path)
+    [[nodiscard]] static Decoded<std::vector<T, A>> decode(const Value& value, const Path& path)
     {
         if (!value.is_array())
             return std::unexpected(mismatch(path, "array", value));
@@ -187,7 +187,7 @@ struct Decoder<std::vector<T, A>> {
 
 namespace detail {
 template<typename M>
-Decoded<M> decodeMap(const Value& value, const Path& path)
+[[nodiscard]] Decoded<M> decodeMap(const Value& value, const Path& path)
 {
     if (!value.is_object())
         return std::unexpected(mismatch(path, "object", value));
@@ -209,7 +209,7 @@ concept RecordDecodeReturns = requires(const Value& v, const Path& p) {
 
 template<Decodable T, typename C, typename A>
 struct Decoder<std::map<std::string, T, C, A>> {
-    static Decoded<std::map<std::string, T, C, A>> decode(const Value& value, const Path& path)
+    [[nodiscard]] static Decoded<std::map<std::string, T, C, A>> decode(const Value& value, const Path& path)
     {
         return detail::decodeMap<std::map<std::string, T, C, A>>(value, path);
     }
@@ -217,7 +217,7 @@ struct Decoder<std::map<std::string, T, C, A>> {
 
 template<Decodable T, typename H, typename E, typename A>
 struct Decoder<std::unordered_map<std::string, T, H, E, A>> {
-    static Decoded<std::unordered_map<std::string, T, H, E, A>> decode(const Value& value, const Path& path)
+    [[nodiscard]] static Decoded<std::unordered_map<std::string, T, H, E, A>> decode(const Value& value, const Path& path)
     {
         return detail::decodeMap<std::unordered_map<std::string, T, H, E, A>>(value, path);
     }
@@ -226,14 +226,14 @@ struct Decoder<std::unordered_map<std::string, T, H, E, A>> {
 // Records with `static Decoded<T> decode(const Value&, const Path&)`.
 template<typename T>
 struct Decoder<T, std::enable_if_t<detail::RecordDecodeReturns<T, Decoded<T>>>> {
-    static Decoded<T> decode(const Value& value, const Path& path) { return T::decode(value, path); }
+    [[nodiscard]] static Decoded<T> decode(const Value& value, const Path& path) { return T::decode(value, path); }
 };
 
 // Records with `static Result<T> decode(const Value&, const Path&)`. A decoding error passes through as it
 // is; any other error becomes a data-corrupted error at the record's path, without its text.
 template<typename T>
 struct Decoder<T, std::enable_if_t<detail::RecordDecodeReturns<T, Result<T>>>> {
-    static Decoded<T> decode(const Value& value, const Path& path)
+    [[nodiscard]] static Decoded<T> decode(const Value& value, const Path& path)
     {
         auto result = T::decode(value, path);
         if (result)

@@ -3,6 +3,11 @@
 // The strict JSON layer in one include: parsing with limits (Document), decoding with kind-and-path
 // errors (KeyedReader, UnkeyedReader, Decoder, DecodeError), enumeration tables (EnumTable) and the
 // encoding side (ObjectWriter, serialize).
+//
+//   Result<CheckoutSession> session = json::Document::decode<CheckoutSession>(body);
+//   std::optional<std::string> text = json::serialize(message.toJson());
+//
+// How a record declares its fields is shown in KeyedReader.h, how it writes them in Writer.h.
 #include "platform/json/DecodeError.h"
 #include "platform/json/Decoder.h"
 #include "platform/json/Document.h"

@@ -57,12 +57,7 @@ const Value* KeyedReader::find(std::string_view key)
 
 const Value* KeyedReader::findOptional(std::string_view key) const
 {
-    if (failed() || !m_object)
-        return nullptr;
-    const auto it = m_object->find(key);
-    if (it == m_object->end() || it->is_null())
-        return nullptr;
-    return &*it;
+    return failed() ? nullptr : raw(key);
 }
 
 KeyedReader KeyedReader::nested(std::string_view key)

@@ -1,5 +1,7 @@
 #include "platform/json/Path.h"
 
+#include "platform/text/Hex.h"
+
 namespace molvan::json {
 
 namespace {
@@ -21,7 +23,6 @@ bool isPlainKey(std::string_view key)
 // ["…"] with quotes, backslashes and anything outside printable ASCII escaped, cut to a bounded length.
 void appendQuoted(std::string& out, std::string_view key)
 {
-    static constexpr char hex[] = "0123456789abcdef";
     out += "[\"";
     std::size_t shown = 0;
     for (const char ch : key) {
@@ -35,8 +36,7 @@ void appendQuoted(std::string& out, std::string_view key)
             out += ch;
         } else if (c < 0x20 || c >= 0x7f) {
             out += "\\x";
-            out += hex[c >> 4];
-            out += hex[c & 0xf];
+            text::appendHexByte(out, c, text::HexCase::lower);
         } else {
             out += ch;
         }

@@ -1,35 +1,25 @@
 #include "platform/text/Uuid.h"
 
+#include "platform/text/Hex.h"
+
 #include <QUuid>
 
 namespace molvan::text {
 
 namespace {
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 bool isHyphenAt(std::size_t i)
 {
     return i == 8 || i == 13 || i == 18 || i == 23;
 }
 
-std::string format(const std::array<std::uint8_t, 16>& bytes, const char* digits)
+std::string format(const std::array<std::uint8_t, 16>& bytes, HexCase letters)
 {
     std::string out;
     out.reserve(36);
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         if (i == 4 || i == 6 || i == 8 || i == 10)
             out += '-';
-        out += digits[bytes[i] >> 4];
-        out += digits[bytes[i] & 0xf];
+        appendHexByte(out, bytes[i], letters);
     }
     return out;
 }
@@ -58,8 +48,8 @@ std::optional<Uuid> Uuid::parse(std::string_view text)
             ++i;
             continue;
         }
-        const int hi = hexValue(text[i]);
-        const int lo = hexValue(text[i + 1]);
+        const int hi = hexDigitValue(text[i]);
+        const int lo = hexDigitValue(text[i + 1]);
         if (hi < 0 || lo < 0 || isHyphenAt(i + 1))
             return std::nullopt;
         id.m_bytes[byte++] = static_cast<std::uint8_t>((hi << 4) | lo);
@@ -70,12 +60,12 @@ std::optional<Uuid> Uuid::parse(std::string_view text)
 
 std::string Uuid::text() const
 {
-    return format(m_bytes, "0123456789ABCDEF");
+    return format(m_bytes, HexCase::upper);
 }
 
 std::string Uuid::lowerText() const
 {
-    return format(m_bytes, "0123456789abcdef");
+    return format(m_bytes, HexCase::lower);
 }
 
 bool Uuid::isNil() const

@@ -1,21 +1,11 @@
 #include "platform/url/PercentEncoding.h"
 
+#include "platform/text/Hex.h"
 #include "platform/text/Utf8.h"
 
 namespace molvan::url {
 
 namespace {
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 bool isUnreserved(char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.'
@@ -24,7 +14,6 @@ bool isUnreserved(char c)
 
 std::string encode(std::string_view text, bool keepEquals)
 {
-    static constexpr char hex[] = "0123456789ABCDEF";
     static constexpr std::string_view kept = "!$'()*+,;:@/?";
     std::string out;
     out.reserve(text.size());
@@ -32,10 +21,8 @@ std::string encode(std::string_view text, bool keepEquals)
         if (isUnreserved(c) || kept.find(c) != std::string_view::npos || (keepEquals && c == '=')) {
             out += c;
         } else {
-            const auto b = static_cast<unsigned char>(c);
             out += '%';
-            out += hex[b >> 4];
-            out += hex[b & 0xf];
+            text::appendHexByte(out, static_cast<std::uint8_t>(c));
         }
     }
     return out;
@@ -54,8 +41,8 @@ std::optional<std::string> percentDecode(std::string_view text)
         }
         if (i + 2 >= text.size())
             return std::nullopt;
-        const int hi = hexValue(text[i + 1]);
-        const int lo = hexValue(text[i + 2]);
+        const int hi = text::hexDigitValue(text[i + 1]);
+        const int lo = text::hexDigitValue(text[i + 2]);
         if (hi < 0 || lo < 0)
             return std::nullopt;
         out += static_cast<char>((hi << 4) | lo);

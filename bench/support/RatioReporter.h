@@ -1,0 +1,73 @@
+// What every benchmark program here shares: the console report, plus each run's time per iteration kept
+// so that ratios against a baseline measured in the same run can be printed at the end. A ratio survives
+// a noisy machine where an absolute time does not.
+//
+//   int main(int argc, char** argv)
+//   {
+//       return bench::runWithRatios(argc, argv, [](const bench::RatioReporter& runs) {
+//           if (const auto r = runs.ratio("decode", "parse"))
+//               std::printf("decode / parse: %.2f\n", *r);
+//       });
+//   }
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+class RatioReporter final : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const auto& run : runs) {
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+                m_perIteration[run.benchmark_name()] = run.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    // The time per iteration of the named run, or nothing when it did not run (filtered out, failed).
+    [[nodiscard]] std::optional<double> time(const std::string& name) const
+    {
+        const auto it = m_perIteration.find(name);
+        if (it == m_perIteration.end())
+            return std::nullopt;
+        return it->second;
+    }
+
+    // How many times the baseline's time the named run took; nothing when either did not run or the
+    // baseline measured no time at all.
+    [[nodiscard]] std::optional<double> ratio(const std::string& name, const std::string& baseline) const
+    {
+        const auto base = time(baseline);
+        const auto measured = time(name);
+        if (!base || !measured || *base <= 0)
+            return std::nullopt;
+        return *measured / *base;
+    }
+
+    // Every run's time per iteration, by benchmark name.
+    [[nodiscard]] const std::map<std::string, double>& times() const { return m_perIteration; }
+
+private:
+    std::map<std::string, double> m_perIteration;
+};
+
+// Runs the benchmarks the command line selects, then hands the collected times to `printRatios`.
+inline int runWithRatios(int& argc, char** argv, const std::function<void(const RatioReporter&)>& printRatios)
+{
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    printRatios(reporter);
+    benchmark::Shutdown();
+    return 0;
+}
+
+} // namespace bench
