@@ -100,7 +100,10 @@ httplib::Server::Handler Router::wrap(Handler handler, RouteOptions options)
             if (fault->delayMs > 0)
                 std::this_thread::sleep_for(std::chrono::milliseconds(fault->delayMs));
             if (fault->drop) {
-                ex.note("dropped", dropConnection(req, req.local_port));
+                // Note it before the socket goes: the client may read the log the moment it sees the drop.
+                ex.note("dropped", true);
+                if (!dropConnection(req, req.local_port))
+                    ex.note("dropped", false);
                 res.status = 500;
                 return;
             }
