@@ -1,0 +1,195 @@
+#include "analytics/Log.h"
+
+#include "analytics/Redact.h"
+
+#include <atomic>
+#include <cstdio>
+#include <charconv>
+#include <mutex>
+
+namespace molvan {
+
+namespace {
+
+constexpr LogLevel defaultLevel = LogLevel::log;
+constexpr LogAudience defaultAudience = LogAudience::firstParty;
+
+std::atomic<LogLevel> g_level { defaultLevel };
+std::atomic<LogAudience> g_audience { defaultAudience };
+std::atomic<bool> g_debugging { false };
+
+struct Seams {
+    std::mutex mutex;
+    Log::Sink sink;
+    Log::Observer observer;
+    std::atomic<bool> hasObserver { false };
+};
+
+Seams& seams()
+{
+    static Seams s;
+    return s;
+}
+
+void writeToStderr(const LogRecord& record)
+{
+    static std::mutex writeMutex;
+    std::lock_guard lock(writeMutex);
+    std::fwrite(record.text.data(), 1, record.text.size(), stderr);
+    std::fflush(stderr);
+}
+
+std::string lastPathComponent(std::string_view path)
+{
+    auto slash = path.find_last_of("/\\");
+    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+} // namespace
+
+std::string_view toString(LogLevel level)
+{
+    switch (level) {
+    case LogLevel::info: return "info";
+    case LogLevel::error: return "error";
+    case LogLevel::log: return "log";
+    case LogLevel::warn: return "warn";
+    case LogLevel::trace: return "trace";
+    }
+    return "log";
+}
+
+std::string_view toString(LogAudience audience)
+{
+    switch (audience) {
+    case LogAudience::everyone: return "everyone";
+    case LogAudience::thirdParty: return "thirdParty";
+    case LogAudience::firstParty: return "firstParty";
+    }
+    return "firstParty";
+}
+
+std::string_view toString(LogGating gating)
+{
+    return gating == LogGating::release ? "release" : "debugging";
+}
+
+CodeLocation::CodeLocation(std::source_location where)
+    : m_file(lastPathComponent(where.file_name()))
+    , m_function(where.function_name())
+    , m_line(static_cast<int>(where.line()))
+{
+}
+
+CodeLocation::CodeLocation(std::string file, std::string function, int line)
+    : m_file(lastPathComponent(file))
+    , m_function(std::move(function))
+    , m_line(line)
+{
+}
+
+CodeLocation CodeLocation::here(std::source_location where)
+{
+    return CodeLocation(where);
+}
+
+CodeLocation CodeLocation::here(std::string function, std::source_location where)
+{
+    CodeLocation location(where);
+    location.m_function = std::move(function);
+    return location;
+}
+
+LogItem::LogItem(const QUrl& url)
+    : m_text(redact::url(url))
+{
+}
+
+std::string LogItem::formatDouble(double value)
+{
+    char buffer[64];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return ec == std::errc() ? std::string(buffer, end) : std::string("nan");
+}
+
+void log(LogLevel level, std::initializer_list<LogItem> items, LogAudience audience, LogGating gating,
+    std::string_view separator, std::string_view terminator, CodeLocation where)
+{
+    auto& s = seams();
+    const bool observed = s.hasObserver.load(std::memory_order_acquire);
+    const bool passing = Log::passes(level, audience, gating);
+    if (!observed && !passing)
+        return;
+
+    std::string line;
+    bool first = true;
+    for (const auto& item : items) {
+        if (!first)
+            line += separator;
+        line += item.text();
+        first = false;
+    }
+    line += terminator;
+
+    LogRecord record { level, audience, gating, redact::text(line), std::move(where) };
+
+    Log::Observer observer;
+    Log::Sink sink;
+    {
+        std::lock_guard lock(s.mutex);
+        if (observed)
+            observer = s.observer;
+        if (passing)
+            sink = s.sink;
+    }
+    if (observer)
+        observer(record);
+    if (!passing)
+        return;
+    if (sink)
+        sink(record);
+    else
+        writeToStderr(record);
+}
+
+LogLevel Log::level() { return g_level.load(); }
+void Log::setLevel(LogLevel level) { g_level.store(level); }
+LogAudience Log::audience() { return g_audience.load(); }
+void Log::setAudience(LogAudience audience) { g_audience.store(audience); }
+bool Log::debuggingEnabled() { return g_debugging.load(); }
+void Log::setDebuggingEnabled(bool enabled) { g_debugging.store(enabled); }
+
+bool Log::passes(LogLevel level, LogAudience audience, LogGating gating)
+{
+    if (gating == LogGating::debugging && !debuggingEnabled())
+        return false;
+    if (static_cast<int>(level) > static_cast<int>(Log::level()))
+        return false;
+    return static_cast<int>(audience) <= static_cast<int>(Log::audience());
+}
+
+void Log::setSink(Sink sink)
+{
+    auto& s = seams();
+    std::lock_guard lock(s.mutex);
+    s.sink = std::move(sink);
+}
+
+Log::Observer Log::setObserver(Observer observer)
+{
+    auto& s = seams();
+    std::lock_guard lock(s.mutex);
+    auto previous = std::move(s.observer);
+    s.observer = std::move(observer);
+    s.hasObserver.store(static_cast<bool>(s.observer), std::memory_order_release);
+    return previous;
+}
+
+void Log::restoreDefaults()
+{
+    setLevel(defaultLevel);
+    setAudience(defaultAudience);
+    setDebuggingEnabled(false);
+}
+
+} // namespace molvan
