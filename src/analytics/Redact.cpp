@@ -250,7 +250,7 @@ std::string text(std::string_view input)
     thread_local const QRegularExpression equalsPair(QStringLiteral(R"(([A-Za-z0-9_.-]+)=([^&\s#"',;]+))"));
     thread_local const QRegularExpression headerLine(
         QStringLiteral(R"((^|\n)([ \t]*)([A-Za-z0-9_-]+)(:[ \t]*)([^\r\n]+))"));
-    thread_local const QRegularExpression digits(QStringLiteral(R"((?<![\w.])\d(?:[ -]?\d){11,18}(?![\w.]))"));
+    thread_local const QRegularExpression digits(QStringLiteral(R"((?<!\w|\d\.)\d(?:[ -]?\d){11,18}+(?!\w|\.\d))"));
     thread_local const QRegularExpression email(
         QStringLiteral(R"([A-Za-z0-9._%+-]+@([A-Za-z0-9-]+(?:\.[A-Za-z0-9-]+)*\.[A-Za-z]{2,}))"));
 

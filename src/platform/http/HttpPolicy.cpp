@@ -1,0 +1,69 @@
+#include "platform/http/HttpPolicy.h"
+
+#include <QHostAddress>
+
+namespace molvan::http {
+
+bool HttpPolicy::isLoopbackHost(const QString& host)
+{
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        return true;
+    const QHostAddress address(host);
+    return !address.isNull() && address.isLoopback();
+}
+
+std::optional<std::string> HttpPolicy::refusalOf(const QUrl& url)
+{
+    if (!url.isValid())
+        return "the URL cannot be parsed";
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("https")) {
+        if (url.host().isEmpty())
+            return "the URL has no host";
+        return std::nullopt;
+    }
+    if (scheme == QLatin1String("http")) {
+        if (url.host().isEmpty())
+            return "the URL has no host";
+        if (!isLoopbackHost(url.host()))
+            return "plain http is allowed to this machine only; use https";
+        return std::nullopt;
+    }
+    if (scheme.isEmpty())
+        return "the URL has no scheme";
+    return "the scheme \"" + scheme.toStdString() + "\" is not allowed; use https";
+}
+
+namespace {
+
+int effectivePort(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    const int fallback = scheme == QLatin1String("https") ? 443 : scheme == QLatin1String("http") ? 80 : -1;
+    return url.port(fallback);
+}
+
+} // namespace
+
+bool HttpPolicy::sameOrigin(const QUrl& a, const QUrl& b)
+{
+    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0
+        && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && effectivePort(a) == effectivePort(b);
+}
+
+std::optional<std::string> HttpPolicy::redirectRefusal(const QUrl& first, const QUrl& from, const QUrl& to,
+                                                       bool carriesToken, int hop, int maxRedirects)
+{
+    if (hop > maxRedirects)
+        return "more than " + std::to_string(maxRedirects) + " redirects";
+    if (auto why = refusalOf(to))
+        return "the redirect target is not allowed: " + *why;
+    if (from.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0
+        && to.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) == 0)
+        return "a redirect from https to http";
+    if (carriesToken && !sameOrigin(first, to))
+        return "a request that carries a token follows redirects on its own origin only";
+    return std::nullopt;
+}
+
+} // namespace molvan::http

@@ -1,0 +1,58 @@
+#include "platform/http/HttpTask.h"
+
+#include "platform/dispatch/Dispatch.h"
+
+#include <utility>
+
+namespace molvan::http {
+
+std::shared_ptr<HttpTask> HttpTask::create(std::function<void()> onCancel)
+{
+    return std::shared_ptr<HttpTask>(new HttpTask(std::move(onCancel)));
+}
+
+HttpTask::HttpTask(std::function<void()> onCancel)
+    : m_onCancel(std::move(onCancel))
+{
+}
+
+namespace {
+
+void runOnMain(std::function<void()> fn)
+{
+    if (!fn)
+        return;
+    if (dispatch::isMainThread())
+        fn();
+    else
+        dispatch::mainAsync(std::move(fn));
+}
+
+} // namespace
+
+void HttpTask::cancel()
+{
+    if (m_cancelled.exchange(true))
+        return;
+    std::function<void()> hook;
+    {
+        std::lock_guard lock(m_mutex);
+        hook = std::exchange(m_onCancel, nullptr);
+    }
+    runOnMain(std::move(hook));
+}
+
+void HttpTask::setCancelHandler(std::function<void()> onCancel)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_cancelled.load()) {
+            m_onCancel = std::move(onCancel);
+            return;
+        }
+    }
+    // Cancelled before the transfer got its hook: abort it straight away.
+    runOnMain(std::move(onCancel));
+}
+
+} // namespace molvan::http

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/http/HttpTransport.h"
+
+#include <memory>
+
+namespace molvan::http {
+
+// The transport over QtNetwork. One QNetworkAccessManager, made on and used from the main thread; calls
+// from other threads hop there first. What it guarantees on top of QtNetwork:
+//  - https only, plain http only to loopback; other schemes (file:, data:, qrc:, ftp:) refused unsent;
+//  - TLS certificate checks always on;
+//  - HTTP/1.1, so response header names keep the case the server wrote;
+//  - no cookie jar, cache or credential reuse: a request sends the headers it names and nothing learnt
+//    from earlier answers;
+//  - redirects checked one by one (see HttpPolicy); time-outs on inactivity, through the installed
+//    scheduler (virtual time in tests); bodies capped while they download.
+// Destroying it (on the main thread) aborts what is in flight, without calling any handler.
+//
+//   QtHttpTransport transport;
+//   auto task = transport.send(request, [](HttpOutcome outcome) { ... });
+class QtHttpTransport final : public HttpTransport {
+public:
+    QtHttpTransport();
+    ~QtHttpTransport() override;
+    QtHttpTransport(const QtHttpTransport&) = delete;
+    QtHttpTransport& operator=(const QtHttpTransport&) = delete;
+
+    HttpTaskPtr send(HttpRequest request, Completion completion) override;
+    HttpTaskPtr stream(HttpRequest request, HttpStreamHandlers handlers) override;
+
+    class Impl;
+
+private:
+    std::shared_ptr<Impl> m_impl;
+};
+
+} // namespace molvan::http
