@@ -1,0 +1,147 @@
+#include "platform/json/KeyedReader.h"
+
+namespace molvan::json {
+
+void detail::ReaderBase::fail(DecodeError error)
+{
+    if (!m_error->has_value())
+        m_error->emplace(std::move(error));
+}
+
+KeyedReader::KeyedReader(const Value& value, const Path& path)
+    : ReaderBase(path)
+{
+    open(value);
+}
+
+KeyedReader::KeyedReader(const Value& value, Path&& path)
+    : ReaderBase(std::move(path))
+{
+    open(value);
+}
+
+void KeyedReader::open(const Value& value)
+{
+    if (value.is_object())
+        m_object = &value;
+    else
+        fail(mismatch(m_path, "object", value));
+}
+
+KeyedReader::KeyedReader(const detail::ReaderBase& parent, const Path& path, const Value* value)
+    : ReaderBase(parent, path)
+{
+    if (!value || failed())
+        return;
+    if (value->is_object())
+        m_object = value;
+    else
+        fail(mismatch(m_path, "object", *value));
+}
+
+const Value* KeyedReader::find(std::string_view key)
+{
+    if (failed() || !m_object)
+        return nullptr;
+    const auto it = m_object->find(key);
+    if (it == m_object->end()) {
+        fail(DecodeError(DecodeError::Kind::keyNotFound, m_path.key(key)));
+        return nullptr;
+    }
+    if (it->is_null()) {
+        fail(DecodeError(DecodeError::Kind::valueNotFound, m_path.key(key)));
+        return nullptr;
+    }
+    return &*it;
+}
+
+const Value* KeyedReader::findOptional(std::string_view key) const
+{
+    if (failed() || !m_object)
+        return nullptr;
+    const auto it = m_object->find(key);
+    if (it == m_object->end() || it->is_null())
+        return nullptr;
+    return &*it;
+}
+
+KeyedReader KeyedReader::nested(std::string_view key)
+{
+    const Value* member = find(key);
+    return KeyedReader(*this, m_path.key(key), member);
+}
+
+UnkeyedReader KeyedReader::nestedArray(std::string_view key)
+{
+    const Value* member = find(key);
+    return UnkeyedReader(*this, m_path.key(key), member);
+}
+
+bool KeyedReader::has(std::string_view key) const
+{
+    return raw(key) != nullptr;
+}
+
+const Value* KeyedReader::raw(std::string_view key) const
+{
+    if (!m_object)
+        return nullptr;
+    const auto it = m_object->find(key);
+    if (it == m_object->end() || it->is_null())
+        return nullptr;
+    return &*it;
+}
+
+UnkeyedReader::UnkeyedReader(const Value& value, const Path& path)
+    : ReaderBase(path)
+{
+    open(value);
+}
+
+UnkeyedReader::UnkeyedReader(const Value& value, Path&& path)
+    : ReaderBase(std::move(path))
+{
+    open(value);
+}
+
+void UnkeyedReader::open(const Value& value)
+{
+    if (value.is_array())
+        m_array = &value;
+    else
+        fail(mismatch(m_path, "array", value));
+}
+
+UnkeyedReader::UnkeyedReader(const detail::ReaderBase& parent, const Path& path, const Value* value)
+    : ReaderBase(parent, path)
+{
+    if (!value || failed())
+        return;
+    if (value->is_array())
+        m_array = value;
+    else
+        fail(mismatch(m_path, "array", *value));
+}
+
+const Value* UnkeyedReader::at(std::size_t index)
+{
+    if (failed() || !m_array)
+        return nullptr;
+    if (index >= m_array->size()) {
+        fail(DecodeError(DecodeError::Kind::valueNotFound, m_path.index(index), "index past the end"));
+        return nullptr;
+    }
+    return &(*m_array)[index];
+}
+
+KeyedReader UnkeyedReader::nested(std::size_t index)
+{
+    const Value* element = at(index);
+    if (element && element->is_null()) {
+        fail(DecodeError(DecodeError::Kind::valueNotFound, m_path.index(index)));
+        element = nullptr;
+    }
+    return KeyedReader(*this, m_path.index(index), element);
+}
+
+} // namespace molvan::json

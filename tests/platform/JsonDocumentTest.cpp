@@ -1,0 +1,132 @@
+#include "platform/json/Json.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace molvan;
+using Kind = json::DecodeError::Kind;
+
+namespace {
+
+std::string nested(std::size_t depth, char open = '[', char close = ']')
+{
+    return std::string(depth, open) + std::string(depth, close);
+}
+
+TEST(JsonDocument, MalformedTextIsDataCorruptedAtTheTopLevel)
+{
+    const std::string cases[] = {
+        "",
+        "   ",
+        "{",
+        R"({"a":})",
+        R"({"a":1,})",
+        "{} x",
+        "{}{}",
+        R"({'a':1})",
+        R"({"a":1 /* note */})",
+        "[1,2",
+        R"("\u12")",
+        "\"\xff\"",          // not UTF-8
+        "\"\xc3\x28\"",      // a broken two-byte sequence
+        "\"\xed\xa0\x80\"",  // an encoded surrogate
+        "NaN",
+        "01",
+        std::string("{\"a\":\0}", 7),
+    };
+    for (const auto& text : cases) {
+        auto value = json::Document::parse(text);
+        ASSERT_FALSE(value.has_value()) << text;
+        EXPECT_EQ(value.error().kind(), Kind::dataCorrupted) << text;
+        EXPECT_EQ(value.error().path(), "") << text;
+    }
+}
+
+TEST(JsonDocument, ParsesWhatIsWellFormed)
+{
+    const std::string cases[] = {
+        "{}", "[]", "null", "0", R"("é")", " \n{\"a\":[1,2.5,true,null,\"x\"]}\t", R"({"a":1,"a":2})",
+    };
+    for (const auto& text : cases)
+        EXPECT_TRUE(json::Document::parse(text).has_value()) << text;
+    // On a repeated key the last member counts.
+    EXPECT_EQ((*json::Document::parse(R"({"a":1,"a":2})"))["a"], 2);
+}
+
+TEST(JsonDocument, RefusesNestingPastTheLimitWithoutRecursingIntoIt)
+{
+    const json::ParseLimits limits;
+    EXPECT_TRUE(json::Document::parse(nested(limits.maxDepth)).has_value());
+    EXPECT_TRUE(json::Document::parse(nested(limits.maxDepth - 1) + "").has_value());
+
+    struct Case {
+        std::string text;
+        const char* name;
+    };
+    const Case refused[] = {
+        {nested(limits.maxDepth + 1), "arrays one past"},
+        {std::string(1'000'000, '['), "a million unclosed arrays"},
+        {[] {
+             std::string s;
+             for (int i = 0; i < 200'000; ++i)
+                 s += R"({"a":)";
+             return s;
+         }(),
+            "deep objects"},
+    };
+    for (const auto& c : refused) {
+        auto value = json::Document::parse(c.text);
+        ASSERT_FALSE(value.has_value()) << c.name;
+        EXPECT_EQ(value.error().kind(), Kind::tooDeep) << c.name;
+    }
+
+    // Brackets inside strings, escaped quotes included, are text, not nesting.
+    const std::string inString = "[\"" + std::string(500, '[') + "\\\"" + std::string(500, '{') + "\"]";
+    EXPECT_TRUE(json::Document::parse(inString).has_value());
+
+    json::ParseLimits shallow;
+    shallow.maxDepth = 2;
+    EXPECT_TRUE(json::Document::parse(R"({"a":[1]})", shallow).has_value());
+    auto deep = json::Document::parse(R"({"a":[{}]})", shallow);
+    ASSERT_FALSE(deep.has_value());
+    EXPECT_EQ(deep.error().kind(), Kind::tooDeep);
+}
+
+TEST(JsonDocument, RefusesBodiesOverTheSizeCap)
+{
+    const json::ParseLimits limits;
+    EXPECT_EQ(limits.maxBytes, 8u * 1024 * 1024);
+
+    std::string big = "\"" + std::string(limits.maxBytes - 2, 'a') + "\"";
+    ASSERT_EQ(big.size(), limits.maxBytes);
+    EXPECT_TRUE(json::Document::parse(big).has_value());
+    big.insert(1, "a");
+    auto over = json::Document::parse(big);
+    ASSERT_FALSE(over.has_value());
+    EXPECT_EQ(over.error().kind(), Kind::tooLarge);
+
+    json::ParseLimits tiny;
+    tiny.maxBytes = 4;
+    EXPECT_EQ(json::Document::parse(R"({"a":1})", tiny).error().kind(), Kind::tooLarge);
+}
+
+TEST(JsonDocument, DecodeGoesFromBytesToARecordOrASharedError)
+{
+    auto ints = json::Document::decode<std::vector<int>>(QByteArray("[1,2,3]"));
+    ASSERT_TRUE(ints.has_value());
+    EXPECT_EQ(*ints, (std::vector<int>{1, 2, 3}));
+
+    auto bad = json::Document::decode<std::vector<int>>(QByteArray("[1,true]"));
+    ASSERT_FALSE(bad.has_value());
+    const auto* error = dynamic_cast<const json::DecodeError*>(bad.error().get());
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->kind(), Kind::typeMismatch);
+    EXPECT_EQ(error->path(), "[1]");
+
+    auto malformed = json::Document::decodeTyped<std::vector<int>>("[1,");
+    ASSERT_FALSE(malformed.has_value());
+    EXPECT_EQ(malformed.error().kind(), Kind::dataCorrupted);
+}
+
+} // namespace
