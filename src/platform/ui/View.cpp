@@ -1,5 +1,7 @@
 #include "platform/ui/View.h"
 
+#include "platform/ui/AnimationTransaction.h"
+
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QPointer>
@@ -88,6 +90,9 @@ private:
 void setAlpha(QWidget* view, double value)
 {
     value = std::clamp(value, 0.0, 1.0);
+    const double old = alpha(view);
+    if (old != value && detail::transactionOpen())
+        detail::recordAlpha(view, old);
     view->setProperty(alphaKey, value);
     auto* effect = qobject_cast<QGraphicsOpacityEffect*>(view->graphicsEffect());
     const bool ours = effect && effect->objectName() == ownEffectName;
@@ -139,6 +144,9 @@ QRectF bounds(const QWidget* view)
 void setTranslation(QWidget* view, const QPointF& offset)
 {
     const QRectF f = frame(view);
+    const QPointF old = translation(view);
+    if (old != offset && detail::transactionOpen())
+        detail::recordTranslation(view, old);
     view->setProperty(translationKey, offset);
     view->setProperty(frameKey, f);
     applyGeometry(view, f, offset);
