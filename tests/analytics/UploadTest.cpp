@@ -4,6 +4,7 @@
 #include "analytics/TrackApp.h"
 #include "analytics/TrackUser.h"
 #include "platform/files/Files.h"
+#include "platform/notifications/AppNotifications.h"
 #include "support/AnalyticsRecorder.h"
 #include "support/LogCapture.h"
 #include "support/Pump.h"
@@ -13,6 +14,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 namespace molvan {
 namespace {
@@ -302,6 +305,51 @@ TEST_F(UploadTest, NoSecretReachesAFileOrAnUpload)
     EXPECT_FALSE(cached->contains(QByteArray::fromStdString(token)));
     EXPECT_EQ(m_transport.requests()[0].body->find(token), std::string::npos);
     EXPECT_EQ(m_logs.all().find(token), std::string::npos);
+}
+
+TEST_F(UploadTest, ResigningActiveSendsWhatIsPending)
+{
+    Analytics::set(config());
+    test::pumpEvents();
+    TrackApp::appBackgrounded();
+    platform::AppNotifications::post(platform::AppNotification::willResignActive);
+    ASSERT_TRUE(waitForRequests(1));
+    EXPECT_EQ(body(m_transport.requests()[0])["events"][0]["name"], "app_backgrounded");
+}
+
+TEST_F(UploadTest, LargeBacklogIsSplitIntoOrderedBatches)
+{
+    // Recorded from several threads before any server is known, then sent in record order.
+    Analytics::set(config(false));
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 3; ++t)
+        threads.emplace_back([] {
+            for (int i = 0; i < 50; ++i)
+                TrackUser::scrollCarousel(true); // two entries each
+        });
+    for (auto& th : threads)
+        th.join();
+    TrackApp::flowCompleted("not web");
+    EXPECT_EQ(Analytics::pendingCount(), 301u);
+
+    Analytics::set(config());
+    ASSERT_TRUE(waitForRequests(4));
+    settle();
+    ASSERT_EQ(m_transport.requests().size(), 4u);
+    std::vector<std::size_t> sizes;
+    for (const auto& r : m_transport.requests())
+        sizes.push_back(body(r)["events"].size());
+    EXPECT_EQ(sizes, (std::vector<std::size_t> { 100, 100, 100, 1 }));
+    EXPECT_EQ(body(m_transport.requests()[3])["events"][0]["name"], "inapp_xo_flow_completion");
+    std::int64_t last = -1;
+    for (const auto& r : m_transport.requests()) {
+        const auto b = body(r);
+        for (const auto& e : b["events"]) {
+            EXPECT_GE(e["t"].get<std::int64_t>(), last);
+            last = e["t"];
+        }
+    }
+    EXPECT_TRUE(files().isEmpty());
 }
 
 } // namespace

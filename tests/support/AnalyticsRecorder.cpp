@@ -5,7 +5,10 @@ namespace molvan::test {
 AnalyticsRecorder::AnalyticsRecorder()
 {
     Analytics::resetForTesting();
-    m_previous = Analytics::setObserver([this](const AnalyticsRecord& record) { m_records.push_back(record); });
+    m_previous = Analytics::setObserver([this](const AnalyticsRecord& record) {
+        std::lock_guard lock(m_mutex);
+        m_records.push_back(record);
+    });
 }
 
 AnalyticsRecorder::~AnalyticsRecorder()
@@ -14,10 +17,22 @@ AnalyticsRecorder::~AnalyticsRecorder()
     Analytics::resetForTesting();
 }
 
+std::vector<AnalyticsRecord> AnalyticsRecorder::records() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_records;
+}
+
+void AnalyticsRecorder::clear()
+{
+    std::lock_guard lock(m_mutex);
+    m_records.clear();
+}
+
 std::vector<TrackingEntry> AnalyticsRecorder::entries() const
 {
     std::vector<TrackingEntry> out;
-    for (const auto& r : m_records)
+    for (const auto& r : records())
         if (const auto* e = std::get_if<TrackingEntry>(&r))
             out.push_back(*e);
     return out;
@@ -26,7 +41,7 @@ std::vector<TrackingEntry> AnalyticsRecorder::entries() const
 std::vector<AnalyticsVTRAEvent> AnalyticsRecorder::pageEvents() const
 {
     std::vector<AnalyticsVTRAEvent> out;
-    for (const auto& r : m_records)
+    for (const auto& r : records())
         if (const auto* e = std::get_if<AnalyticsVTRAEvent>(&r))
             out.push_back(*e);
     return out;
@@ -35,7 +50,7 @@ std::vector<AnalyticsVTRAEvent> AnalyticsRecorder::pageEvents() const
 std::vector<LogServiceRecord> AnalyticsRecorder::logServiceRecords() const
 {
     std::vector<LogServiceRecord> out;
-    for (const auto& r : m_records)
+    for (const auto& r : records())
         if (const auto* e = std::get_if<LogServiceRecord>(&r))
             out.push_back(*e);
     return out;

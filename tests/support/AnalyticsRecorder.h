@@ -2,6 +2,7 @@
 
 #include "analytics/Analytics.h"
 
+#include <mutex>
 #include <vector>
 
 namespace molvan::test {
@@ -20,15 +21,17 @@ public:
     AnalyticsRecorder(const AnalyticsRecorder&) = delete;
     AnalyticsRecorder& operator=(const AnalyticsRecorder&) = delete;
 
-    [[nodiscard]] const std::vector<AnalyticsRecord>& records() const { return m_records; }
+    // Safe to read while other threads record.
+    [[nodiscard]] std::vector<AnalyticsRecord> records() const;
     [[nodiscard]] std::vector<TrackingEntry> entries() const;
     [[nodiscard]] std::vector<AnalyticsVTRAEvent> pageEvents() const;
     [[nodiscard]] std::vector<LogServiceRecord> logServiceRecords() const;
     // Entries with that event name (wire text).
     [[nodiscard]] std::vector<TrackingEntry> named(std::string_view name) const;
-    void clear() { m_records.clear(); }
+    void clear();
 
 private:
+    mutable std::mutex m_mutex;
     std::vector<AnalyticsRecord> m_records;
     Analytics::Observer m_previous;
 };
