@@ -1,9 +1,9 @@
 #include "lifecycle/GraphQLMutationState.h"
 
-#include "analytics/TrackingService.h"
+#include "lifecycle/TrackingService.h"
 #include "entry/CorrelationIDs.h"
 #include "events/Events.h"
-#include "models/SessionReader.h"
+#include "lifecycle/SessionReader.h"
 
 namespace molvan {
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "models/funding/ModelEnums.h"
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,8 +13,6 @@ class UserCheckoutResult;
 class FundingOption;
 class Plan;
 class ShippingAddress;
-enum class CurrencyConversionType : int;
-enum class PayMode : int;
 
 // What the buyer has chosen in the checkout in progress (preferred funding option, plan, currency
 // conversion, shipping address), with the cart's intent and the pay mode the last checkout session

@@ -73,7 +73,8 @@ struct FakeEngine final : EngineServices {
     RealtimeClosures realtimeClosures() const override { return closures; }
     std::optional<QUrl> webURL(Environment, const std::string& path, const std::map<std::string, std::string>&) const override
     {
-        return QUrl(QString::fromStdString("https://web.example" + path));
+        // Loopback, a port nothing listens on: an upload the analytics may start fails at once.
+        return QUrl(QString::fromStdString("https://127.0.0.1:1" + path));
     }
     std::optional<QUrl> routeURL(Environment, const WebRoute&, const std::string& payToken, const std::string&) const override
     {
@@ -180,6 +181,58 @@ struct FakeRequests final : LifecycleRequests {
     void fetch(const QUrl& url, std::function<void(Result<QByteArray>)> done) override
     {
         fetches.push_back({url, std::move(done)});
+    }
+};
+
+} // namespace molvan::test
+
+#include "lifecycle/SessionReader.h"
+
+namespace molvan::test {
+
+// Stand-ins for decoded model records: the lifecycle only holds and compares these pointers, so an
+// opaque object of our own is enough to give each one its identity.
+template<typename Model>
+std::shared_ptr<const Model> fakeModel()
+{
+    auto storage = std::make_shared<int>(0);
+    return std::shared_ptr<const Model>(storage, reinterpret_cast<const Model*>(storage.get()));
+}
+
+inline CurrencyConversionType providerConversion() { return CurrencyConversionType::provider; }
+inline CurrencyConversionType vendorConversion() { return CurrencyConversionType::vendor; }
+inline PayMode payNowMode() { return PayMode::payNow; }
+
+// Answers for the fake model records above.
+struct FakeSessionReader final : SessionReader {
+    std::map<const void*, SessionFacts> sessions;
+    std::map<const void*, std::optional<CurrencyConversionType>> planConversions;
+    std::map<const void*, std::optional<std::string>> correlationIDs;
+    std::map<const void*, ApprovalFacts> approvals;
+
+    SessionFacts sessionFacts(const std::shared_ptr<const UserCheckoutResult>& result) const override
+    {
+        auto it = sessions.find(result.get());
+        return it == sessions.end() ? SessionFacts{} : it->second;
+    }
+    std::optional<CurrencyConversionType> conversionType(const Plan& plan) const override
+    {
+        auto it = planConversions.find(&plan);
+        return it == planConversions.end() ? std::nullopt : it->second;
+    }
+    CurrencyConversionType conversionType(bool provider) const override
+    {
+        return provider ? providerConversion() : vendorConversion();
+    }
+    std::optional<std::string> correlationID(const CheckoutCompleteResult& result) const override
+    {
+        auto it = correlationIDs.find(&result);
+        return it == correlationIDs.end() ? std::nullopt : it->second;
+    }
+    ApprovalFacts approvalFacts(const CheckoutCompleteResult& result) const override
+    {
+        auto it = approvals.find(&result);
+        return it == approvals.end() ? ApprovalFacts{} : it->second;
     }
 };
 

@@ -32,6 +32,8 @@ protected:
         SheetServices::install(sheet);
         requests = std::make_shared<FakeRequests>();
         LifecycleRequests::install(requests);
+        reader = std::make_shared<FakeSessionReader>();
+        SessionReader::install(reader);
     }
 
     void TearDown() override
@@ -43,6 +45,7 @@ protected:
         EngineServices::install(nullptr);
         SheetServices::install(nullptr);
         LifecycleRequests::install(nullptr);
+        SessionReader::install(nullptr);
         ui::KeyWindow::set(nullptr);
     }
 
@@ -68,6 +71,7 @@ protected:
     std::shared_ptr<FakeEngine> engine;
     std::shared_ptr<FakeSheet> sheet;
     std::shared_ptr<FakeRequests> requests;
+    std::shared_ptr<FakeSessionReader> reader;
 };
 
 // Runs one step the way a list runs it and tells what became of its completion.

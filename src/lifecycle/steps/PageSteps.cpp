@@ -1,5 +1,5 @@
 #include "analytics/Log.h"
-#include "analytics/TrackingService.h"
+#include "lifecycle/TrackingService.h"
 #include "lifecycle/Transition.h"
 #include "lifecycle/steps/error/MoveToErrorPageStep.h"
 #include "lifecycle/steps/shutdown/MoveToFinishingPage.h"

@@ -2,6 +2,7 @@
 
 #include "platform/ui/AnimationTransaction.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QPointer>
@@ -262,6 +263,43 @@ void setAutoresizing(QWidget* view, Autoresize mask)
         existing->setMask(mask);
     else
         new AutoresizeFilter(view, mask);
+}
+
+void markSharedOwnership(QWidget* view)
+{
+    view->setProperty("_molvan_sharedOwnership", true);
+}
+
+bool hasSharedOwnership(const QWidget* view)
+{
+    return view->property("_molvan_sharedOwnership").toBool();
+}
+
+void detachSharedSubviews(QWidget* root)
+{
+    if (!root)
+        return;
+    for (QWidget* child : subviews(root)) {
+        if (hasSharedOwnership(child))
+            removeFromSuperview(child);
+        else
+            detachSharedSubviews(child);
+    }
+}
+
+void releaseSharedWidget(QWidget* view)
+{
+    if (!view)
+        return;
+    // A visible widget may be in the middle of one of its own events; an off-screen one cannot be.
+    const bool onScreen = view->isVisible();
+    detachSharedSubviews(view);
+    if (view->parentWidget())
+        removeFromSuperview(view);
+    if (onScreen && QCoreApplication::instance())
+        view->deleteLater();
+    else
+        delete view;
 }
 
 } // namespace molvan::ui

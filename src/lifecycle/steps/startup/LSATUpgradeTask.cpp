@@ -1,7 +1,7 @@
 #include "lifecycle/steps/startup/LSATUpgradeTask.h"
 
 #include "analytics/Log.h"
-#include "analytics/TrackingService.h"
+#include "lifecycle/TrackingService.h"
 #include "events/Events.h"
 #include "network/LifecycleRequests.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "models/funding/ModelEnums.h"
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,15 +13,14 @@ class CheckoutCompleteResult;
 class FundingOption;
 class Plan;
 class ShippingAddress;
-enum class CurrencyConversionType : int;
-enum class PayMode : int;
 
 // What the checkout lifecycle reads of the decoded checkout models: the buyer selections of a checkout
-// session, the correlation ID of an approval, and the buyer and payment of an approved session.
+// session, the correlation ID of an approval, and the buyer and payment of an approved session. The
+// lifecycle reads the models only through it, so its rules can be tested on their own.
 //
-// This is the interface only: the models implement it over their records and install it once; until then
-// current() is null and the lifecycle reads nothing from a payload. Tests install a fake. Pointers it hands
-// out share ownership with the record they come from, so they stay valid as long as they are held.
+// current() is the installed reader, or the one over the decoded model records when none is installed
+// (tests install a fake). Pointers it hands out share ownership with the record they come from, so they
+// stay valid as long as they are held.
 //
 //   if (auto reader = SessionReader::current())
 //       auto facts = reader->sessionFacts(result);
@@ -58,6 +59,8 @@ public:
 
     [[nodiscard]] static std::shared_ptr<SessionReader> current();
     static void install(std::shared_ptr<SessionReader> reader);
+    // The reader over the decoded model records.
+    [[nodiscard]] static std::shared_ptr<SessionReader> models();
 };
 
 } // namespace molvan
