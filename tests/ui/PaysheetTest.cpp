@@ -266,3 +266,39 @@ TEST_F(SheetTest, ScreenshotsInLightAndDark)
 }
 
 } // namespace
+
+#include "ui/foundation/BrandedBackgroundConfig.h"
+#include "ui/foundation/BrandedBackgroundView.h"
+#include "ui/paysheet/PaysheetServices.h"
+
+namespace {
+
+TEST_F(SheetTest, ServicesMakeBrandedSheetsAndReportTheErrorPage)
+{
+    PaysheetServices services;
+    auto branding = std::make_shared<BrandedBackgroundConfig>();
+    branding->brandedBackgroundColor = QColor(Qt::darkGreen);
+    auto saved = Paysheet::config().brandedBackgroundConfig;
+    Paysheet::config().brandedBackgroundConfig = branding;
+    ASSERT_TRUE(services.hasBrandedBackgroundConfig());
+    QImage picture(8, 8, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    services.setBrandedBackgroundImage(picture);
+    EXPECT_EQ(branding->brandedBackgroundImage(), picture);
+
+    auto made = services.makePaysheetViewController();
+    ASSERT_TRUE(services.isPaysheetViewController(*made));
+    EXPECT_FALSE(services.isPaysheetViewController(*host));
+    auto* brand = made->view()->findChild<BrandedBackgroundView*>("BrandedBackgroundView");
+    ASSERT_NE(brand, nullptr);
+    EXPECT_EQ(ui::subviews(made->view()).front(), brand); // behind everything
+    EXPECT_EQ(brand->backgroundImage(), picture);
+    Paysheet::config().brandedBackgroundConfig = saved;
+
+    EXPECT_FALSE(services.errorPageTransitionFinished());
+    services.presentPage(startId.toStdString());
+    EXPECT_EQ(services.currentPageId(), startId.toStdString());
+    EXPECT_EQ(services.undefinedPage()->id(), "UndefinedPage");
+}
+
+} // namespace
