@@ -40,6 +40,8 @@ struct HttpRequest {
     bool carriesToken = false;
     // Buffered requests only; a streamed body is handed over as it arrives and never accumulated.
     std::size_t maxBodySize = kMaxBodySize;
+    // Redirects followed at most (each hop checked by HttpPolicy); 0: none followed, the 3xx answer comes
+    // back as the response.
     int maxRedirects = kMaxRedirects;
 };
 

@@ -10,7 +10,9 @@
 
 namespace molvan::http {
 
-// The head of an HTTP answer: status and header fields as the server sent them.
+// The head of an HTTP answer: status and header fields as the server sent them, names in the server's
+// own letter case. (QtNetwork leaves out a field the server sent with an empty value; for every use here
+// an empty field counts as none.)
 struct HttpResponse {
     int statusCode = 0;
     HttpHeaders headers;

@@ -224,7 +224,8 @@ void QtHttpTransport::Impl::sendHop(const std::shared_ptr<Transfer>& t)
     q.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     q.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     q.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
-    q.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    // No cache is installed, so every request goes to the network; AlwaysNetwork would add Cache-Control
+    // and Pragma headers the caller did not ask for.
     q.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     q.setTransferTimeout(0); // ours is on the scheduler, so virtual time drives it in tests
 
@@ -285,7 +286,7 @@ void QtHttpTransport::Impl::onMetaData(const std::shared_ptr<Transfer>& t, QNetw
     if (t->redirectPending)
         return;
 
-    if (!t->streaming) {
+    if (!t->streaming && t->request.method != "HEAD") { // a HEAD answer announces a body it does not carry
         bool ok = false;
         const qint64 declared = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&ok);
         if (ok && declared > static_cast<qint64>(t->request.maxBodySize)) {
@@ -346,6 +347,9 @@ void QtHttpTransport::Impl::onFinished(const std::shared_ptr<Transfer>& t, QNetw
         m_active.erase(t.get());
         return;
     case Transfer::Abort::timedOut:
+        // A stream that went quiet had its head; the caller may want to know what it was.
+        if (!t->abortHead && !t->redirectPending && reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
+            t->abortHead = headOf(reply);
         return fail(t, HttpErrorKind::timedOut, t->abortDetail, t->abortHead);
     case Transfer::Abort::bodyTooLarge:
         return fail(t, HttpErrorKind::bodyTooLarge, t->abortDetail, t->abortHead);
@@ -463,10 +467,10 @@ void QtHttpTransport::Impl::deliver(const std::shared_ptr<Transfer>& t, HttpOutc
 {
     t->finished = true;
     stopTimer(*t);
-    if (t->reply) {
-        t->reply->disconnect();
+    // Our handlers stay connected and see `finished`; a blanket disconnect() would also cut the wiring
+    // Qt keeps between the reply and its network thread, leaving an aborted connection open.
+    if (t->reply)
         t->reply->deleteLater();
-    }
     m_active.erase(t.get());
     if (t->task->isCancelled())
         return;
@@ -528,7 +532,6 @@ void QtHttpTransport::Impl::abortAll()
         t->finished = true;
         stopTimer(*t);
         if (t->reply) {
-            t->reply->disconnect();
             t->reply->abort();
             t->reply->deleteLater();
         }

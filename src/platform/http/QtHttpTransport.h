@@ -13,8 +13,12 @@ namespace molvan::http {
 //  - HTTP/1.1, so response header names keep the case the server wrote;
 //  - no cookie jar, cache or credential reuse: a request sends the headers it names and nothing learnt
 //    from earlier answers;
-//  - redirects checked one by one (see HttpPolicy); time-outs on inactivity, through the installed
-//    scheduler (virtual time in tests); bodies capped while they download.
+//  - redirects (301, 302, 303, 307, 308) followed one hop at a time, each checked by HttpPolicy; a 303,
+//    or a 301/302 after a POST, goes on as a GET without body, 307/308 repeat the request; Authorization
+//    is not carried to another origin; a refused hop fails as redirectRefused with the 3xx as response;
+//  - time-outs on inactivity, through the installed scheduler (virtual time in tests);
+//  - bodies capped while they download (the announced length is checked first), never buffered whole
+//    beyond the cap; streamed bodies are handed over and not kept.
 // Destroying it (on the main thread) aborts what is in flight, without calling any handler.
 //
 //   QtHttpTransport transport;

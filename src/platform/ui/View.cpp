@@ -1,5 +1,8 @@
 #include "platform/ui/View.h"
 
+#include "platform/ui/AnimationTransaction.h"
+
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QPointer>
@@ -88,6 +91,9 @@ private:
 void setAlpha(QWidget* view, double value)
 {
     value = std::clamp(value, 0.0, 1.0);
+    const double old = alpha(view);
+    if (old != value && detail::transactionOpen())
+        detail::recordAlpha(view, old);
     view->setProperty(alphaKey, value);
     auto* effect = qobject_cast<QGraphicsOpacityEffect*>(view->graphicsEffect());
     const bool ours = effect && effect->objectName() == ownEffectName;
@@ -139,6 +145,9 @@ QRectF bounds(const QWidget* view)
 void setTranslation(QWidget* view, const QPointF& offset)
 {
     const QRectF f = frame(view);
+    const QPointF old = translation(view);
+    if (old != offset && detail::transactionOpen())
+        detail::recordTranslation(view, old);
     view->setProperty(translationKey, offset);
     view->setProperty(frameKey, f);
     applyGeometry(view, f, offset);
@@ -254,6 +263,43 @@ void setAutoresizing(QWidget* view, Autoresize mask)
         existing->setMask(mask);
     else
         new AutoresizeFilter(view, mask);
+}
+
+void markSharedOwnership(QWidget* view)
+{
+    view->setProperty("_molvan_sharedOwnership", true);
+}
+
+bool hasSharedOwnership(const QWidget* view)
+{
+    return view->property("_molvan_sharedOwnership").toBool();
+}
+
+void detachSharedSubviews(QWidget* root)
+{
+    if (!root)
+        return;
+    for (QWidget* child : subviews(root)) {
+        if (hasSharedOwnership(child))
+            removeFromSuperview(child);
+        else
+            detachSharedSubviews(child);
+    }
+}
+
+void releaseSharedWidget(QWidget* view)
+{
+    if (!view)
+        return;
+    // A visible widget may be in the middle of one of its own events; an off-screen one cannot be.
+    const bool onScreen = view->isVisible();
+    detachSharedSubviews(view);
+    if (view->parentWidget())
+        removeFromSuperview(view);
+    if (onScreen && QCoreApplication::instance())
+        view->deleteLater();
+    else
+        delete view;
 }
 
 } // namespace molvan::ui

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace molvan::ui {
@@ -59,5 +61,27 @@ void setTypeName(QWidget* view, const QString& name);
 // Lets a widget follow its parent's size: the margins to the parent's edges are kept on the axes asked.
 enum class Autoresize { none = 0, flexibleWidth = 1, flexibleHeight = 2, flexibleSize = 3 };
 void setAutoresizing(QWidget* view, Autoresize mask);
+
+// Widgets owned by something other than their Qt parent (shared content views that move between
+// hosts) are marked, and every host detaches them before it is deleted, so Qt's parent deletion never
+// destroys a widget someone else still holds.
+//
+//   auto view = ui::makeShared<MyView>();  // unparented, marked, deleted when the last holder lets go
+//   ui::detachSharedSubviews(host);        // in a host's destructor
+void markSharedOwnership(QWidget* view);
+[[nodiscard]] bool hasSharedOwnership(const QWidget* view);
+void detachSharedSubviews(QWidget* root);
+
+// The deleter of shared widgets: deletes at once when the widget is off screen, else after the current
+// event (the widget may be handling it).
+void releaseSharedWidget(QWidget* view);
+
+template<typename T, typename... Args>
+[[nodiscard]] std::shared_ptr<T> makeShared(Args&&... args)
+{
+    T* raw = new T(std::forward<Args>(args)...);
+    markSharedOwnership(raw);
+    return std::shared_ptr<T>(raw, [](T* p) { releaseSharedWidget(p); });
+}
 
 } // namespace molvan::ui

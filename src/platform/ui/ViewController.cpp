@@ -21,8 +21,10 @@ ViewController::~ViewController()
         child->m_parent.reset();
     if (m_presented)
         m_presented->m_presenting.reset();
-    if (m_ownsView && m_view)
+    if (m_ownsView && m_view) {
+        detachSharedSubviews(m_view);
         delete m_view.data();
+    }
 }
 
 std::shared_ptr<ViewController> ViewController::adopt(QWidget* existingView)

@@ -1,0 +1,15 @@
+#include "control/ControlModule.h"
+#include "core/Module.h"
+#include "graphql/GraphqlModule.h"
+
+namespace molvan::sandbox {
+
+std::vector<std::unique_ptr<Module>> builtinModules()
+{
+    std::vector<std::unique_ptr<Module>> modules;
+    modules.push_back(std::make_unique<ControlModule>());
+    modules.push_back(std::make_unique<GraphqlModule>());
+    return modules;
+}
+
+} // namespace molvan::sandbox

@@ -1,0 +1,400 @@
+#include "analytics/Analytics.h"
+
+#include "analytics/AnalyticsUploader.h"
+#include "analytics/Redact.h"
+#include "platform/dispatch/Dispatch.h"
+#include "platform/notifications/AppNotifications.h"
+
+#include <QUuid>
+
+#include <mutex>
+
+namespace molvan {
+
+namespace {
+
+using Pending = std::variant<TrackingEntry, AnalyticsVTRAEvent>;
+constexpr std::size_t maxPendingLgq = 16;
+
+struct Statics {
+    std::mutex mutex;
+    AnalyticsConfig config;
+    std::vector<Pending> pending;
+    std::vector<LogServiceRecord> pendingLgq;
+    std::optional<platform::TimePoint> start;
+    bool lgqLogged = false;
+    bool flushScheduled = false;
+    bool droppedNoted = false;
+    bool observingResign = false;
+    std::uint64_t generation = 0;
+    Analytics::Observer observer;
+};
+
+Statics& statics()
+{
+    static Statics s;
+    return s;
+}
+
+bool configured(const AnalyticsConfig& config)
+{
+    return config.serverURL && config.serverURL->isValid() && !config.serverURL->isEmpty();
+}
+
+platform::TimePoint now()
+{
+    return platform::Scheduler::current().now();
+}
+
+// Milliseconds since the analytics start, which is the first time the analytics are used in the process.
+std::int64_t sinceStart(Statics& s)
+{
+    const auto t = now();
+    if (!s.start)
+        s.start = t;
+    return std::chrono::duration_cast<std::chrono::milliseconds>(t - *s.start).count();
+}
+
+void onMain(std::function<void()> fn)
+{
+    if (dispatch::isMainThread())
+        fn();
+    else
+        dispatch::mainAsync(std::move(fn));
+}
+
+std::optional<std::string> text(std::optional<TrackingViewName> code)
+{
+    return code ? std::optional<std::string>(std::string(toString(*code))) : std::nullopt;
+}
+
+std::optional<std::string> safe(std::optional<std::string> value)
+{
+    return value ? std::optional<std::string>(redact::text(*value)) : std::nullopt;
+}
+
+AnalyticsUploader::Target targetOf(const AnalyticsConfig& config)
+{
+    AnalyticsUploader::Target target;
+    target.server = config.serverURL.value_or(QUrl());
+    target.userAgent = config.userAgent;
+    if (config.cacheFolderURL && config.cacheFolderURL->isLocalFile())
+        target.folder = config.cacheFolderURL->toLocalFile();
+    return target;
+}
+
+nlohmann::json pendingJson(const Pending& p)
+{
+    if (const auto* entry = std::get_if<TrackingEntry>(&p))
+        return entry->toJson();
+    return {}; // page events are encoded with their time by the caller
+}
+
+void flushOnMain();
+
+void afterRecord(Statics& s, std::unique_lock<std::mutex>& lock, const AnalyticsRecord& record)
+{
+    const bool isConfigured = configured(s.config);
+    const bool full = s.pending.size() >= Analytics::batchSize;
+    bool schedule = false;
+    if (isConfigured && !full && !s.flushScheduled) {
+        s.flushScheduled = true;
+        schedule = true;
+    }
+    const auto generation = s.generation;
+    auto observer = s.observer;
+    lock.unlock();
+
+    if (observer)
+        observer(record);
+    std::string line;
+    if (const auto* entry = std::get_if<TrackingEntry>(&record))
+        line = entry->toJson().dump();
+    else if (const auto* event = std::get_if<AnalyticsVTRAEvent>(&record))
+        line = event->toJson().dump();
+    else if (const auto* lgq = std::get_if<LogServiceRecord>(&record))
+        line = lgq->toJson().dump();
+    molvan::log(LogLevel::log, { "TRACKING EVENT::", line });
+
+    if (isConfigured && full) {
+        onMain(flushOnMain);
+    } else if (schedule) {
+        platform::Scheduler::current().schedule(platform::seconds(Analytics::flushDelaySeconds), [generation] {
+            auto& st = statics();
+            {
+                std::lock_guard guard(st.mutex);
+                if (st.generation != generation)
+                    return;
+                st.flushScheduled = false;
+            }
+            flushOnMain();
+        });
+    }
+}
+
+void record(TrackingEntry entry)
+{
+    auto& s = statics();
+    std::unique_lock lock(s.mutex);
+    entry.t = sinceStart(s);
+    s.pending.emplace_back(entry);
+    if (s.pending.size() > Analytics::maxPending) {
+        s.pending.erase(s.pending.begin());
+        if (!s.droppedNoted) {
+            s.droppedNoted = true;
+            molvan::log(LogLevel::warn, { "Analytics: no server configured; dropping the oldest pending entries" });
+        }
+    }
+    afterRecord(s, lock, AnalyticsRecord(std::move(entry)));
+}
+
+void flushOnMain()
+{
+    auto& s = statics();
+    std::vector<Pending> pending;
+    std::vector<LogServiceRecord> lgq;
+    AnalyticsConfig config;
+    platform::TimePoint start;
+    {
+        std::lock_guard lock(s.mutex);
+        if (!configured(s.config))
+            return; // nothing is cached or sent without a server
+        pending.swap(s.pending);
+        lgq.swap(s.pendingLgq);
+        config = s.config;
+        (void)sinceStart(s);
+        start = *s.start;
+    }
+    auto& uploader = AnalyticsUploader::shared();
+    const auto target = targetOf(config);
+    const auto context = config.context();
+    for (const auto& record : lgq) {
+        nlohmann::json body = { { "context", context }, { "lgq", record.toJson() } };
+        uploader.enqueue(body.dump(), target);
+    }
+    for (std::size_t from = 0; from < pending.size(); from += Analytics::batchSize) {
+        nlohmann::json events = nlohmann::json::array();
+        const auto to = std::min(pending.size(), from + Analytics::batchSize);
+        for (std::size_t i = from; i < to; ++i) {
+            if (const auto* event = std::get_if<AnalyticsVTRAEvent>(&pending[i])) {
+                auto json = event->toJson();
+                json["type"] = "vtra";
+                json["t"] = std::chrono::duration_cast<std::chrono::milliseconds>(event->timestamp - start).count();
+                events.push_back(std::move(json));
+            } else {
+                events.push_back(pendingJson(pending[i]));
+            }
+        }
+        nlohmann::json body = {
+            { "batchId", QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString() },
+            { "context", context },
+            { "events", std::move(events) },
+        };
+        uploader.enqueue(body.dump(), target);
+    }
+}
+
+TrackingEntry makeEntry(TrackingEntryType type, TrackingEventName name, CodeLocation where,
+    std::optional<TrackingOutcome> outcome, std::optional<std::string> state, std::optional<std::string> message,
+    std::optional<TrackingViewName> first, std::optional<TrackingViewName> second)
+{
+    TrackingEntry e;
+    e.type = type;
+    e.name = toString(name);
+    if (outcome)
+        e.outcome = std::string(toString(*outcome));
+    e.state = std::move(state);
+    e.info = safe(std::move(message));
+    e.screen = text(first);
+    e.element = text(second);
+    e.location = std::move(where);
+    return e;
+}
+
+std::optional<std::string> stateText(std::optional<TrackingState> state)
+{
+    return state ? std::optional<std::string>(std::string(toString(*state))) : std::nullopt;
+}
+
+} // namespace
+
+void Analytics::track(TrackingEventName name, CodeLocation where, std::optional<TrackingOutcome> outcome,
+    std::optional<TrackingState> state, std::optional<std::string> message, std::optional<TrackingViewName> firstView,
+    std::optional<TrackingViewName> secondView)
+{
+    record(makeEntry(TrackingEntryType::generic, name, std::move(where), outcome, stateText(state), std::move(message),
+        firstView, secondView));
+}
+
+void Analytics::trackClick(TrackingEventName name, CodeLocation where, std::optional<TrackingOutcome> outcome,
+    std::optional<TrackingState> state, std::optional<std::string> message, std::optional<TrackingViewName> screen,
+    std::optional<TrackingViewName> element)
+{
+    record(makeEntry(TrackingEntryType::click, name, std::move(where), outcome, stateText(state), std::move(message),
+        screen, element));
+}
+
+void Analytics::trackImpression(TrackingEventName name, CodeLocation where, std::optional<TrackingOutcome> outcome,
+    std::optional<TrackingState> state, std::optional<std::string> message, std::optional<TrackingViewName> screen,
+    std::optional<TrackingViewName> element, std::optional<std::string> debugId)
+{
+    auto e = makeEntry(TrackingEntryType::impression, name, std::move(where), outcome, stateText(state),
+        std::move(message), screen, element);
+    e.debugId = std::move(debugId);
+    record(std::move(e));
+}
+
+void Analytics::trackTransition(TrackingEventName name, CodeLocation where, std::optional<TrackingOutcome> outcome,
+    std::optional<TrackingStateText> state, std::optional<std::string> text, TransitionDetails details)
+{
+    auto e = makeEntry(TrackingEntryType::transition, name, std::move(where), outcome,
+        state ? std::optional<std::string>(state->text()) : std::nullopt, std::move(text), std::nullopt, std::nullopt);
+    e.fallbackReason = safe(std::move(details.fallbackReason));
+    e.fallbackCategory = safe(std::move(details.fallbackCategory));
+    e.fromScreen = molvan::text(details.fromScreen);
+    e.toScreen = molvan::text(details.toScreen);
+    e.debugId = std::move(details.debugId);
+    for (auto& extra : details.extras)
+        e.extras.push_back(redact::text(extra));
+    record(std::move(e));
+}
+
+void Analytics::trackError(std::string errorType, std::optional<std::string> message, CodeLocation where,
+    ErrorRequestFacts facts)
+{
+    TrackingEntry e;
+    e.type = TrackingEntryType::error;
+    e.errorType = std::move(errorType);
+    e.info = safe(std::move(message));
+    e.requestMethod = std::move(facts.method);
+    e.requestUrl = std::move(facts.url);
+    e.statusCode = facts.statusCode;
+    e.debugId = std::move(facts.debugId);
+    e.location = std::move(where);
+    record(std::move(e));
+}
+
+bool Analytics::isConfigured()
+{
+    auto& s = statics();
+    std::lock_guard lock(s.mutex);
+    return configured(s.config);
+}
+
+AnalyticsConfig Analytics::getConfig()
+{
+    auto& s = statics();
+    std::lock_guard lock(s.mutex);
+    return s.config;
+}
+
+void Analytics::set(AnalyticsConfig config)
+{
+    auto& s = statics();
+    bool observe = false;
+    {
+        std::lock_guard lock(s.mutex);
+        s.config = std::move(config);
+        (void)sinceStart(s);
+        if (!s.observingResign) {
+            s.observingResign = true;
+            observe = true;
+        }
+    }
+    if (observe)
+        platform::AppNotifications::addObserver(platform::AppNotification::willResignActive, [] { Analytics::flush(); });
+    onMain([] {
+        const auto installed = Analytics::getConfig();
+        if (!configured(installed))
+            return;
+        AnalyticsUploader::shared().resendCached(targetOf(installed));
+        flushOnMain();
+    });
+}
+
+void Analytics::beginConfiguration()
+{
+    auto& s = statics();
+    std::lock_guard lock(s.mutex);
+    s.config.clearCarriedOverFields();
+    s.lgqLogged = false;
+}
+
+void Analytics::logLgqEvent(std::string merchantId, std::string checkoutToken, std::string universalLink,
+    bool jsSession)
+{
+    auto& s = statics();
+    std::unique_lock lock(s.mutex);
+    if (s.lgqLogged) {
+        lock.unlock();
+        molvan::log(LogLevel::log, { "Analytics: log-service record already logged for this configuration" });
+        return;
+    }
+    s.lgqLogged = true;
+    (void)sinceStart(s);
+    LogServiceRecord record { std::move(merchantId), std::move(checkoutToken), redact::url(universalLink), jsSession,
+        now() };
+    s.pendingLgq.push_back(record);
+    if (s.pendingLgq.size() > maxPendingLgq)
+        s.pendingLgq.erase(s.pendingLgq.begin());
+    auto observer = s.observer;
+    lock.unlock();
+    if (observer)
+        observer(AnalyticsRecord(record));
+    molvan::log(LogLevel::log, { "TRACKING EVENT::", record.toJson().dump() });
+    flush();
+}
+
+void Analytics::log(const AnalyticsVTRAEvent& event)
+{
+    auto& s = statics();
+    std::unique_lock lock(s.mutex);
+    (void)sinceStart(s);
+    AnalyticsVTRAEvent e = event;
+    e.timestamp = now();
+    s.pending.emplace_back(e);
+    if (s.pending.size() > maxPending)
+        s.pending.erase(s.pending.begin());
+    afterRecord(s, lock, AnalyticsRecord(e));
+    flush();
+}
+
+void Analytics::flush()
+{
+    onMain(flushOnMain);
+}
+
+std::size_t Analytics::pendingCount()
+{
+    auto& s = statics();
+    std::lock_guard lock(s.mutex);
+    return s.pending.size() + s.pendingLgq.size();
+}
+
+Analytics::Observer Analytics::setObserver(Observer observer)
+{
+    auto& s = statics();
+    std::lock_guard lock(s.mutex);
+    auto previous = std::move(s.observer);
+    s.observer = std::move(observer);
+    return previous;
+}
+
+void Analytics::resetForTesting()
+{
+    auto& s = statics();
+    {
+        std::lock_guard lock(s.mutex);
+        s.config = AnalyticsConfig {};
+        s.pending.clear();
+        s.pendingLgq.clear();
+        s.start.reset();
+        s.lgqLogged = false;
+        s.flushScheduled = false;
+        s.droppedNoted = false;
+        ++s.generation;
+    }
+    AnalyticsUploader::shared().reset();
+}
+
+} // namespace molvan

@@ -1,0 +1,242 @@
+#include "analytics/AnalyticsUploader.h"
+
+#include "analytics/Log.h"
+#include "platform/files/Files.h"
+#include "platform/http/HttpTrace.h"
+#include "platform/http/HttpTransport.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <nlohmann/json.hpp>
+
+namespace molvan {
+
+namespace {
+
+constexpr qint64 maxBatchFileSize = 8 * 1024 * 1024;
+constexpr std::size_t maxSetAside = 20;
+
+void note(LogLevel level, std::initializer_list<LogItem> items)
+{
+    // Upload trouble is logged, never tracked: a tracked failure would ride in the next batch and fail again.
+    log(level, items, LogAudience::firstParty, LogGating::debugging);
+}
+
+} // namespace
+
+AnalyticsUploader& AnalyticsUploader::shared()
+{
+    static AnalyticsUploader uploader;
+    return uploader;
+}
+
+QString AnalyticsUploader::newFileName()
+{
+    const auto ms = QDateTime::currentMSecsSinceEpoch();
+    const auto random = QRandomGenerator::global()->generate();
+    return QStringLiteral("%1-%2-%3.json")
+        .arg(ms, 16, 10, QLatin1Char('0'))
+        .arg(++m_sequence % 1000000, 6, 10, QLatin1Char('0'))
+        .arg(random, 8, 16, QLatin1Char('0'));
+}
+
+void AnalyticsUploader::enqueue(std::string body, const Target& target)
+{
+    m_target = target;
+    Item item;
+    if (target.folder) {
+        const QString folder = *target.folder;
+        auto made = platform::Files::makeOwnerOnlyFolder(folder);
+        const QString path = folder + QLatin1Char('/') + newFileName();
+        if (made) {
+            auto written = platform::Files::writeOwnerOnly(path, QByteArray::fromStdString(body));
+            if (written) {
+                item.file = path;
+                trimFolder(folder);
+            } else {
+                note(LogLevel::error, { "Analytics: cannot cache batch:", written.error() });
+            }
+        } else {
+            note(LogLevel::error, { "Analytics: cannot make cache folder:", made.error() });
+        }
+    }
+    if (!item.file)
+        item.body = std::move(body);
+    m_queue.push_back(std::move(item));
+    while (m_queue.size() > maxBatches) {
+        auto oldest = m_queue.begin();
+        if (m_sending)
+            ++oldest; // never the batch in flight
+        if (oldest == m_queue.end())
+            break;
+        if (oldest->file)
+            (void)platform::Files::removeInside(QFileInfo(*oldest->file).path(), *oldest->file);
+        m_queue.erase(oldest);
+        note(LogLevel::warn, { "Analytics: too many batches waiting, dropped the oldest" });
+    }
+    pump();
+}
+
+void AnalyticsUploader::resendCached(const Target& target)
+{
+    m_target = target;
+    if (target.folder) {
+        for (const auto& file : platform::Files::listFiles(*target.folder, QStringLiteral("*.json"))) {
+            if (isQueued(file))
+                continue;
+            if (m_delivered.contains(file)) {
+                (void)platform::Files::removeInside(*target.folder, file);
+                continue;
+            }
+            // Cached files are older than anything made since they were queued: keep name order among
+            // them, ahead of memory-only batches made later.
+            auto pos = m_queue.begin();
+            if (m_sending && pos != m_queue.end())
+                ++pos; // never ahead of the batch in flight
+            while (pos != m_queue.end() && pos->file && *pos->file < file)
+                ++pos;
+            m_queue.insert(pos, Item { file, {} });
+        }
+    }
+    pump();
+}
+
+bool AnalyticsUploader::isQueued(const QString& file) const
+{
+    for (const auto& item : m_queue)
+        if (item.file && *item.file == file)
+            return true;
+    return false;
+}
+
+void AnalyticsUploader::pump()
+{
+    while (!m_sending && !m_queue.empty()) {
+        if (!m_target.server.isValid() || m_target.server.isEmpty())
+            return;
+        Item& item = m_queue.front();
+        std::string body;
+        if (item.file) {
+            auto bytes = platform::Files::read(*item.file, maxBatchFileSize);
+            if (!bytes) {
+                if (!QFileInfo::exists(*item.file)) {
+                    m_queue.pop_front(); // removed meanwhile (another process of the same app sent it)
+                    continue;
+                }
+                setAside(*item.file, bytes.error()->description());
+                m_queue.pop_front();
+                continue;
+            }
+            auto parsed = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
+            if (parsed.is_discarded() || !parsed.is_object()) {
+                setAside(*item.file, "not a JSON object");
+                m_queue.pop_front();
+                continue;
+            }
+            body = bytes->toStdString();
+        } else {
+            body = item.body;
+        }
+
+        http::HttpRequest request;
+        request.method = "POST";
+        request.url = m_target.server;
+        request.headers = {
+            { "Content-Type", "application/json" },
+            { "Accept", "application/json" },
+            { "User-Agent", m_target.userAgent },
+        };
+        request.body = std::move(body);
+        m_sending = true;
+        const auto generation = m_generation;
+        http::HttpTransport::current().send(std::move(request), [this, generation](http::HttpOutcome outcome) {
+            if (outcome.error)
+                return onAnswer(generation, false, outcome.error->description());
+            if (!outcome.response)
+                return onAnswer(generation, false, "no response");
+            if (!outcome.response->isSuccess())
+                return onAnswer(generation, false, "HTTP code " + std::to_string(outcome.response->statusCode));
+            onAnswer(generation, true, {});
+        });
+    }
+}
+
+void AnalyticsUploader::onAnswer(std::uint64_t generation, bool delivered, const std::string& failure)
+{
+    if (generation != m_generation)
+        return;
+    m_sending = false;
+    if (m_queue.empty())
+        return;
+    if (delivered) {
+        Item item = std::move(m_queue.front());
+        m_queue.pop_front();
+        if (item.file) {
+            const QString folder = QFileInfo(*item.file).path();
+            if (auto removed = platform::Files::removeInside(folder, *item.file); !removed) {
+                m_delivered.insert(*item.file);
+                note(LogLevel::error, { "Analytics: delivered batch could not be removed:", removed.error() });
+            }
+        }
+        pump();
+        return;
+    }
+    note(LogLevel::warn, { "Analytics: upload to", http::HttpTrace::originAndPath(m_target.server), "failed:", failure });
+    // The endpoint is down or refusing: stop here. Cached files wait on disk for the next configuration;
+    // memory-only batches wait in the queue.
+    std::deque<Item> kept;
+    for (auto& item : m_queue)
+        if (!item.file)
+            kept.push_back(std::move(item));
+    m_queue = std::move(kept);
+}
+
+void AnalyticsUploader::setAside(const QString& file, const std::string& reason)
+{
+    const QString folder = QFileInfo(file).path();
+    const QString aside = file + QStringLiteral(".corrupt");
+    QFile::remove(aside);
+    if (!platform::Files::isInside(folder, file) || !QFile::rename(file, aside)) {
+        if (auto removed = platform::Files::removeInside(folder, file); !removed)
+            m_delivered.insert(file); // cannot move it nor remove it: at least never send it
+    }
+    log(LogLevel::error, { "Analytics: set aside an unreadable batch file", QFileInfo(file).fileName(), "-", reason },
+        LogAudience::firstParty, LogGating::release);
+    // Keep only the most recent set-aside files.
+    auto corrupt = platform::Files::listFiles(folder, QStringLiteral("*.json.corrupt"));
+    while (static_cast<std::size_t>(corrupt.size()) > maxSetAside) {
+        (void)platform::Files::removeInside(folder, corrupt.front());
+        corrupt.pop_front();
+    }
+}
+
+void AnalyticsUploader::trimFolder(const QString& folder)
+{
+    auto files = platform::Files::listFiles(folder, QStringLiteral("*.json"));
+    while (static_cast<std::size_t>(files.size()) > maxBatches) {
+        const QString oldest = files.front();
+        files.pop_front();
+        if (m_sending && !m_queue.empty() && m_queue.front().file == oldest)
+            continue;
+        for (auto it = m_queue.begin(); it != m_queue.end(); ++it)
+            if (it->file == oldest) {
+                m_queue.erase(it);
+                break;
+            }
+        (void)platform::Files::removeInside(folder, oldest);
+        note(LogLevel::warn, { "Analytics: too many cached batches, dropped the oldest" });
+    }
+}
+
+void AnalyticsUploader::reset()
+{
+    ++m_generation;
+    m_queue.clear();
+    m_delivered.clear();
+    m_sending = false;
+}
+
+} // namespace molvan

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <set>
+#include <string>
+
+namespace molvan {
+
+// Keeps analytics batches on disk until the logger endpoint has taken them, and sends them one at a time,
+// oldest first, so a session's records arrive in order and no batch is ever in flight twice.
+//
+// Files: one JSON body per file, "<ms since epoch, 16 digits>-<sequence, 6 digits>-<random, 8 hex>.json",
+// so names sort in the order batches were made, across processes too. Folder and files are owner-only.
+// A file is deleted only after a 2xx answer. A file that cannot be read or is not a JSON object is renamed
+// "<name>.corrupt" (set aside, never sent again) and logged; the rest still go.
+//
+// Main thread only; Analytics drives it.
+class AnalyticsUploader {
+public:
+    struct Target {
+        QUrl server;
+        std::string userAgent;
+        std::optional<QString> folder; // absent: batches are kept in memory only
+    };
+
+    // Batches kept at most on disk (and in memory); beyond that the oldest are dropped, with a log line.
+    static constexpr std::size_t maxBatches = 500;
+
+    [[nodiscard]] static AnalyticsUploader& shared();
+
+    // Stores a new batch (a file when the target has a folder) and starts sending if idle.
+    void enqueue(std::string body, const Target& target);
+    // Queues every cached batch of the target's folder that is not queued yet, and starts sending if idle.
+    void resendCached(const Target& target);
+
+    [[nodiscard]] bool isSending() const { return m_sending; }
+    [[nodiscard]] std::size_t queuedCount() const { return m_queue.size(); }
+
+    // Forgets the queue and any answer still on its way (tests). Files stay on disk.
+    void reset();
+
+private:
+    struct Item {
+        std::optional<QString> file; // cached batch
+        std::string body;            // memory-only batch
+    };
+
+    void pump();
+    void onAnswer(std::uint64_t generation, bool delivered, const std::string& failure);
+    [[nodiscard]] bool isQueued(const QString& file) const;
+    void setAside(const QString& file, const std::string& reason);
+    void trimFolder(const QString& folder);
+    [[nodiscard]] QString newFileName();
+
+    Target m_target;
+    std::deque<Item> m_queue;
+    std::set<QString> m_delivered; // files whose removal failed after delivery: never sent again
+    bool m_sending = false;
+    std::uint64_t m_generation = 0;
+    std::uint32_t m_sequence = 0;
+};
+
+} // namespace molvan
