@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace molvan::test {
@@ -22,8 +23,13 @@ struct RecordingEngine final : EngineServices {
     void shutdown(bool fromWeb, std::function<void()>) override { shutdowns.push_back(fromWeb); }
     std::optional<MessageData> setProps() const override { return std::nullopt; }
     void setSessionToken(const std::string&) override {}
+    // When set, handed out as they are (a real realtime link's closures).
+    std::optional<RealtimeClosures> linkClosures;
+
     RealtimeClosures realtimeClosures() const override
     {
+        if (linkClosures)
+            return *linkClosures;
         RealtimeClosures closures;
         auto* self = const_cast<RecordingEngine*>(this);
         closures.onApproveRTDBMessageClosure = [self](const OnApprove& a) { self->approvals.push_back(a); };
