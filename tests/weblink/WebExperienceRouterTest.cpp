@@ -104,3 +104,15 @@ TEST(WebCheckoutView, MatchesOnlyTheCompletionAddress)
     }
 }
 
+
+TEST_F(WebFallbackTest, TheBrowserOpensOnlyWebAddresses)
+{
+    test::VirtualClock clock;
+    test::FakeUrlOpener opener;
+    for (const char* address : {"http://shop.example/checkoutnow", "file:///etc/passwd", "javascript:alert(1)"}) {
+        auto other = WebExperienceRouter::create(nullptr);
+        other->start(WebExperienceType::sfSafariViewController, {.initialURL = QUrl(address)});
+    }
+    test::pumpEvents(10);
+    EXPECT_TRUE(opener.opened().empty());
+}

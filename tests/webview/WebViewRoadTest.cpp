@@ -33,31 +33,31 @@ protected:
     }
 
     // Clicks the page's "Pay with Molvan" link the way a buyer does (the engine lets a page leave for an
-    // app's own address only on a user's gesture).
-    void clickPay()
+    // app's own address only on a user's gesture), until the sandbox has seen the approval request. A
+    // busy machine may drop a click that comes before the page's first frame, hence the retries.
+    void clickPay(const std::string& token)
     {
         WebCheckoutView* view = router->webCheckoutView();
         ASSERT_NE(view, nullptr);
         auto* engineView = view->webView()->findChild<QWebEngineView*>("webEngineView");
         ASSERT_NE(engineView, nullptr);
-        bool loaded = false;
-        QObject::connect(engineView, &QWebEngineView::loadFinished, [&](bool ok) { loaded = ok; });
-        ASSERT_TRUE(pumpUntil([&] { return loaded || engineView->url().path() == "/checkoutnow"; }, std::chrono::seconds(60)));
-        QVariant rect;
-        for (int attempt = 0; attempt < 100 && !rect.isValid(); ++attempt) {
+        auto approved = [&] { return s_sandbox->checkoutState(token) == "APPROVED"; };
+        for (int attempt = 0; attempt < 40 && !approved(); ++attempt) {
+            QVariant rect;
             bool answered = false;
             engineView->page()->runJavaScript(
-                "(function(){var a=document.getElementById('pay'); if(!a) return null; var r=a.getBoundingClientRect();"
-                " return [r.left + r.width/2, r.top + r.height/2];})()",
+                "(function(){var a=document.getElementById('pay'); if(!a || document.readyState!=='complete') return null;"
+                " var r=a.getBoundingClientRect(); return [r.left + r.width/2, r.top + r.height/2];})()",
                 [&](const QVariant& v) { rect = v; answered = true; });
             ASSERT_TRUE(pumpUntil([&] { return answered; }, std::chrono::seconds(30)));
-            if (!rect.isValid() || rect.toList().size() != 2)
-                rect = QVariant();
+            if (rect.toList().size() == 2) {
+                const QPoint at(int(rect.toList()[0].toDouble()), int(rect.toList()[1].toDouble()));
+                QWidget* target = engineView->focusProxy() ? engineView->focusProxy() : engineView;
+                QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, at);
+            }
+            pumpUntil(approved, std::chrono::milliseconds(500));
         }
-        ASSERT_TRUE(rect.isValid());
-        const QPoint at(int(rect.toList()[0].toDouble()), int(rect.toList()[1].toDouble()));
-        QWidget* target = engineView->focusProxy() ? engineView->focusProxy() : engineView;
-        QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, at);
+        ASSERT_TRUE(approved());
     }
 
     static inline test::RealtimeSandbox* s_sandbox = nullptr;
@@ -70,7 +70,7 @@ TEST_F(WebViewRoadTest, TheCompletionAddressEndsTheFlowOnceAndCarriesTheApproval
         {.initialURL = checkoutPage("zeverovu://molvanxo"), .completionURL = "zeverovu://molvanxo", .pageURL = std::nullopt,
             .route = WebRoute::fallback(FallbackType::unsupportedFlow)});
     ASSERT_EQ(handler->embeds, 1);
-    clickPay();
+    clickPay("EC-7");
     ASSERT_TRUE(pumpUntil([&] { return !engine->shutdowns.empty(); }, std::chrono::seconds(60)));
     test::pumpEvents(20);
     EXPECT_EQ(engine->shutdowns, (std::vector<bool>{true}));
@@ -105,8 +105,7 @@ TEST_F(WebViewRoadTest, ALookAlikeAddressDoesNotEndTheFlow)
     ASSERT_TRUE(s_sandbox->isRunning());
     router->start(WebExperienceType::wkWebView,
         {.initialURL = checkoutPage("zeverovu://molvanxo.example/", "EC-8"), .completionURL = "zeverovu://molvanxo"});
-    clickPay();
-    ASSERT_TRUE(pumpUntil([&] { return s_sandbox->checkoutState("EC-8") == "APPROVED"; }, std::chrono::seconds(60)));
+    clickPay("EC-8");
     test::pumpEvents(50);
     EXPECT_TRUE(engine->shutdowns.empty());
     EXPECT_TRUE(ended.empty());

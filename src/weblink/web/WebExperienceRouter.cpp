@@ -37,6 +37,8 @@ WebExperienceRouter::WebExperienceRouter(Completion completion, WebRoute route)
 WebExperienceRouter::~WebExperienceRouter()
 {
     stopPolling();
+    if (m_ownsView && m_view)
+        m_view->deleteLater();
 }
 
 WebCheckoutView* WebExperienceRouter::webCheckoutView() const
@@ -68,8 +70,10 @@ void WebExperienceRouter::start(WebExperienceType experience, const WebHandOff& 
         m_view = view;
         if (auto handler = m_handler.lock())
             handler->embed(view, true, nullptr);
-        else
-            view->show(); // no sheet to hold it: a window of its own
+        else {
+            view->show(); // no sheet to hold it: a window of its own, which this router then owns
+            m_ownsView = true;
+        }
         view->load(handOff.initialURL);
         return;
     }

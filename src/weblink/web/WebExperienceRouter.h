@@ -91,6 +91,7 @@ private:
     QPointer<QWidget> m_view;
     bool m_ended = false;
     bool m_started = false;
+    bool m_ownsView = false;
 };
 
 } // namespace molvan
