@@ -113,7 +113,7 @@ TEST(FundingInstrumentModel, ImageURL)
 {
     struct Row {
         const char* image;
-        std::optional<QString> url;
+        std::optional<std::string> url;
     };
     const Row table[] = {
         {"null", std::nullopt},
@@ -130,7 +130,7 @@ TEST(FundingInstrumentModel, ImageURL)
         const auto url = instrument.imageURL();
         ASSERT_EQ(url.has_value(), row.url.has_value());
         if (url)
-            EXPECT_EQ(url->toString(), *row.url);
+            EXPECT_EQ(url->text(), *row.url);
     }
 }
 

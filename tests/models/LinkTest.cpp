@@ -40,5 +40,5 @@ TEST(LinkText, RelativeReferencesStayRelative)
     const auto url = urlFromLinkText("/checkout/cancel");
     ASSERT_TRUE(url);
     EXPECT_TRUE(url->isRelative());
-    EXPECT_EQ(url->toString(), "/checkout/cancel");
+    EXPECT_EQ(url->text(), "/checkout/cancel");
 }

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 using namespace molvan;
 using Kind = json::DecodeError::Kind;
@@ -127,6 +131,71 @@ TEST(JsonDocument, DecodeGoesFromBytesToARecordOrASharedError)
     auto malformed = json::Document::decodeTyped<std::vector<int>>("[1,");
     ASSERT_FALSE(malformed.has_value());
     EXPECT_EQ(malformed.error().kind(), Kind::dataCorrupted);
+}
+
+} // namespace
+
+namespace {
+
+struct Node {
+    std::optional<std::string> name;
+    std::vector<Node> children;
+    std::map<std::string, std::int64_t> counts;
+
+    static json::Decoded<Node> decode(const json::Value& value, const json::Path& path)
+    {
+        json::KeyedReader r(value, path);
+        Node node;
+        node.name = r.optional<std::string>("name");
+        node.children = r.defaulted<std::vector<Node>>("children");
+        node.counts = r.defaulted<std::map<std::string, std::int64_t>>("counts");
+        return r.finish(std::move(node));
+    }
+};
+
+// Damaged bytes of a valid document either decode or fail with an error; they never crash or leak
+// (the sanitizers watch). The seed is fixed so a failure reproduces.
+TEST(JsonDocument, DamagedDocumentsFailCleanly)
+{
+    const std::string good =
+        R"({"name":"root","counts":{"a":1,"b":-2},"children":[{"name":"x","children":[{"counts":{"z":9}}]},{"name":null}]})";
+    ASSERT_TRUE(json::Document::decodeTyped<Node>(good).has_value());
+
+    std::uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    const std::string alphabet = "{}[]\":,\\0123456789.-eEtrufalsn \xff\x80";
+    int decoded = 0;
+    for (int round = 0; round < 3000; ++round) {
+        std::string text = good;
+        const int edits = 1 + static_cast<int>(next() % 4);
+        for (int e = 0; e < edits; ++e) {
+            const std::size_t at = next() % (text.size() + 1);
+            switch (next() % 3) {
+            case 0:
+                text.insert(at, 1, alphabet[next() % alphabet.size()]);
+                break;
+            case 1:
+                if (at < text.size())
+                    text.erase(at, 1);
+                break;
+            default:
+                if (at < text.size())
+                    text[at] = alphabet[next() % alphabet.size()];
+                break;
+            }
+        }
+        auto result = json::Document::decodeTyped<Node>(text);
+        if (result)
+            ++decoded;
+        else
+            EXPECT_FALSE(result.error().description().empty());
+    }
+    // Some damage is harmless (a changed digit), most is not; both roads were taken.
+    EXPECT_GT(decoded, 0);
+    EXPECT_LT(decoded, 3000);
 }
 
 } // namespace

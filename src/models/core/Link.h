@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QUrl>
+#include "platform/url/Url.h"
 
 #include <optional>
 #include <string_view>
@@ -12,11 +12,14 @@ namespace molvan::models {
 // a text with a blank, a non-ASCII character or a broken percent escape gives no URL.
 //
 // This only says what the text names. Whether a URL may be opened or fetched (https only, loopback
-// http) is for the code that opens or fetches it to decide.
+// http) is for the code that opens or fetches it to decide (url::UrlPolicy).
 //
 //   urlFromLinkText("https://example.test/cancel?token=EC-1");   // that URL
 //   urlFromLinkText("/relative/path");                           // a relative URL
 //   urlFromLinkText("");                                         // nothing
-[[nodiscard]] std::optional<QUrl> urlFromLinkText(std::string_view text);
+[[nodiscard]] inline std::optional<url::Url> urlFromLinkText(std::string_view text)
+{
+    return url::Url::parse(text);
+}
 
 } // namespace molvan::models

@@ -53,15 +53,6 @@ std::string redacted(std::string_view text, Redact how)
     return "***";
 }
 
-std::string redactedUrl(const QUrl& url)
-{
-    QUrl shown = url.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo);
-    std::string text = shown.toString(QUrl::FullyEncoded).toStdString();
-    if (url.hasQuery() || url.hasFragment())
-        text += "?…";
-    return text;
-}
-
 TextForm::TextForm(std::string_view typeName)
     : m_text(std::string(typeName) + "{")
 {
@@ -92,9 +83,9 @@ void TextForm::field(std::string_view name, std::int64_t value)
     raw(name, std::to_string(value));
 }
 
-void TextForm::field(std::string_view name, const QUrl& value)
+void TextForm::field(std::string_view name, const url::Url& value)
 {
-    raw(name, quoted(redactedUrl(value)));
+    raw(name, quoted(redacted(value.text(), Redact::url)));
 }
 
 void TextForm::field(std::string_view name, const std::vector<std::string>& values)

@@ -2,7 +2,7 @@
 
 #include "platform/json/EnumTable.h"
 
-#include <QUrl>
+#include "platform/url/Url.h"
 
 #include <concepts>
 #include <cstdint>
@@ -25,8 +25,6 @@ enum class Redact {
 };
 
 [[nodiscard]] std::string redacted(std::string_view text, Redact how);
-// A URL without its query and fragment, where tokens travel ("https://host/path?…").
-[[nodiscard]] std::string redactedUrl(const QUrl& url);
 
 class TextForm;
 
@@ -49,7 +47,7 @@ public:
     void field(std::string_view name, const char* value) = delete;
     void field(std::string_view name, bool value);
     void field(std::string_view name, std::int64_t value);
-    void field(std::string_view name, const QUrl& value);
+    void field(std::string_view name, const url::Url& value);
     void field(std::string_view name, const std::vector<std::string>& values);
     void field(std::string_view name, const std::map<std::string, std::string>& values, Redact how = Redact::none);
 

@@ -16,7 +16,7 @@ std::optional<FundingInstrumentSubType> FundingInstrument::subType() const
     return m_instrumentSubType ? std::optional(toPublic(*m_instrumentSubType)) : std::nullopt;
 }
 
-std::optional<QUrl> FundingInstrument::imageURL() const
+std::optional<url::Url> FundingInstrument::imageURL() const
 {
     return m_image ? m_image->imageURL() : std::nullopt;
 }

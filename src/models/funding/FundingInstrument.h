@@ -23,7 +23,7 @@ public:
     [[nodiscard]] std::optional<FundingInstrumentType> type() const;
     [[nodiscard]] std::optional<FundingInstrumentSubType> subType() const;
     // Made from the image's link at every read; absent when any part is missing or no URI reference.
-    [[nodiscard]] std::optional<QUrl> imageURL() const;
+    [[nodiscard]] std::optional<url::Url> imageURL() const;
     [[nodiscard]] bool isPreferred() const { return m_isPreferred; }
 
     // The stored wire forms.

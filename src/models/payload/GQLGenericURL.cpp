@@ -7,7 +7,7 @@ namespace molvan {
 
 using models::Redact;
 
-std::optional<QUrl> GQLGenericURL::url() const
+std::optional<url::Url> GQLGenericURL::url() const
 {
     return m_href ? models::urlFromLinkText(*m_href) : std::nullopt;
 }
@@ -25,7 +25,7 @@ void GQLGenericURL::describe(models::TextForm& form) const
     form.field("href", m_href, Redact::url);
 }
 
-std::optional<QUrl> GQLImage::imageURL() const
+std::optional<url::Url> GQLImage::imageURL() const
 {
     return urlOf(m_url);
 }
@@ -43,7 +43,7 @@ void GQLImage::describe(models::TextForm& form) const
     form.field("url", m_url);
 }
 
-std::optional<QUrl> urlOf(const std::optional<GQLGenericURL>& link)
+std::optional<url::Url> urlOf(const std::optional<GQLGenericURL>& link)
 {
     return link ? link->url() : std::nullopt;
 }

@@ -22,7 +22,7 @@ public:
 
     [[nodiscard]] const std::optional<std::string>& href() const { return m_href; }
     // The URL the link names; absent when there is no "href" or its text is no URI reference.
-    [[nodiscard]] std::optional<QUrl> url() const;
+    [[nodiscard]] std::optional<url::Url> url() const;
 
     friend bool operator==(const GQLGenericURL&, const GQLGenericURL&) = default;
 
@@ -40,7 +40,7 @@ public:
 
     [[nodiscard]] const std::optional<GQLGenericURL>& url() const { return m_url; }
     // The image's URL: absent when the link, its "href", or a URI reference in it is missing.
-    [[nodiscard]] std::optional<QUrl> imageURL() const;
+    [[nodiscard]] std::optional<url::Url> imageURL() const;
 
     friend bool operator==(const GQLImage&, const GQLImage&) = default;
 
@@ -52,6 +52,6 @@ private:
 };
 
 // Parses an optional link while decoding, keeping only the URL (the 3-D Secure links).
-[[nodiscard]] std::optional<QUrl> urlOf(const std::optional<GQLGenericURL>& link);
+[[nodiscard]] std::optional<url::Url> urlOf(const std::optional<GQLGenericURL>& link);
 
 } // namespace molvan

@@ -31,7 +31,7 @@ json::Decoded<ClientConfigResponse> ClientConfigResponse::decode(const json::Val
 
 void ClientConfigResponse::describe(models::TextForm& form) const
 {
-    form.field("updateClientConfig", m_updateClientConfig);
+    form.field("updateClientConfig", m_updateClientConfig, models::Redact::token);
     form.field("correlationId", m_correlationId);
 }
 

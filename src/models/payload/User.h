@@ -95,7 +95,7 @@ public:
     [[nodiscard]] std::optional<std::string> email() const { return m_email ? m_email->stringValue() : std::nullopt; }
     [[nodiscard]] std::optional<Locale> locale() const;
     // The profile picture's URL; absent when any part is missing or the text is no URI reference.
-    [[nodiscard]] std::optional<QUrl> imageURL() const { return m_profileImage ? m_profileImage->imageURL() : std::nullopt; }
+    [[nodiscard]] std::optional<url::Url> imageURL() const { return m_profileImage ? m_profileImage->imageURL() : std::nullopt; }
 
     [[nodiscard]] const std::optional<Name>& name() const { return m_name; }
     [[nodiscard]] const std::optional<GQLLocale>& storedLocale() const { return m_locale; }

@@ -56,8 +56,8 @@ public:
     [[nodiscard]] Amount total() const { return amountOrEmpty(m_total); }
     // The express-checkout token.
     [[nodiscard]] const std::string& cartID() const { return m_cartID; }
-    [[nodiscard]] std::optional<QUrl> cancelURL() const { return urlOf(m_cancelURL); }
-    [[nodiscard]] std::optional<QUrl> returnURL() const { return urlOf(m_returnURL); }
+    [[nodiscard]] std::optional<url::Url> cancelURL() const { return urlOf(m_cancelURL); }
+    [[nodiscard]] std::optional<url::Url> returnURL() const { return urlOf(m_returnURL); }
 
     // The stored fields the interface reshapes, and the two the approve-payment answer adds.
     [[nodiscard]] const std::optional<GQLAmounts>& amounts() const { return m_amounts; }

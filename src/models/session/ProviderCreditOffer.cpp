@@ -22,17 +22,17 @@ void GQLTarqMRTrackingDetails::describe(models::TextForm& form) const
     form.field("impressionURL", m_impressionURL);
 }
 
-std::optional<QUrl> ProviderCreditOffer::clickURL() const
+std::optional<url::Url> ProviderCreditOffer::clickURL() const
 {
     return m_trackingDetails ? urlOf(m_trackingDetails->clickURL()) : std::nullopt;
 }
 
-std::optional<QUrl> ProviderCreditOffer::dismissURL() const
+std::optional<url::Url> ProviderCreditOffer::dismissURL() const
 {
     return m_trackingDetails ? urlOf(m_trackingDetails->dismissURL()) : std::nullopt;
 }
 
-std::optional<QUrl> ProviderCreditOffer::impressionURL() const
+std::optional<url::Url> ProviderCreditOffer::impressionURL() const
 {
     return m_trackingDetails ? urlOf(m_trackingDetails->impressionURL()) : std::nullopt;
 }

@@ -30,9 +30,9 @@ public:
     static constexpr std::string_view typeName = "GQLCreditMLCOffer";
 
     [[nodiscard]] const std::optional<std::string>& referenceID() const { return m_referenceID; }
-    [[nodiscard]] std::optional<QUrl> clickURL() const;
-    [[nodiscard]] std::optional<QUrl> dismissURL() const;
-    [[nodiscard]] std::optional<QUrl> impressionURL() const;
+    [[nodiscard]] std::optional<url::Url> clickURL() const;
+    [[nodiscard]] std::optional<url::Url> dismissURL() const;
+    [[nodiscard]] std::optional<url::Url> impressionURL() const;
 
     [[nodiscard]] const std::optional<GQLTarqMRTrackingDetails>& trackingDetails() const { return m_trackingDetails; }
 

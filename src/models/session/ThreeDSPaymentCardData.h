@@ -4,7 +4,7 @@
 #include "models/session/ShippingAddress.h"
 #include "models/session/ThreeDSKinds.h"
 
-#include <QUrl>
+#include "platform/url/Url.h"
 
 namespace molvan {
 
@@ -79,7 +79,7 @@ public:
     [[nodiscard]] const std::optional<ThreeDSContingencyReasonType>& reason() const { return m_reason; }
     [[nodiscard]] const std::string& referenceId() const { return m_referenceId; }
     // Parsed once while decoding; absent when the link, its "href" or a URI reference in it is missing.
-    [[nodiscard]] const std::optional<QUrl>& deviceDataCollectionUrl() const { return m_deviceDataCollectionUrl; }
+    [[nodiscard]] const std::optional<url::Url>& deviceDataCollectionUrl() const { return m_deviceDataCollectionUrl; }
     [[nodiscard]] const std::optional<ThreeDSJwtSpecification>& jwtSpecification() const { return m_jwtSpecification; }
 
     friend bool operator==(const ThreeDSContingencyContextData&, const ThreeDSContingencyContextData&) = default;
@@ -91,7 +91,7 @@ private:
     std::optional<ThreeDSContingencySourceType> m_source;
     std::optional<ThreeDSContingencyReasonType> m_reason;
     std::string m_referenceId;
-    std::optional<QUrl> m_deviceDataCollectionUrl;
+    std::optional<url::Url> m_deviceDataCollectionUrl;
     std::optional<ThreeDSJwtSpecification> m_jwtSpecification;
 };
 

@@ -16,7 +16,7 @@ public:
 
     [[nodiscard]] const std::optional<APICallStatus>& status() const { return m_status; }
     [[nodiscard]] const std::string& encryptedId() const { return m_encryptedId; }
-    [[nodiscard]] const std::optional<QUrl>& redirectUrl() const { return m_redirectUrl; }
+    [[nodiscard]] const std::optional<url::Url>& redirectUrl() const { return m_redirectUrl; }
     [[nodiscard]] const std::optional<HTTPMethod>& method() const { return m_method; }
     [[nodiscard]] const std::optional<std::string>& parameter() const { return m_parameter; }
     [[nodiscard]] const std::optional<ThreeDSPaymentExperience>& experience() const { return m_experience; }
@@ -31,7 +31,7 @@ public:
 private:
     std::optional<APICallStatus> m_status;
     std::string m_encryptedId;
-    std::optional<QUrl> m_redirectUrl;
+    std::optional<url::Url> m_redirectUrl;
     std::optional<HTTPMethod> m_method;
     std::optional<std::string> m_parameter;
     std::optional<ThreeDSPaymentExperience> m_experience;

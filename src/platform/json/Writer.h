@@ -59,7 +59,7 @@ public:
     }
     ObjectWriter& set(std::string_view key, const char* text)
     {
-        m_object[std::string(key)] = std::string(text);
+        m_object[std::string(key)] = text ? Value(std::string(text)) : Value(nullptr);
         return *this;
     }
 
