@@ -107,14 +107,16 @@ void afterRecord(Statics& s, std::unique_lock<std::mutex>& lock, const Analytics
 
     if (observer)
         observer(record);
-    std::string line;
-    if (const auto* entry = std::get_if<TrackingEntry>(&record))
-        line = entry->toJson().dump();
-    else if (const auto* event = std::get_if<AnalyticsVTRAEvent>(&record))
-        line = event->toJson().dump();
-    else if (const auto* lgq = std::get_if<LogServiceRecord>(&record))
-        line = lgq->toJson().dump();
-    molvan::log(LogLevel::log, { "TRACKING EVENT::", line });
+    if (Log::wanted(LogLevel::log, LogAudience::firstParty, LogGating::debugging)) {
+        std::string line;
+        if (const auto* entry = std::get_if<TrackingEntry>(&record))
+            line = entry->toJson().dump();
+        else if (const auto* event = std::get_if<AnalyticsVTRAEvent>(&record))
+            line = event->toJson().dump();
+        else if (const auto* lgq = std::get_if<LogServiceRecord>(&record))
+            line = lgq->toJson().dump();
+        molvan::log(LogLevel::log, { "TRACKING EVENT::", line });
+    }
 
     if (isConfigured && full) {
         onMain(flushOnMain);

@@ -1,5 +1,7 @@
 #include "analytics/AnalyticsConfig.h"
 
+#include "platform/files/Files.h"
+
 namespace molvan {
 
 nlohmann::json AnalyticsConfig::context() const
@@ -26,6 +28,12 @@ nlohmann::json AnalyticsConfig::context() const
             out[key] = **value;
     out["userAgent"] = userAgent;
     return out;
+}
+
+std::optional<QUrl> AnalyticsConfig::defaultCacheFolderURL()
+{
+    const auto folder = platform::Files::cachesDirectory({ QStringLiteral("com.molvan.ixo"), QStringLiteral("analytics") });
+    return folder ? std::optional<QUrl>(QUrl::fromLocalFile(*folder)) : std::nullopt;
 }
 
 void AnalyticsConfig::clearCarriedOverFields()

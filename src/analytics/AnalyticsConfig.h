@@ -38,6 +38,9 @@ struct AnalyticsConfig {
     std::optional<std::string> osVersion;
     std::optional<std::string> deviceId;
 
+    // "<Caches>/com.molvan.ixo/analytics" as a file URL; absent when the system has no Caches directory.
+    [[nodiscard]] static std::optional<QUrl> defaultCacheFolderURL();
+
     // The context object of a batch: every text field that is present (absent ones are left out), plus
     // the user agent. The server and folder stay out: they are ours, not the record's.
     [[nodiscard]] nlohmann::json context() const;

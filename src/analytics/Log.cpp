@@ -39,10 +39,10 @@ void writeToStderr(const LogRecord& record)
     std::fflush(stderr);
 }
 
-std::string lastPathComponent(std::string_view path)
+std::string_view lastPathComponent(std::string_view path)
 {
     auto slash = path.find_last_of("/\\");
-    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
 } // namespace
@@ -82,8 +82,8 @@ CodeLocation::CodeLocation(std::source_location where)
 }
 
 CodeLocation::CodeLocation(std::string file, std::string function, int line)
-    : m_file(lastPathComponent(file))
-    , m_function(std::move(function))
+    : m_ownedFile(std::string(lastPathComponent(file)))
+    , m_ownedFunction(std::move(function))
     , m_line(line)
 {
 }
@@ -96,12 +96,13 @@ CodeLocation CodeLocation::here(std::source_location where)
 CodeLocation CodeLocation::here(std::string function, std::source_location where)
 {
     CodeLocation location(where);
-    location.m_function = std::move(function);
+    location.m_ownedFunction = std::move(function);
     return location;
 }
 
 LogItem::LogItem(const QUrl& url)
-    : m_text(redact::url(url))
+    : m_owned(redact::url(url))
+    , m_view(m_owned)
 {
 }
 
@@ -168,11 +169,18 @@ bool Log::passes(LogLevel level, LogAudience audience, LogGating gating)
     return static_cast<int>(audience) <= static_cast<int>(Log::audience());
 }
 
-void Log::setSink(Sink sink)
+bool Log::wanted(LogLevel level, LogAudience audience, LogGating gating)
+{
+    return seams().hasObserver.load(std::memory_order_acquire) || passes(level, audience, gating);
+}
+
+Log::Sink Log::setSink(Sink sink)
 {
     auto& s = seams();
     std::lock_guard lock(s.mutex);
+    auto previous = std::move(s.sink);
     s.sink = std::move(sink);
+    return previous;
 }
 
 Log::Observer Log::setObserver(Observer observer)

@@ -45,45 +45,66 @@ public:
     [[nodiscard]] static CodeLocation here(std::string function,
         std::source_location where = std::source_location::current());
 
-    [[nodiscard]] const std::string& file() const { return m_file; }
-    [[nodiscard]] const std::string& function() const { return m_function; }
+    [[nodiscard]] std::string_view file() const { return m_ownedFile ? std::string_view(*m_ownedFile) : m_file; }
+    [[nodiscard]] std::string_view function() const
+    {
+        return m_ownedFunction ? std::string_view(*m_ownedFunction) : m_function;
+    }
     [[nodiscard]] int line() const { return m_line; }
 
-    bool operator==(const CodeLocation&) const = default;
+    bool operator==(const CodeLocation& other) const
+    {
+        return file() == other.file() && function() == other.function() && m_line == other.m_line;
+    }
 
 private:
-    std::string m_file;
-    std::string m_function;
+    // From a source location the texts live in the program's static storage and are not copied, so
+    // passing a location along costs nothing; explicit texts are owned.
+    std::string_view m_file;
+    std::string_view m_function;
+    std::optional<std::string> m_ownedFile;
+    std::optional<std::string> m_ownedFunction;
     int m_line = 0;
 };
 
-// One item of a log line, turned into text where the line is built. Accepts texts, numbers, Booleans,
-// errors, URLs and optionals of those (absent prints "nil").
+// One item of a log line. Accepts texts, numbers, Booleans, errors, URLs and optionals of those (absent
+// prints "nil"). Texts are referred to, not copied: an item lives only within the log(...) call it was
+// written in, so a dropped line costs no allocation for its texts.
 class LogItem {
 public:
-    LogItem(const char* text) : m_text(text ? text : "nil") {}
-    LogItem(std::string text) : m_text(std::move(text)) {}
-    LogItem(std::string_view text) : m_text(text) {}
-    LogItem(const QString& text) : m_text(text.toStdString()) {}
-    LogItem(const QByteArray& bytes) : m_text(bytes.toStdString()) {}
+    LogItem(const char* text) : m_view(text ? std::string_view(text) : std::string_view("nil")) {}
+    LogItem(const std::string& text) : m_view(text) {}
+    LogItem(std::string_view text) : m_view(text) {}
+    LogItem(const QString& text) : m_owned(text.toStdString()), m_view(m_owned) {}
+    LogItem(const QByteArray& bytes) : m_view(bytes.constData(), static_cast<std::size_t>(bytes.size())) {}
     LogItem(const QUrl& url);
-    LogItem(bool value) : m_text(value ? "true" : "false") {}
-    LogItem(char c) : m_text(1, c) {}
+    LogItem(bool value) : m_view(value ? "true" : "false") {}
+    LogItem(char c) : m_owned(1, c), m_view(m_owned) {}
     template<std::integral T>
-    LogItem(T value) : m_text(std::to_string(value)) {}
+    LogItem(T value) : m_owned(std::to_string(value)), m_view(m_owned) {}
     template<std::floating_point T>
-    LogItem(T value) : m_text(formatDouble(static_cast<double>(value))) {}
-    LogItem(const Error& error) : m_text(error.description()) {}
-    LogItem(const ErrorPtr& error) : m_text(error ? error->description() : "nil") {}
+    LogItem(T value) : m_owned(formatDouble(static_cast<double>(value))), m_view(m_owned) {}
+    LogItem(const Error& error) : m_owned(error.description()), m_view(m_owned) {}
+    LogItem(const ErrorPtr& error) : m_owned(error ? error->description() : "nil"), m_view(m_owned) {}
     template<typename T>
         requires std::constructible_from<LogItem, const T&>
-    LogItem(const std::optional<T>& value) : m_text(value ? LogItem(*value).text() : "nil") {}
+    LogItem(const std::optional<T>& value)
+        : m_owned(value ? std::string(LogItem(*value).text()) : std::string("nil"))
+        , m_view(m_owned)
+    {
+    }
 
-    [[nodiscard]] const std::string& text() const { return m_text; }
+    // Items refer into themselves; they are never copied or moved out of the call.
+    LogItem(const LogItem& other) : m_owned(other.m_owned), m_view(other.ownsText() ? std::string_view(m_owned) : other.m_view) {}
+    LogItem& operator=(const LogItem&) = delete;
+
+    [[nodiscard]] std::string_view text() const { return m_view; }
 
 private:
+    [[nodiscard]] bool ownsText() const { return m_view.data() == m_owned.data(); }
     static std::string formatDouble(double value);
-    std::string m_text;
+    std::string m_owned;
+    std::string_view m_view;
 };
 
 // What the logger made of one call: the line (items joined by the separator, then the terminator, with
@@ -123,9 +144,12 @@ public:
 
     // Would a line with these values print with the current settings?
     [[nodiscard]] static bool passes(LogLevel level, LogAudience audience, LogGating gating);
+    // Would a call with these values be printed or observed? Lets a caller skip building an expensive line.
+    [[nodiscard]] static bool wanted(LogLevel level, LogAudience audience, LogGating gating);
 
     // Where passing lines go. Default: stderr, one write per line under a lock. nullptr puts it back.
-    static void setSink(Sink sink);
+    // Returns the previous sink (empty for the default).
+    static Sink setSink(Sink sink);
     // Sees every call before filtering (tests). nullptr removes it. Returns the previous observer.
     static Observer setObserver(Observer observer);
 

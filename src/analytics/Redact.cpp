@@ -254,32 +254,54 @@ std::string text(std::string_view input)
     thread_local const QRegularExpression email(
         QStringLiteral(R"([A-Za-z0-9._%+-]+@([A-Za-z0-9-]+(?:\.[A-Za-z0-9-]+)*\.[A-Za-z]{2,}))"));
 
+    // Cheap checks first: most lines hold none of what the patterns look for.
+    const bool hasEquals = plain.find('=') != std::string::npos;
+    const bool hasColon = plain.find(':') != std::string::npos;
+    const bool hasQuote = plain.find('"') != std::string::npos;
+    const bool hasAt = plain.find('@') != std::string::npos;
+    const auto digitCount = std::count_if(plain.begin(), plain.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const bool hasScheme = [&] {
+        std::string lower(plain.size(), '\0');
+        std::transform(plain.begin(), plain.end(), lower.begin(),
+            [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
+        return lower.find("bearer") != std::string::npos || lower.find("basic") != std::string::npos
+            || lower.find("token") != std::string::npos;
+    }();
+    if (!hasEquals && !hasColon && !hasAt && !hasScheme && digitCount < 12)
+        return plain;
+
     QString s = QString::fromStdString(plain);
 
-    s = substitute(s, euatFragment, [](const QRegularExpressionMatch& m) {
+    if (hasEquals)
+        s = substitute(s, euatFragment, [](const QRegularExpressionMatch& m) {
         return m.captured(1) + (m.captured(2).startsWith(QStringLiteral("<redacted")) ? m.captured(2) : redactedQ(m.captured(2)));
     });
-    s = substitute(s, scheme, [](const QRegularExpressionMatch& m) {
+    if (hasScheme)
+        s = substitute(s, scheme, [](const QRegularExpressionMatch& m) {
         return m.captured(1) + m.captured(2) + redactedQ(m.captured(3));
     });
-    s = substitute(s, quotedPair, [](const QRegularExpressionMatch& m) {
+    if (hasQuote && hasColon)
+        s = substitute(s, quotedPair, [](const QRegularExpressionMatch& m) {
         if (!isSecretName(m.captured(2).toStdString()) || m.captured(5).isEmpty())
             return m.captured(0);
         return m.captured(1) + m.captured(2) + m.captured(1) + m.captured(3) + m.captured(4) + redactedQ(m.captured(5))
             + m.captured(4);
     });
-    s = substitute(s, equalsPair, [](const QRegularExpressionMatch& m) {
+    if (hasEquals)
+        s = substitute(s, equalsPair, [](const QRegularExpressionMatch& m) {
         const auto name = m.captured(1).toStdString();
         if (!isSecretName(name) || normalizedName(name) == "euat" || m.captured(2).startsWith(QStringLiteral("<redacted")))
             return m.captured(0);
         return m.captured(1) + QLatin1Char('=') + redactedQ(m.captured(2));
     });
-    s = substitute(s, headerLine, [](const QRegularExpressionMatch& m) {
+    if (hasColon)
+        s = substitute(s, headerLine, [](const QRegularExpressionMatch& m) {
         if (!isSecretName(m.captured(3).toStdString()) || m.captured(5).startsWith(QStringLiteral("<redacted")))
             return m.captured(0);
         return m.captured(1) + m.captured(2) + m.captured(3) + m.captured(4) + redactedQ(m.captured(5));
     });
-    s = substitute(s, digits, [](const QRegularExpressionMatch& m) {
+    if (digitCount >= 12)
+        s = substitute(s, digits, [](const QRegularExpressionMatch& m) {
         QString all = m.captured(0);
         QString onlyDigits;
         for (auto c : all)
@@ -287,7 +309,8 @@ std::string text(std::string_view input)
                 onlyDigits += c;
         return QString(onlyDigits.size() - 4, QLatin1Char('*')) + onlyDigits.right(4);
     });
-    s = substitute(s, email, [](const QRegularExpressionMatch& m) { return QStringLiteral("***@") + m.captured(1); });
+    if (hasAt)
+        s = substitute(s, email, [](const QRegularExpressionMatch& m) { return QStringLiteral("***@") + m.captured(1); });
     return s.toStdString();
 }
 

@@ -73,7 +73,7 @@ void TrackError::report(ErrorType type, std::optional<std::string> message, Erro
     const std::string text = messageText(message, error);
     if (type != ErrorType::network) // the network report writes its own description
         log(shape.level,
-            { "[" + std::string(toString(type)) + "]", where.file() + ":" + std::to_string(where.line()),
+            { "[" + std::string(toString(type)) + "]", std::string(where.file()) + ":" + std::to_string(where.line()),
                 where.function(), "-", text },
             shape.audience, shape.gating, " ", "\n", where);
     if (!recordsTrackingEntry(type))

@@ -80,6 +80,14 @@ INSTANTIATE_TEST_SUITE_P(Table, LogFilterTest,
         FilterCase { L::trace, A::thirdParty, true, L::info, A::thirdParty, G::release, true },
         FilterCase { L::trace, A::thirdParty, true, L::info, A::firstParty, G::release, false }));
 
+TEST_F(LogTest, WantedWhenPrintedOrObserved)
+{
+    EXPECT_FALSE(Log::wanted(LogLevel::log, LogAudience::firstParty, LogGating::debugging));
+    EXPECT_TRUE(Log::wanted(LogLevel::log, LogAudience::firstParty, LogGating::release));
+    test::LogCapture capture;
+    EXPECT_TRUE(Log::wanted(LogLevel::trace, LogAudience::firstParty, LogGating::debugging));
+}
+
 TEST_F(LogTest, JoinsItemsWithSeparatorAndTerminator)
 {
     test::LogCapture capture;

@@ -1,6 +1,7 @@
 #include "analytics/TrackApp.h"
 #include "analytics/TrackUser.h"
 #include "support/AnalyticsRecorder.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -163,6 +164,24 @@ TEST(TrackingEntryRedactionTest, FreeTextsAreRedacted)
     EXPECT_EQ(dumped.find("A21AASecretTok"), std::string::npos) << dumped;
     EXPECT_EQ(dumped.find("jane@"), std::string::npos) << dumped;
     EXPECT_NE(dumped.find("token=EC-1"), std::string::npos) << dumped;
+}
+
+} // namespace
+} // namespace molvan
+
+namespace molvan {
+namespace {
+
+TEST(TrackingEventLogTest, EachRecordIsTracedAsADebuggingLine)
+{
+    test::AnalyticsRecorder recorder;
+    test::LogCapture logs;
+    TrackApp::appBackgrounded();
+    const auto lines = logs.matching("TRACKING EVENT::");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].text.find("\"name\":\"app_backgrounded\""), std::string::npos);
+    EXPECT_EQ(lines[0].gating, LogGating::debugging);
+    EXPECT_FALSE(lines[0].printed); // the gate is shut by default
 }
 
 } // namespace

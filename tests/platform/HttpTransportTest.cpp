@@ -10,6 +10,8 @@
 
 #include <QNetworkProxy>
 
+#include <algorithm>
+
 #include <set>
 #include <thread>
 
@@ -282,7 +284,10 @@ TEST_F(HttpTransportTest, BodiesOverTheLimitAreRefused)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = "/big-" + std::to_string(&c - cases);
-        server.expect("GET", path, {.body = std::string(c.size, 'x'), .framing = c.framing});
+        // QtNetwork sends a GET again when an answer delimited by the close arrives on a connection on which
+        // an earlier answer was aborted; the second copy is harmless here.
+        const int times = c.framing == Framing::closeDelimited ? LoopbackServer::anyTimes : 1;
+        server.expect("GET", path, {.body = std::string(c.size, 'x'), .framing = c.framing}, times);
 
         const auto outcome = fetch({.url = server.url(path), .maxBodySize = limit});
 
@@ -627,4 +632,44 @@ TEST_F(HttpTransportTest, LoopbackNeverGoesThroughAProxyOtherHostsDo)
     EXPECT_TRUE(far.error);
     ASSERT_GE(proxy.requestCount(), 1u);
     EXPECT_EQ(proxy.requests()[0].method, "CONNECT");
+}
+
+TEST_F(HttpTransportTest, ParallelRequestsKeepTheirOwnAnswers)
+{
+    constexpr int count = 24;
+    std::vector<Pending> pending;
+    for (int i = 0; i < count; ++i) {
+        const std::string path = "/n/" + std::to_string(i);
+        // Every third one is slow, so answers come back out of order.
+        server.expect("POST", path, {.status = 200, .headers = {{"X-Index", std::to_string(i)}},
+                                     .body = "answer " + std::to_string(i),
+                                     .delay = std::chrono::milliseconds(i % 3 == 0 ? 20 : 0)});
+        pending.push_back(start({.method = "POST", .url = server.url(path), .body = "question " + std::to_string(i)}));
+    }
+    ASSERT_TRUE(test::pumpUntil([&] { return std::all_of(pending.begin(), pending.end(), [](const Pending& p) { return p.done(); }); }));
+    for (int i = 0; i < count; ++i) {
+        SCOPED_TRACE(i);
+        auto& outcome = pending[static_cast<std::size_t>(i)].outcome();
+        ASSERT_FALSE(outcome.error) << outcome.error->description();
+        EXPECT_EQ(outcome.response->headers.value("x-index"), std::to_string(i));
+        EXPECT_EQ(outcome.body, "answer " + std::to_string(i));
+    }
+    for (const auto& r : server.requests())
+        EXPECT_EQ(r.body, "question " + r.path.substr(3));
+}
+
+TEST_F(HttpTransportTest, CancellingARequestInFlightSilencesIt)
+{
+    server.expect("GET", "/held", {.status = 200, .body = "late", .hold = true});
+    Pending pending = start({.url = server.url("/held")});
+    ASSERT_TRUE(test::pumpUntil([&] { return server.requestCount() == 1; }));
+
+    pending.task->cancel();
+    server.releaseHeld();
+    test::pumpEvents(10);
+    EXPECT_FALSE(pending.done());
+
+    // The transport is still good for the next one.
+    server.expect("GET", "/next", {.status = 200, .body = "next"});
+    EXPECT_EQ(fetch({.url = server.url("/next")}).body, "next");
 }

@@ -10,13 +10,14 @@ LogCapture::LogCapture(Echo echo)
             Log::passes(record.level, record.audience, record.gating) });
     });
     if (echo == Echo::no)
-        Log::setSink([](const LogRecord&) {});
+        m_previousSink = Log::setSink([](const LogRecord&) {});
 }
 
 LogCapture::~LogCapture()
 {
     Log::setObserver(std::move(m_previous));
-    Log::setSink(nullptr);
+    if (m_previousSink)
+        Log::setSink(std::move(*m_previousSink));
 }
 
 std::vector<LogCapture::Entry> LogCapture::entries() const

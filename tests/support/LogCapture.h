@@ -3,6 +3,7 @@
 #include "analytics/Log.h"
 
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +47,7 @@ private:
     mutable std::mutex m_mutex;
     std::vector<Entry> m_entries;
     Log::Observer m_previous;
+    std::optional<Log::Sink> m_previousSink; // set when this capture silenced the sink
 };
 
 } // namespace molvan::test

@@ -326,14 +326,21 @@ void LoopbackServer::acceptLoop()
             return;
         }
         m_openFds.push_back(fd);
-        m_connectionThreads.emplace_back([this, fd] { serveConnection(fd); });
+        const std::size_t connection = ++m_connectionCount;
+        m_connectionThreads.emplace_back([this, fd, connection] { serveConnection(fd, connection); });
     }
 }
 
 void LoopbackServer::expect(std::string method, std::string path, ScriptedResponse response, int times)
 {
     std::lock_guard lock(m_mutex);
-    m_expectations.push_back({std::move(method), std::move(path), std::move(response), nullptr, times});
+    m_expectations.push_back({std::move(method), std::move(path), std::move(response), nullptr, nullptr, times});
+}
+
+void LoopbackServer::expectWith(std::string method, std::string path, Responder responder, int times)
+{
+    std::lock_guard lock(m_mutex);
+    m_expectations.push_back({std::move(method), std::move(path), {}, std::move(responder), nullptr, times});
 }
 
 std::shared_ptr<ServerStream> LoopbackServer::expectStream(std::string method, std::string path, int status,
@@ -342,7 +349,7 @@ std::shared_ptr<ServerStream> LoopbackServer::expectStream(std::string method, s
     auto stream = std::make_shared<ServerStream>();
     ScriptedResponse head{.status = status, .headers = std::move(headers)};
     std::lock_guard lock(m_mutex);
-    m_expectations.push_back({std::move(method), std::move(path), std::move(head), stream, 1});
+    m_expectations.push_back({std::move(method), std::move(path), std::move(head), nullptr, stream, 1});
     return stream;
 }
 
@@ -404,7 +411,7 @@ bool LoopbackServer::waitForRelease()
     return !m_stopping.load();
 }
 
-void LoopbackServer::serveConnection(int fd)
+void LoopbackServer::serveConnection(int fd, std::size_t connection)
 {
     // A TLS handshake (a record of type 22) gets what a plain HTTP server answers it: a 400 and a close.
     char first = 0;
@@ -428,7 +435,9 @@ void LoopbackServer::serveConnection(int fd)
             break;
 
         std::optional<ScriptedResponse> response;
+        Responder responder;
         std::shared_ptr<ServerStream> stream;
+        request->connection = connection;
         {
             std::lock_guard lock(m_mutex);
             m_requests.push_back(*request);
@@ -441,9 +450,12 @@ void LoopbackServer::serveConnection(int fd)
                 if (it->remaining > 0)
                     --it->remaining;
                 response = it->response;
+                responder = it->responder;
                 stream = it->stream;
             }
         }
+        if (responder)
+            response = responder(*request); // outside the lock: it may read the records
 
         bool keepOpen = true;
         if (stream) {

@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -28,6 +29,8 @@ struct RecordedRequest {
     std::string query;  // after "?", without it; empty when there is none
     HeaderList headers;
     std::string body;
+    // Which connection it came on (1 for the server's first), to tell a reused connection from a new one.
+    std::size_t connection = 0;
 
     [[nodiscard]] std::optional<std::string> header(std::string_view name) const;      // ignoring case
     [[nodiscard]] std::optional<std::string> exactHeader(std::string_view name) const; // exact case
@@ -106,6 +109,9 @@ public:
 
     // Answers the next `times` requests with this method and path (query ignored) with `response`.
     void expect(std::string method, std::string path, ScriptedResponse response, int times = 1);
+    // Same, with the answer made from the request (on the server's thread; keep it quick and self-contained).
+    using Responder = std::function<ScriptedResponse(const RecordedRequest&)>;
+    void expectWith(std::string method, std::string path, Responder responder, int times = 1);
     // Answers the next such request with a stream the test feeds.
     std::shared_ptr<ServerStream> expectStream(std::string method, std::string path, int status = 200,
                                                HeaderList headers = {{"Content-Type", "text/event-stream"}});
@@ -130,12 +136,13 @@ private:
         std::string method;
         std::string path;
         ScriptedResponse response;
+        Responder responder;
         std::shared_ptr<ServerStream> stream;
         int remaining;
     };
 
     void acceptLoop();
-    void serveConnection(int fd);
+    void serveConnection(int fd, std::size_t connection);
     bool waitInterruptibly(std::chrono::milliseconds delay);
     bool waitForRelease();
     void serveScripted(int fd, const ScriptedResponse& response, bool& keepOpen);
@@ -155,6 +162,7 @@ private:
     std::vector<RecordedRequest> m_requests;
     std::vector<RecordedRequest> m_unexpected;
     std::vector<int> m_openFds;
+    std::size_t m_connectionCount = 0;
     std::vector<std::thread> m_connectionThreads;
     std::thread m_acceptThread;
 };
