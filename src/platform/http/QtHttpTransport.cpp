@@ -149,7 +149,15 @@ void QtHttpTransport::Impl::sendHop(const std::shared_ptr<Transfer>& t)
     const QByteArray verb = bytes(r.method);
     QNetworkAccessManager* nam = manager();
     QNetworkReply* reply = nullptr;
-    if (r.body)
+    if (!isIdempotent(r.method)) {
+        // Sent once, never again behind the caller's back (see OneShotBody), body or not.
+        const QByteArray body = r.body ? bytes(*r.body) : QByteArray();
+        q.setRawHeader("Content-Length", QByteArray::number(body.size()));
+        q.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+        auto* device = new OneShotBody(body);
+        reply = nam->sendCustomRequest(q, verb, device);
+        device->setParent(reply);
+    } else if (r.body)
         reply = nam->sendCustomRequest(q, verb, bytes(*r.body));
     else if (r.method == "GET")
         reply = nam->get(q);
