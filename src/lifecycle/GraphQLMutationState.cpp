@@ -1,6 +1,6 @@
 #include "lifecycle/GraphQLMutationState.h"
 
-#include "analytics/TrackingService.h"
+#include "lifecycle/TrackingService.h"
 #include "entry/CorrelationIDs.h"
 #include "events/Events.h"
 #include "lifecycle/SessionReader.h"

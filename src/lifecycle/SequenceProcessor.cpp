@@ -1,7 +1,7 @@
 #include "lifecycle/SequenceProcessor.h"
 
 #include "analytics/Log.h"
-#include "analytics/TrackingService.h"
+#include "lifecycle/TrackingService.h"
 #include "events/Events.h"
 
 namespace molvan::detail {

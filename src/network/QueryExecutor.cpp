@@ -1,7 +1,7 @@
 #include "network/QueryExecutor.h"
 
 #include "analytics/Redact.h"
-#include "analytics/TrackingService.h"
+#include "lifecycle/TrackingService.h"
 #include "platform/dispatch/Dispatch.h"
 #include "platform/http/HttpError.h"
 #include "platform/http/HttpTrace.h"

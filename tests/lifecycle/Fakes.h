@@ -2,9 +2,9 @@
 
 #include "entry/CheckoutConfig.h"
 #include "entry/EngineServices.h"
-#include "network/LifecycleRequests.h"
+#include "lifecycle/LifecycleRequests.h"
 #include "platform/ui/ViewController.h"
-#include "ui/paysheet/SheetServices.h"
+#include "lifecycle/SheetServices.h"
 #include "weblink/WebRoute.h"
 
 #include <functional>
@@ -73,7 +73,8 @@ struct FakeEngine final : EngineServices {
     RealtimeClosures realtimeClosures() const override { return closures; }
     std::optional<QUrl> webURL(Environment, const std::string& path, const std::map<std::string, std::string>&) const override
     {
-        return QUrl(QString::fromStdString("https://web.example" + path));
+        // Loopback, a port nothing listens on: an upload the analytics may start fails at once.
+        return QUrl(QString::fromStdString("https://127.0.0.1:1" + path));
     }
     std::optional<QUrl> routeURL(Environment, const WebRoute&, const std::string& payToken, const std::string&) const override
     {

@@ -5,7 +5,8 @@
 #include "BusRecorder.h"
 #include "LifecycleFixture.h"
 
-#include <QCoreApplication>
+#include "platform/bundle/BundleInfo.h"
+#include "platform/locale/LocaleInfo.h"
 
 #include <thread>
 
@@ -125,7 +126,8 @@ TEST_F(GraphQLStepsTest, EligibilityIsSkippedInSandboxWhenForcedOrForAPlainConfi
 
 TEST_F(GraphQLStepsTest, EligibilityQueryTakesTheButtonSessionAndTokenFromPropsOrConfiguration)
 {
-    QCoreApplication::setApplicationVersion("4.2.0");
+    platform::BundleInfo::install(QVariantMap{{"CFBundleShortVersionString", 42}, {"CFBundleVersion", "4.2.0"}});
+    platform::LocaleInfo::install(platform::LocaleInfo{.regionCode = "DE", .currencyCode = "EUR"});
     struct Case {
         const char* name;
         std::optional<std::string> configured;
@@ -162,7 +164,8 @@ TEST_F(GraphQLStepsTest, EligibilityQueryTakesTheButtonSessionAndTokenFromPropsO
         EXPECT_EQ(q.authToken, "A21AAbuyer");
         EXPECT_EQ(q.payToken, "EC-PAYTOKEN");
         EXPECT_EQ(q.buyerAccessToken, c.buyerToken);
-        EXPECT_EQ(q.nativeAppVersion, "4.2.0");
+        EXPECT_EQ(q.nativeAppVersion, "4.2.0"); // the short version is not a text: the bundle version
+        EXPECT_EQ(q.currency, "EUR");
         EXPECT_EQ(q.fundingSource, "molvan");
         EXPECT_EQ(q.buttonSessionID, c.buttonSession);
         EXPECT_EQ(q.os, "iOS");
@@ -172,7 +175,8 @@ TEST_F(GraphQLStepsTest, EligibilityQueryTakesTheButtonSessionAndTokenFromPropsO
         EXPECT_EQ(bugs, c.bugs);
         EXPECT_FALSE(outcome->completed);
     }
-    QCoreApplication::setApplicationVersion("");
+    platform::BundleInfo::restoreDefault();
+    platform::LocaleInfo::install(std::nullopt);
 }
 
 TEST_F(GraphQLStepsTest, EligibilityAnswersDecideTheRoad)

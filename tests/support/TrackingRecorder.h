@@ -1,6 +1,6 @@
 #pragma once
 
-#include "analytics/TrackingService.h"
+#include "lifecycle/TrackingService.h"
 
 #include <memory>
 #include <mutex>

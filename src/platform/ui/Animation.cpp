@@ -21,20 +21,14 @@ Animation::Animation(platform::Duration duration, Curve curve, Step step, Comple
 {
 }
 
-Animation::~Animation()
-{
-    if (m_pending)
-        m_scheduler->cancel(m_pending);
-}
+// A pending frame holds the animation, so an animation that is destroyed has none left to cancel.
+Animation::~Animation() = default;
 
 void Animation::begin(platform::Duration delay)
 {
     m_running = true;
-    m_self = shared_from_this();
-    std::weak_ptr<Animation> weak = m_self;
-    m_pending = m_scheduler->schedule(std::max(delay, platform::Duration(0)), [weak] {
-        auto self = weak.lock();
-        if (!self || !self->m_running)
+    m_pending = m_scheduler->schedule(std::max(delay, platform::Duration(0)), [self = shared_from_this()] {
+        if (!self->m_running)
             return;
         self->m_pending = 0;
         self->m_started = true;
@@ -73,12 +67,9 @@ void Animation::tick()
     const platform::Duration elapsed = m_scheduler->now() - m_start;
     const platform::Duration frame(1.0 / framesPerSecond);
     const platform::Duration next = std::min(frame, m_duration - elapsed);
-    std::weak_ptr<Animation> weak = m_self;
-    m_pending = m_scheduler->schedule(std::max(next, platform::Duration(0)), [weak] {
-        if (auto self = weak.lock()) {
-            self->m_pending = 0;
-            self->tick();
-        }
+    m_pending = m_scheduler->schedule(std::max(next, platform::Duration(0)), [self = shared_from_this()] {
+        self->m_pending = 0;
+        self->tick();
     });
 }
 
@@ -106,7 +97,7 @@ void Animation::end(bool finished)
         m_pending = 0;
     }
     // Keep ourselves alive through the completion, which may drop the last outside handle.
-    auto keep = std::move(m_self);
+    auto keep = shared_from_this();
     auto completion = std::move(m_completion);
     m_step = nullptr;
     if (completion)

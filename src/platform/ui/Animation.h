@@ -13,8 +13,8 @@ namespace molvan::ui {
 // an animation exactly (advance(0.15) on a 0.3 s linear animation lands on progress 0.5).
 //
 // The completion always runs exactly once: with `finished` true after the last step (progress 1), or
-// with false when stop() is called first. A running animation keeps itself alive; dropping the handle
-// does not stop it.
+// with false when stop() is called first. A running animation is kept alive by its pending frame on the
+// scheduler; dropping the handle does not stop it (and a scheduler that goes away takes it along).
 //
 //   auto a = Animation::run(platform::seconds(0.3), Curve::easeOut,
 //       [w](double p) { setAlpha(w, p); }, [](bool finished) { ... });
@@ -60,7 +60,6 @@ private:
     platform::TimerId m_pending = 0;
     bool m_running = false;
     bool m_started = false;
-    std::shared_ptr<Animation> m_self; // keeps a running animation alive
 };
 
 } // namespace molvan::ui

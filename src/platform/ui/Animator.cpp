@@ -209,7 +209,8 @@ void PropertyAnimator::addCompletion(Completion completion)
 
 void PropertyAnimator::runBlocks(std::vector<Block> blocks, platform::Duration)
 {
-    const double startFraction = m_animation ? m_animation->fractionComplete() : 0.0;
+    const auto running = m_animation.lock();
+    const double startFraction = running ? running->fractionComplete() : 0.0;
     for (auto& block : blocks) {
         for (auto& [change, now] : recordBlock(block)) {
             auto track = makeTrack(change);
@@ -227,21 +228,12 @@ void PropertyAnimator::startAnimation(platform::Duration delay)
         return;
     m_started = true;
     m_running = true;
-    m_self = shared_from_this();
     runBlocks(std::move(m_blocks), m_duration);
     m_blocks.clear();
-    std::weak_ptr<PropertyAnimator> weak = m_self;
+    auto self = shared_from_this();
     m_animation = Animation::run(
-        m_duration, m_curve,
-        [weak](double p) {
-            if (auto self = weak.lock())
-                self->step(p);
-        },
-        [weak](bool finished) {
-            if (auto self = weak.lock())
-                self->complete(finished ? AnimatingPosition::end : AnimatingPosition::current);
-        },
-        delay);
+        m_duration, m_curve, [self](double p) { self->step(p); },
+        [self](bool finished) { self->complete(finished ? AnimatingPosition::end : AnimatingPosition::current); }, delay);
 }
 
 void PropertyAnimator::step(double progress)
@@ -256,14 +248,14 @@ void PropertyAnimator::finishAnimation()
     if (!m_started) {
         startAnimation();
     }
-    if (m_animation)
-        m_animation->finishNow();
+    if (auto a = m_animation.lock())
+        a->finishNow();
 }
 
 void PropertyAnimator::stopAnimation()
 {
-    if (m_animation && m_animation->isRunning()) {
-        m_animation->stop();
+    if (auto a = m_animation.lock(); a && a->isRunning()) {
+        a->stop();
         return;
     }
     if (!m_started && !m_completed) {
@@ -278,7 +270,7 @@ void PropertyAnimator::complete(AnimatingPosition position)
         return;
     m_completed = true;
     m_running = false;
-    auto keep = std::move(m_self);
+    auto keep = shared_from_this();
     auto completions = std::move(m_completions);
     m_completions.clear();
     m_tracks.clear();

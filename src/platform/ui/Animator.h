@@ -61,8 +61,8 @@ private:
     std::vector<Block> m_blocks;
     std::vector<Completion> m_completions;
     std::vector<std::shared_ptr<Track>> m_tracks;
-    std::shared_ptr<Animation> m_animation;
-    std::shared_ptr<PropertyAnimator> m_self;
+    // Held weakly: the running animation holds us (through its steps) until it ends.
+    std::weak_ptr<Animation> m_animation;
     bool m_started = false;
     bool m_running = false;
     bool m_completed = false;

@@ -1,5 +1,7 @@
 #include "ui/foundation/ImageAsset.h"
 
+#include "ui/foundation/Resources.h"
+
 #include "platform/image/Image.h"
 
 #include <QFile>
@@ -45,6 +47,7 @@ QString rawValue(ImageAsset asset)
 
 QImage imageNamed(const QString& name)
 {
+    initResources();
     for (const char* ext : {".svg", ".png"}) {
         const QString path = QStringLiteral(":/molvan/images/") + name + QString::fromLatin1(ext);
         if (QFile::exists(path))

@@ -1,5 +1,7 @@
 #include "ui/foundation/L10n.h"
 
+#include "ui/foundation/Resources.h"
+
 #include "analytics/Log.h"
 
 #include <QFile>
@@ -12,6 +14,7 @@ namespace {
 
 std::map<QString, QString> loadBundled()
 {
+    initResources();
     std::map<QString, QString> table;
     QFile file(QStringLiteral(":/molvan/strings/en.json"));
     if (!file.open(QIODevice::ReadOnly))

@@ -1,7 +1,7 @@
 #include "ui/paysheet/Paysheet.h"
 
 #include "analytics/Log.h"
-#include "analytics/TrackingService.h"
+#include "lifecycle/TrackingService.h"
 #include "lifecycle/Transition.h"
 #include "ui/paysheet/LoadingPage.h"
 

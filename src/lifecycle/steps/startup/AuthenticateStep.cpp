@@ -2,7 +2,7 @@
 
 #include "analytics/Log.h"
 #include "analytics/Redact.h"
-#include "analytics/TrackingService.h"
+#include "lifecycle/TrackingService.h"
 #include "entry/EngineServices.h"
 #include "events/Events.h"
 

@@ -1,10 +1,10 @@
 #include "lifecycle/steps/startup/ConfigureUIStep.h"
 
 #include "analytics/Log.h"
-#include "analytics/TrackingService.h"
-#include "network/LifecycleRequests.h"
+#include "lifecycle/TrackingService.h"
+#include "lifecycle/LifecycleRequests.h"
 #include "ui/foundation/BrandedBackgroundCheckoutConfig.h"
-#include "ui/paysheet/SheetServices.h"
+#include "lifecycle/SheetServices.h"
 
 namespace molvan {
 

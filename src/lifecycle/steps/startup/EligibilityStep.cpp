@@ -1,14 +1,14 @@
 #include "lifecycle/steps/startup/EligibilityStep.h"
 
 #include "analytics/Log.h"
-#include "analytics/TrackingService.h"
+#include "lifecycle/TrackingService.h"
 #include "entry/EngineServices.h"
 #include "events/Events.h"
-#include "network/LifecycleRequests.h"
+#include "lifecycle/LifecycleRequests.h"
 #include "weblink/WebRoute.h"
 
-#include <QCoreApplication>
-#include <QLocale>
+#include "platform/bundle/BundleInfo.h"
+#include "platform/locale/LocaleInfo.h"
 
 namespace molvan {
 
@@ -70,9 +70,12 @@ void EligibilityStep::run(std::shared_ptr<State>, StepCompletion completion)
     query.authToken = state->authToken();
     query.payToken = state->payToken();
     query.buyerAccessToken = props ? props->facilitatorAccessToken : std::string();
-    query.nativeAppVersion = QCoreApplication::applicationVersion().toStdString();
+    using platform::BundleInfo;
+    query.nativeAppVersion = BundleInfo::text(BundleInfo::shortVersionKey)
+                                 .or_else([] { return BundleInfo::text(BundleInfo::versionKey); })
+                                 .value_or(std::string());
     query.fundingSource = "molvan";
-    query.currency = QLocale::system().currencySymbol(QLocale::CurrencyIsoCode).toStdString();
+    query.currency = platform::LocaleInfo::current().currencyCode.value_or(std::string());
     query.buttonSessionID = buttonSession;
     query.os = "iOS";
 

@@ -2,10 +2,10 @@
 
 #include "analytics/Log.h"
 #include "analytics/Redact.h"
-#include "analytics/TrackingService.h"
+#include "lifecycle/TrackingService.h"
 #include "entry/EngineServices.h"
 #include "events/Events.h"
-#include "network/LifecycleRequests.h"
+#include "lifecycle/LifecycleRequests.h"
 #include "weblink/WebRoute.h"
 
 #include <QHostAddress>

@@ -1,9 +1,9 @@
 #include "lifecycle/steps/startup/LSATUpgradeTask.h"
 
 #include "analytics/Log.h"
-#include "analytics/TrackingService.h"
+#include "lifecycle/TrackingService.h"
 #include "events/Events.h"
-#include "network/LifecycleRequests.h"
+#include "lifecycle/LifecycleRequests.h"
 
 namespace molvan {
 

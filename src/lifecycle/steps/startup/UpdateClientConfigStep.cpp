@@ -1,9 +1,9 @@
 #include "lifecycle/steps/startup/UpdateClientConfigStep.h"
 
 #include "analytics/Log.h"
-#include "analytics/TrackingService.h"
+#include "lifecycle/TrackingService.h"
 #include "events/Events.h"
-#include "network/LifecycleRequests.h"
+#include "lifecycle/LifecycleRequests.h"
 #include "weblink/WebRoute.h"
 
 namespace molvan {

@@ -10,10 +10,11 @@
 namespace molvan {
 
 // The error reports and tracking records the checkout lifecycle makes (the `TrackError`, `Analytics` and
-// `TrackApp` calls). Texts are the wire texts of the tracking codes ("inapp_xo_entry", "review", ...).
+// `TrackApp` calls), in one seam so the lifecycle's records can be checked on their own. Texts are the
+// wire texts of the tracking codes ("inapp_xo_entry", "review", ...).
 //
-// This is the interface only: analytics implements it and installs it once; until then current() is null
-// and the calls go nowhere. Tests install a recorder.
+// current() is the installed service, or the one over the analytics subsystem when none is installed.
+// Tests install a recorder.
 //
 //   if (auto t = TrackingService::current())
 //       t->eligibilityCheck(true, "forceEligible: true", CodeLocation::here());
@@ -53,6 +54,8 @@ public:
 
     [[nodiscard]] static std::shared_ptr<TrackingService> current();
     static void install(std::shared_ptr<TrackingService> service);
+    // The service over the analytics subsystem (TrackError, Analytics, TrackApp).
+    [[nodiscard]] static std::shared_ptr<TrackingService> analytics();
 };
 
 } // namespace molvan
