@@ -9,6 +9,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TapGesture.h"
 #include "platform/ui/View.h"
+#include "ui/foundation/BrandedBackgroundView.h"
 #include "ui/foundation/Colors.h"
 #include "ui/paysheet/Paysheet.h"
 #include "ui/paysheet/PaysheetBars.h"
@@ -115,7 +116,11 @@ void PaysheetPanelView::paintEvent(QPaintEvent*)
 
 std::shared_ptr<PaysheetViewController> PaysheetViewController::create()
 {
-    return std::make_shared<PaysheetViewController>();
+    auto sheet = std::make_shared<PaysheetViewController>();
+    // The merchant's branding goes in before the view first loads, so viewDidLoad finds it.
+    if (const auto& branding = Paysheet::config().brandedBackgroundConfig)
+        sheet->brandedBackgroundView = ui::makeShared<BrandedBackgroundView>(*branding);
+    return sheet;
 }
 
 PaysheetViewController::PaysheetViewController()

@@ -3,6 +3,8 @@
 #include "platform/ui/Constraint.h"
 #include "platform/ui/ViewController.h"
 #include "ui/paysheet/ContentView.h"
+#include "ui/paysheet/PaysheetBars.h"
+#include "ui/paysheet/PaysheetContainerView.h"
 #include "ui/paysheet/PaysheetPage.h"
 #include "ui/paysheet/PaysheetViewModel.h"
 
@@ -15,9 +17,6 @@
 
 namespace molvan {
 
-class PaysheetHeaderView;
-class PaysheetFooterView;
-class PaysheetContainerView;
 
 // The panel of the sheet: a plain view with rounded top corners in the panel colour.
 class PaysheetPanelView final : public QWidget {
@@ -53,6 +52,8 @@ class PaysheetViewController final : public ui::ViewController, public ContentVi
 public:
     MOLVAN_STATIC_IDENTIFIABLE(PaysheetViewController)
 
+    // A new sheet; with a branded background configuration in Paysheet::config(), its
+    // brandedBackgroundView is made from it (the view is not loaded yet).
     [[nodiscard]] static std::shared_ptr<PaysheetViewController> create();
     PaysheetViewController();
     ~PaysheetViewController() override;
