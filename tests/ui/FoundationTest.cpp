@@ -14,6 +14,7 @@
 #include "ui/foundation/ImageAsset.h"
 #include "ui/foundation/L10n.h"
 #include "ui/foundation/Labels.h"
+#include "ui/foundation/ViewUtilities.h"
 #include "ui/paysheet/Paysheet.h"
 
 #include "support/BusSpy.h"
@@ -281,6 +282,39 @@ TEST(ContentViews, InsetLabelGrowsByItsInsets)
     inset.setText("Ship to");
     inset.setContentInsets(QMarginsF(16, 16, 16, 16));
     EXPECT_EQ(inset.sizeHint(), plain.sizeHint() + QSize(32, 32));
+}
+
+} // namespace
+
+#include "platform/ui/Button.h"
+
+namespace {
+
+TEST(Controls, SwitchReportsOnlyTheUsersChangesAndButtonsKeepTheirLook)
+{
+    ui::Switch toggle;
+    toggle.show();
+    std::vector<bool> changes;
+    QObject::connect(&toggle, &ui::Switch::valueChanged, [&](bool on) { changes.push_back(on); });
+    toggle.setOn(true); // from code: no notice
+    QTest::mouseClick(&toggle, Qt::LeftButton);
+    EXPECT_EQ(changes, std::vector<bool>{false});
+    EXPECT_EQ(toggle.sizeHint(), QSize(51, 31));
+
+    ui::Button button;
+    button.setTitle("Pay Now");
+    const ui::ButtonAppearance look{.background = QColor(0x00, 0x70, 0xBA), .title = Qt::white, .cornerRadius = 24};
+    button.setAppearance(look);
+    EXPECT_EQ(button.appearance(), look);
+    int taps = 0;
+    addAction(&button, [&](QAbstractButton* b) {
+        EXPECT_EQ(b, &button);
+        ++taps;
+    });
+    button.resize(358, 48);
+    button.show();
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_EQ(taps, 1);
 }
 
 } // namespace

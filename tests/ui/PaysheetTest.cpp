@@ -281,13 +281,13 @@ TEST_F(SheetTest, ScreenshotsInLightAndDark)
 
 #include "ui/foundation/BrandedBackgroundConfig.h"
 #include "ui/foundation/BrandedBackgroundView.h"
-#include "ui/paysheet/PaysheetServices.h"
+#include "lifecycle/SheetServices.h"
 
 namespace {
 
 TEST_F(SheetTest, ServicesMakeBrandedSheetsAndReportTheErrorPage)
 {
-    PaysheetServices services;
+    auto& services = *SheetServices::realSheet();
     auto branding = std::make_shared<BrandedBackgroundConfig>();
     branding->brandedBackgroundColor = QColor(Qt::darkGreen);
     auto saved = Paysheet::config().brandedBackgroundConfig;
@@ -322,7 +322,7 @@ namespace {
 // The lifecycle's step that puts the sheet on screen, with the sheet's own services behind it.
 TEST_F(SheetTest, TheInitializeUIStepPresentsARealSheet)
 {
-    PaysheetServices::install();
+    SheetServices::install(nullptr); // the real sheet
     State::shared()->setPaysheetViewController(nullptr);
     State::shared()->setPresentingViewController(host);
     InitializeUIStep step;
@@ -342,15 +342,28 @@ TEST_F(SheetTest, TheInitializeUIStepPresentsARealSheet)
     EXPECT_EQ(failure, nullptr);
     EXPECT_EQ(ui::frame(made->checkoutBackground()).height(), 241.75);
     host->dismiss(false);
-    SheetServices::install(nullptr);
     State::shared()->setPresentingViewController(nullptr);
 }
 
 } // namespace
 
+#include "platform/notifications/AppNotifications.h"
+
 #include <QTest>
 
 namespace {
+
+TEST_F(SheetTest, TheSheetHearsTheAppResignUntilItGoes)
+{
+    int heard = 0;
+    sheet->onResignToBackground = [&] { ++heard; };
+    platform::AppNotifications::post(platform::AppNotification::willResignActive);
+    platform::AppNotifications::post(platform::AppNotification::didBecomeActive);
+    EXPECT_EQ(heard, 1);
+    State::shared()->setPaysheetViewController(nullptr);
+    sheet.reset();
+    platform::AppNotifications::post(platform::AppNotification::willResignActive); // nothing dangles
+}
 
 TEST_F(SheetTest, OnlyATapOnTheScrimReachesTheBackgroundHandler)
 {
