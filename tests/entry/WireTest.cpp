@@ -13,7 +13,7 @@
 #include "core/SandboxState.h"
 #include "support/BusSpy.h"
 #include "support/Pump.h"
-#include "support/TrackingRecorder.h"
+#include "support/AnalyticsRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +48,6 @@ protected:
         server->state().reset();
         ASSERT_TRUE(environment::setCustomURLs(server->url(), server->url()));
         session = test::FakeSession::install();
-        tracking = test::TrackingRecorder::install();
         SDK::set(Config::make("client-id-1", "EC-WIRE", "https://shop.example/app", "shop", nullptr, nullptr,
             [this](const std::shared_ptr<const ErrorInfo>& e) { errors.push_back(e); }, Environment::custom));
     }
@@ -64,7 +63,7 @@ protected:
 
     static inline std::unique_ptr<sandbox::SandboxServer> server;
     std::shared_ptr<test::FakeSession> session;
-    std::shared_ptr<test::TrackingRecorder> tracking;
+    test::AnalyticsRecorder tracking;
     std::vector<std::shared_ptr<const ErrorInfo>> errors;
 };
 
@@ -166,7 +165,7 @@ TEST_F(WireTest, ThePollIsSentOnlyForAVerifiedConfiguration)
     ASSERT_TRUE(*poll) << poll->error()->description();
     EXPECT_TRUE((**poll)->state().has_value());
     ASSERT_EQ(requests().size(), 1u);
-    EXPECT_EQ(tracking->named("payment_outcome").size(), 1u);
+    EXPECT_EQ(tracking.named("payment_outcome").size(), 1u);
 }
 
 } // namespace
