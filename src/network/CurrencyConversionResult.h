@@ -1,4 +1,0 @@
-#pragma once
-
-// The conversion answer's record is the payload models' own.
-#include "models/payload/CheckoutCompleteResult.h"
