@@ -23,6 +23,7 @@
 #include "platform/notifications/AppNotifications.h"
 #include "platform/opener/UrlOpener.h"
 #include "weblink/WebRoute.h"
+#include "weblink/firebase/FirebaseConfig.h"
 
 #include <algorithm>
 #include <mutex>
@@ -149,6 +150,7 @@ SDK& SDK::shared()
         auto* sdk = new SDK();
         EngineServices::install(std::make_shared<EngineServicesImpl>());
         NetworkEngine::install(std::make_shared<NetworkEngineImpl>());
+        FirebaseConfig::installEnginePropsSink([](const MessageData& props) { SDK::setProps(props); });
         if (!SessionAccess::current())
             SessionAccess::install(StateSessionAccess::make());
         return sdk;
