@@ -571,3 +571,32 @@ TEST_F(SDKTest, PerformIORunsTheFirstActionBlockOperationOfThatName)
 
 } // namespace
 } // namespace molvan
+
+namespace molvan {
+namespace {
+
+TEST_F(SDKTest, TheExperienceChoosesOnlyTheStartPageEvent)
+{
+    struct Case {
+        Experience experience;
+        const char* from;
+    };
+    for (const Case c : {Case{Experience::native, "checkoutMerchant"}, Case{Experience::webToApp, "trelisjsMerchant"},
+                         Case{Experience::hostedWebView, "trelisjsMerchant"}}) {
+        SCOPED_TRACE(c.from);
+        Host local;
+        Checkout::set(makeConfig(local));
+        tracking.clear();
+        session->ran.clear();
+        Checkout::start(c.experience);
+        ASSERT_EQ(tracking.pageEvents().size(), 1u);
+        EXPECT_EQ(tracking.pageEvents()[0].from, c.from);
+        EXPECT_EQ(tracking.pageEvents()[0].to, "zeverovuSDK");
+        EXPECT_EQ(session->ran.size(), 10u); // the same startup list every time
+        SDK::reset();
+        test::pumpEvents();
+    }
+}
+
+} // namespace
+} // namespace molvan
