@@ -12,6 +12,9 @@
 namespace molvan {
 
 class RealtimeLink;
+namespace rtdb {
+class RealtimeDatabase;
+}
 
 // The configuration of a checkout started from the web payment button: a Config plus the realtime link
 // to the page, the button's session data, branding and the presentation mode.
@@ -29,6 +32,13 @@ public:
         std::string clientID, std::optional<std::string> universalLink, std::string uriScheme,
         OnApprove onApprove, OnCancel onCancel, OnError onError);
 
+    // The same, making the realtime link over the host's configured realtime database for the body's
+    // session UID.
+    [[nodiscard]] static std::shared_ptr<ExtendedConfig> makeForWebButton(
+        std::shared_ptr<QPBQueryBodyConfig> body, std::shared_ptr<rtdb::RealtimeDatabase> database,
+        Environment environment, std::string clientID, std::optional<std::string> universalLink,
+        std::string uriScheme, OnApprove onApprove, OnCancel onCancel, OnError onError);
+
     ExtendedConfig(std::string clientID, std::optional<std::string> payToken, std::optional<std::string> universalLink,
                    std::string uriScheme, OnApprove onApprove, OnCancel onCancel, OnError onError,
                    Environment environment);
@@ -40,6 +50,8 @@ public:
 
     [[nodiscard]] std::shared_ptr<BrandedBackgroundCheckoutConfig> brandedBackgroundCheckoutConfig() const override { return m_branding; }
     void setBrandedBackgroundCheckoutConfig(std::shared_ptr<BrandedBackgroundCheckoutConfig> v) { m_branding = std::move(v); }
+    [[nodiscard]] std::vector<NetworkOperation> networkOperations() const override { return m_networkOperations; }
+    void setNetworkOperations(std::vector<NetworkOperation> v) { m_networkOperations = std::move(v); }
     [[nodiscard]] PresentationMode presentationMode() const override { return m_presentationMode; }
     void setPresentationMode(PresentationMode v) { m_presentationMode = v; }
     [[nodiscard]] const std::shared_ptr<QPBQueryBodyConfig>& quickPayButtonQueryBodyConfig() const { return m_body; }
@@ -57,6 +69,7 @@ public:
 private:
     std::shared_ptr<RealtimeLink> m_firebaseConfig;
     std::shared_ptr<BrandedBackgroundCheckoutConfig> m_branding;
+    std::vector<NetworkOperation> m_networkOperations;
     PresentationMode m_presentationMode = defaultPresentationMode;
     std::shared_ptr<QPBQueryBodyConfig> m_body;
     std::optional<std::string> m_sessionUID;

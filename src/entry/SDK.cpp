@@ -1,15 +1,21 @@
 #include "entry/SDK.h"
 
 #include "analytics/Log.h"
-#include "lifecycle/TrackingService.h"
+#include "analytics/TrackApp.h"
+#include "analytics/TrackError.h"
 #include "entry/Approval.h"
 #include "entry/ConfigVerifier.h"
 #include "entry/CorrelationIDs.h"
 #include "entry/ErrorInfo.h"
 #include "entry/Environment.h"
+#include "entry/StateSessionAccess.h"
 #include "events/Events.h"
 #include "lifecycle/SessionAccess.h"
-#include "models/payload/EntryReadings.h"
+#include "network/DefaultNetworkOperations.h"
+#include "network/NetworkEngine.h"
+#include "ui/paysheet/Paysheet.h"
+#include "ui/foundation/PaysheetConfig.h"
+#include "entry/ModelReadings.h"
 #include "platform/bundle/BundleInfo.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/dispatch/Dispatch.h"
@@ -17,6 +23,7 @@
 #include "platform/notifications/AppNotifications.h"
 #include "platform/opener/UrlOpener.h"
 #include "weblink/WebRoute.h"
+#include "weblink/firebase/FirebaseConfig.h"
 
 #include <algorithm>
 #include <mutex>
@@ -42,13 +49,6 @@ SDK::Process::CallbackPtr postCallback(SDK::Completion completion)
             if (next)
                 next(nullptr);
         });
-}
-
-void track(const std::string& event, std::optional<std::string> outcome, const CodeLocation& where)
-{
-    if (auto tracking = TrackingService::current())
-        tracking->track(TrackingService::EntryKind::generic, event, where, std::move(outcome), std::nullopt,
-                        std::nullopt, std::nullopt, std::nullopt);
 }
 
 bool isLoopback(const QString& host)
@@ -104,6 +104,44 @@ public:
     [[nodiscard]] std::string phoneModel() const override { return SDK::shared().phoneModel(); }
 };
 
+// What the network operations and steps ask of the engine.
+class NetworkEngineImpl final : public NetworkEngine {
+public:
+    [[nodiscard]] Session session() const override
+    {
+        auto access = SessionAccess::current();
+        return access ? access->networkSession() : Session{};
+    }
+    [[nodiscard]] NetworkOperationTable networkOperations() const override { return SDK::shared().networkOperations(); }
+    void fetchPayload(const std::string& accessToken, const std::string& payToken, Outcome outcome) override
+    {
+        SDK::fetchPayload(accessToken, payToken, [outcome = std::move(outcome)](SDK::PayloadResult r) {
+            if (outcome)
+                outcome(r ? nullptr : r.error());
+        });
+    }
+    void finishCheckout(const std::string& accessToken, const std::string& payToken, const std::string& planId,
+        const std::optional<std::string>& addressId, const std::optional<std::string>& fundingOptionId,
+        Outcome outcome) override
+    {
+        SDK::finishCheckout(accessToken, payToken, planId, addressId, fundingOptionId,
+            [outcome = std::move(outcome)](SDK::CompleteResult r) {
+                if (outcome)
+                    outcome(r ? nullptr : r.error());
+            });
+    }
+    void setCurrencyConversion(const std::string& accessToken, const std::string& payToken,
+        const std::string& conversionType, Outcome outcome) override
+    {
+        SDK::setCurrencyConversion(accessToken, payToken, conversionType,
+            [outcome = std::move(outcome)](SDK::ConversionResult r) {
+                if (outcome)
+                    outcome(r ? nullptr : r.error());
+            });
+    }
+    void shutdown() override { SDK::shutdown(false, nullptr); }
+};
+
 } // namespace
 
 SDK& SDK::shared()
@@ -111,6 +149,10 @@ SDK& SDK::shared()
     static SDK* engine = [] {
         auto* sdk = new SDK();
         EngineServices::install(std::make_shared<EngineServicesImpl>());
+        NetworkEngine::install(std::make_shared<NetworkEngineImpl>());
+        FirebaseConfig::installEnginePropsSink([](const MessageData& props) { SDK::setProps(props); });
+        if (!SessionAccess::current())
+            SessionAccess::install(StateSessionAccess::make());
         return sdk;
     }();
     return *engine;
@@ -131,7 +173,7 @@ SDK::SDK()
 
 // MARK: - Configuration
 
-void SDK::set(std::shared_ptr<CheckoutConfig> config)
+void SDK::set(std::shared_ptr<const CheckoutConfig> config)
 {
     SDK& sdk = shared();
     reset();
@@ -146,16 +188,24 @@ void SDK::set(std::shared_ptr<CheckoutConfig> config)
     session->reset();
     session->setConfig(config);
     session->setPayToken(config ? config->payToken().value_or(std::string()) : std::string());
+    auto extended = std::dynamic_pointer_cast<const ExtendedCheckoutConfig>(config);
+    Paysheet::config().brandedBackgroundConfig = extended ? extended->brandedBackgroundCheckoutConfig() : nullptr;
     sdk.buildLists();
 
-    if (auto extended = std::dynamic_pointer_cast<ExtendedCheckoutConfig>(config)) {
+    if (extended) {
+        {
+            std::lock_guard lock(sdk.m_operationsMutex);
+            for (auto& operation : extended->networkOperations()) {
+                if (auto it = sdk.m_networkOperations.find(operation.type); it != sdk.m_networkOperations.end())
+                    it->second.push_back(std::move(operation));
+            }
+        }
         if (ExtendedConfigVerifier().verify(*extended)) {
             sdk.m_configVerified = true;
             sdk.adoptConfig(config);
         } else {
             sdk.m_configVerified = false;
-            if (auto tracking = TrackingService::current())
-                tracking->config("Can not verify the app identity for this config", nullptr, true, CodeLocation::here());
+            TrackError::config("Can not verify the app identity for this config", nullptr, true, CodeLocation::here());
         }
     } else if (config) {
         sdk.adoptConfig(config);
@@ -172,10 +222,24 @@ void SDK::reset()
 
 void SDK::resetEngine()
 {
+    {
+        std::lock_guard lock(m_operationsMutex);
+        m_networkOperations.clear();
+    }
     adoptConfig(nullptr);
     m_configVerified = false;
     m_props.reset();
     Events::resetForConfiguration();
+    // Only the shared reference goes: a sheet still on screen keeps its pages until it closes.
+    Paysheet::dropShared();
+    {
+        std::lock_guard lock(m_operationsMutex);
+        for (auto type : {NetworkActionType::Inbound, NetworkActionType::Outbound, NetworkActionType::InboundOutbound,
+                          NetworkActionType::ActionBlock})
+            m_networkOperations[type] = {};
+        m_networkOperations[NetworkActionType::Inbound].push_back(DefaultNetworkOperations::graphQLPayloadOperation());
+        m_networkOperations[NetworkActionType::Outbound].push_back(DefaultNetworkOperations::finishTransactionOperation());
+    }
     // Nothing of one session's realtime link reaches the next: its callbacks and its token go.
     m_closures = RealtimeClosures{};
     m_sessionToken.clear();
@@ -185,25 +249,25 @@ void SDK::resetEngine()
     m_reportedErrors.clear();
 }
 
-void SDK::adoptConfig(std::shared_ptr<CheckoutConfig> config)
+void SDK::adoptConfig(std::shared_ptr<const CheckoutConfig> config)
 {
     auto session = SessionAccess::current();
     if (!session)
         return;
     session->setConfig(std::move(config));
     session->configureAnalytics();
-    track("update_client_config", "updated", CodeLocation::here());
+    TrackApp::configUpdated(CodeLocation::here());
 }
 
-std::shared_ptr<CheckoutConfig> SDK::config() const
+std::shared_ptr<const CheckoutConfig> SDK::config() const
 {
     auto session = SessionAccess::current();
     return session ? session->config() : nullptr;
 }
 
-std::shared_ptr<ExtendedCheckoutConfig> SDK::extendedConfig() const
+std::shared_ptr<const ExtendedCheckoutConfig> SDK::extendedConfig() const
 {
-    return std::dynamic_pointer_cast<ExtendedCheckoutConfig>(config());
+    return std::dynamic_pointer_cast<const ExtendedCheckoutConfig>(config());
 }
 
 void SDK::buildLists()
@@ -212,28 +276,33 @@ void SDK::buildLists()
     if (!session)
         return;
     auto make = [&](StepKind kind) { return session->makeStep(kind); };
+    auto present = [](std::vector<Process::CallbackPtr> steps) {
+        std::erase(steps, nullptr);
+        return steps;
+    };
 
-    const std::vector<Process::CallbackPtr> authenticate = {make(StepKind::authenticate), make(StepKind::eligibility),
-        make(StepKind::lsatUpgrade), make(StepKind::inboundNetwork), make(StepKind::moveToHomepage)};
+    const std::vector<Process::CallbackPtr> authenticate = present({make(StepKind::authenticate),
+        make(StepKind::eligibility), make(StepKind::lsatUpgrade), make(StepKind::inboundNetwork),
+        make(StepKind::moveToHomepage)});
     m_authenticate->setCallbacks(authenticate);
 
-    std::vector<Process::CallbackPtr> startup = {make(StepKind::beginAnalytics), make(StepKind::configureUI),
-        make(StepKind::initializeUI), make(StepKind::initializeFirebase), make(StepKind::updateClientConfig)};
+    std::vector<Process::CallbackPtr> startup = present({make(StepKind::beginAnalytics), make(StepKind::configureUI),
+        make(StepKind::initializeUI), make(StepKind::initializeFirebase), make(StepKind::updateClientConfig)});
     startup.insert(startup.end(), authenticate.begin(), authenticate.end());
     m_startup->setCallbacks(std::move(startup));
 
-    m_finishing->setCallbacks({make(StepKind::moveToFinishingPage), make(StepKind::outboundNetwork)});
-    m_shutdown->setCallbacks({make(StepKind::moveToShutdownPage), make(StepKind::shutdownFirebase),
-        make(StepKind::dismissPaysheet), make(StepKind::resetEnvironment)});
-    m_finishWeb->setCallbacks({make(StepKind::moveToShutdownPage), make(StepKind::approveWebCheckout),
-        make(StepKind::dismissPaysheet), make(StepKind::resetEnvironment)});
+    m_finishing->setCallbacks(present({make(StepKind::moveToFinishingPage), make(StepKind::outboundNetwork)}));
+    m_shutdown->setCallbacks(present({make(StepKind::moveToShutdownPage), make(StepKind::shutdownFirebase),
+        make(StepKind::dismissPaysheet), make(StepKind::resetEnvironment)}));
+    m_finishWeb->setCallbacks(present({make(StepKind::moveToShutdownPage), make(StepKind::approveWebCheckout),
+        make(StepKind::dismissPaysheet), make(StepKind::resetEnvironment)}));
 
-    std::vector<Process::CallbackPtr> logoutSteps = {make(StepKind::logout)};
+    std::vector<Process::CallbackPtr> logoutSteps = present({make(StepKind::logout)});
     logoutSteps.insert(logoutSteps.end(), authenticate.begin(), authenticate.end());
     m_logout->setCallbacks(std::move(logoutSteps));
 
-    m_error->setCallbacks({make(StepKind::moveToErrorPage), make(StepKind::shutdownFirebase),
-        make(StepKind::dismissPaysheet), make(StepKind::resetEnvironment)});
+    m_error->setCallbacks(present({make(StepKind::moveToErrorPage), make(StepKind::shutdownFirebase),
+        make(StepKind::dismissPaysheet), make(StepKind::resetEnvironment)}));
 }
 
 // MARK: - Listeners
@@ -378,7 +447,7 @@ void SDK::shutdown(bool fromWeb, Completion completion)
         return;
     }
     sdk.m_sessionEnding = true;
-    track("inapp_xo_flow_completion", fromWeb ? "from web" : "not web", CodeLocation::here());
+    TrackApp::flowCompleted(fromWeb ? "from web" : "not web", CodeLocation::here());
     dispatch::mainAsync([] { SDK::shared().invalidateTimer(); });
     if (fromWeb)
         finishWebCheckout(std::move(completion));
@@ -447,6 +516,40 @@ void SDK::invalidateTimer()
 bool SDK::hasArmedTimer() const
 {
     return m_expirationTimer && m_expirationTimer->isValid();
+}
+
+// MARK: - Operation table
+
+NetworkOperationTable SDK::networkOperations() const
+{
+    std::lock_guard lock(m_operationsMutex);
+    return m_networkOperations;
+}
+
+bool SDK::performIO(const std::string& actionName, NetworkInputPtr input, const dispatch::Queue& queue,
+                    NetworkOperation::Completion completion)
+{
+    std::optional<NetworkOperation> found;
+    {
+        SDK& sdk = shared();
+        std::lock_guard lock(sdk.m_operationsMutex);
+        auto it = sdk.m_networkOperations.find(NetworkActionType::ActionBlock);
+        if (it == sdk.m_networkOperations.end())
+            return false;
+        for (const auto& operation : it->second) {
+            if (operation.actionName && *operation.actionName == actionName) {
+                found = operation;
+                break;
+            }
+        }
+    }
+    if (!found)
+        return false;
+    queue.async([operation = std::move(*found), input = std::move(input), completion = std::move(completion)] {
+        if (operation.operation)
+            operation.operation(input, completion);
+    });
+    return true;
 }
 
 // MARK: - Realtime link and props
@@ -520,13 +623,17 @@ std::string SDK::phoneModel() const
 
 std::string SDK::userAgent()
 {
-    if (!m_userAgent) {
-        const auto device = platform::DeviceInfo::current();
-        m_userAgent = "MolvanCheckout/" + phoneModel() + " " + device.systemName + " " + device.systemVersion + "/"
-            + platform::BundleInfo::text(platform::BundleInfo::nameKey).value_or("UndeterminediOSApp") + "/"
-            + platform::BundleInfo::text(platform::BundleInfo::identifierKey).value_or("UndeterminediOSPackage");
-    }
+    if (!m_userAgent)
+        m_userAgent = userAgentFrom(platform::DeviceInfo::current(), platform::BundleInfo::text(platform::BundleInfo::nameKey),
+                                    platform::BundleInfo::text(platform::BundleInfo::identifierKey));
     return *m_userAgent;
+}
+
+std::string SDK::userAgentFrom(const platform::DeviceInfo& device, const std::optional<std::string>& bundleName,
+                               const std::optional<std::string>& bundleIdentifier)
+{
+    return "MolvanCheckout/" + machineModel(device.machine) + " " + device.systemName + " " + device.systemVersion
+        + "/" + bundleName.value_or("UndeterminediOSApp") + "/" + bundleIdentifier.value_or("UndeterminediOSPackage");
 }
 
 std::optional<QUrl> SDK::cachePath()

@@ -3,7 +3,10 @@
 #include "entry/CheckoutConfig.h"
 #include "entry/EngineServices.h"
 #include "events/EventTypeData.h"
+#include "platform/json/Json.h"
 #include "lifecycle/SequenceProcessor.h"
+#include "network/NetworkOperation.h"
+#include "platform/device/DeviceInfo.h"
 #include "platform/dispatch/Scheduler.h"
 #include "weblink/MessageData.h"
 
@@ -12,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +24,8 @@ namespace molvan {
 
 class State;
 class ErrorInfo;
+class CheckoutStateResult;
+class CurrencyConversionResult;
 
 // The checkout engine: one object for the process that owns the seven step lists, the realtime link's
 // callbacks and the session timer, and turns the bus's end-of-checkout events into the host's callbacks.
@@ -50,7 +56,7 @@ public:
     [[nodiscard]] static SDK& shared();
 
     // Configuration.
-    static void set(std::shared_ptr<CheckoutConfig> config);
+    static void set(std::shared_ptr<const CheckoutConfig> config);
     static void reset();
 
     // Session control.
@@ -77,21 +83,55 @@ public:
     [[nodiscard]] static int payMode();
     [[nodiscard]] static bool defaultButtonStateIsPayNow() { return payMode() == 1; }
 
-    // The answers of the engine's requests, handled on the main thread: correlation IDs, tracking, bus
-    // events and web-fallback decisions first, then `completion` on a later turn of the main queue.
+    // The engine's GraphQL requests. Each returns at once and sends nothing without a configuration (the
+    // completion then never runs); once sent, its answer is handled on the main thread (correlation IDs,
+    // tracking, bus events and web-fallback decisions), then `completion` runs on a later turn of the main
+    // queue with the result. A custom checkout without its server address fails at once, clearly.
     using PayloadResult = Result<std::shared_ptr<const UserCheckoutResult>>;
     using CompleteResult = Result<std::shared_ptr<const CheckoutCompleteResult>>;
+    using PollResult = Result<std::shared_ptr<const CheckoutStateResult>>;
+    using ConversionResult = Result<std::shared_ptr<const CurrencyConversionResult>>;
+
+    // The user-and-checkout-session query.
+    static void fetchPayload(const std::string& accessToken, const std::string& payToken,
+                             std::function<void(PayloadResult)> completion);
+    // The one APPROVE_PAYMENT mutation, carrying the buyer's chosen currency conversion when there is one.
+    static void finishCheckout(const std::string& accessToken, const std::string& payToken,
+                               const std::string& selectedPlanId, std::optional<std::string> selectedAddressId,
+                               std::optional<std::string> preferredFundingOptionId,
+                               std::function<void(CompleteResult)> completion);
+    // The conversion alone ("MOLVAN" or "VENDOR"); only a host-registered operation sends it.
+    static void setCurrencyConversion(const std::string& accessToken, const std::string& payToken,
+                                      const std::string& conversion, std::function<void(ConversionResult)> completion);
+    // The checkout-state poll of the web fallback; sent only for a verified extended configuration.
+    static void requestCheckoutComplete(const std::string& authToken, const std::string& payToken,
+                                        std::function<void(PollResult)> completion);
+
     // The user-and-checkout-session answer; `debugId` is the response's debug ID for the fallback records.
     static void handlePayloadAnswer(PayloadResult result, std::optional<std::string> debugId,
                                     std::function<void(PayloadResult)> completion);
     // The approve-payment answer's body, absent after a transport failure.
     static void handleFinishAnswer(std::optional<QByteArray> body, std::function<void(CompleteResult)> completion);
+    static void handleFinishFailure(ErrorPtr error, std::function<void(CompleteResult)> completion);
     // The checkout-state poll's answer.
-    static void handlePollAnswer(CompleteResult result, std::function<void(CompleteResult)> completion);
+    static void handlePollAnswer(PollResult result, std::function<void(PollResult)> completion);
+    // The conversion request's answer; `debugId` goes into the fallback record.
+    static void handleConversionAnswer(ConversionResult result, std::optional<std::string> debugId,
+                                       std::function<void(ConversionResult)> completion);
+
+    // The operation table: after every reset its four kinds, with "GraphQL Payload" under Inbound and
+    // "GraphQL Finish Transaction" under Outbound; an extended configuration's operations follow them.
+    // Readable from any thread (a copy).
+    [[nodiscard]] NetworkOperationTable networkOperations() const;
+
+    // Runs the first ActionBlock operation named `actionName`, asynchronously on `queue`, with `input` and
+    // `completion`. False (and nothing runs) when there is none.
+    static bool performIO(const std::string& actionName, NetworkInputPtr input, const dispatch::Queue& queue,
+                          NetworkOperation::Completion completion);
 
     // Instance side.
-    [[nodiscard]] std::shared_ptr<CheckoutConfig> config() const;
-    [[nodiscard]] std::shared_ptr<ExtendedCheckoutConfig> extendedConfig() const;
+    [[nodiscard]] std::shared_ptr<const CheckoutConfig> config() const;
+    [[nodiscard]] std::shared_ptr<const ExtendedCheckoutConfig> extendedConfig() const;
     [[nodiscard]] bool isExtendedConfig() const { return extendedConfig() != nullptr; }
     [[nodiscard]] bool configVerified() const { return m_configVerified; }
     [[nodiscard]] const RealtimeClosures& realtimeClosures() const { return m_closures; }
@@ -118,6 +158,11 @@ public:
     // The machine model as the user agent carries it: lower case, " " and "," replaced by "_";
     // "unknown_iphone" when unreadable.
     [[nodiscard]] static std::string machineModel(const std::optional<std::string>& machine);
+    // "MolvanCheckout/" + machine model + " " + system name + " " + version + "/" + bundle name + "/" +
+    // bundle identifier, with fallback words for the absent bundle values. userAgent() is this, built
+    // once from the running device and bundle.
+    [[nodiscard]] static std::string userAgentFrom(const platform::DeviceInfo& device,
+        const std::optional<std::string>& bundleName, const std::optional<std::string>& bundleIdentifier);
 
     SDK(const SDK&) = delete;
     SDK& operator=(const SDK&) = delete;
@@ -127,7 +172,7 @@ private:
 
     void registerListeners();
     void buildLists();
-    void adoptConfig(std::shared_ptr<CheckoutConfig> config);
+    void adoptConfig(std::shared_ptr<const CheckoutConfig> config);
     void resetEngine();
     void runList(const ProcessPtr& list, Completion completion, bool withPostCallback);
     void invalidateTimer();
@@ -160,6 +205,10 @@ private:
     // Errors already handed to the host in this session: one failure is reported once, however many
     // events carry it.
     std::vector<std::weak_ptr<const Error>> m_reportedErrors;
+
+    // Guards the operation table, which performIO may read off the main thread.
+    mutable std::mutex m_operationsMutex;
+    NetworkOperationTable m_networkOperations;
 
     std::optional<std::string> m_userAgent;
     bool m_cachePathBuilt = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lifecycle/SequenceProcessor.h"
+#include "network/NetworkEngine.h"
 #include "platform/dispatch/Scheduler.h"
 
 #include <memory>
@@ -16,8 +17,8 @@ class CorrelationIDs;
 // What the entry engine `SDK` reads and writes of the one session `State`, and the step objects it puts
 // into its seven lists.
 //
-// This is the interface only: the checkout lifecycle implements it over `State` and its step classes and
-// installs it once; until then current() is null and the engine runs no list. Tests install a fake.
+// The engine installs its implementation over `State` and the step classes (entry/StateSessionAccess) when
+// it is made, unless one was installed first; tests install a fake before they touch the engine.
 //
 //   if (auto session = SessionAccess::current())
 //       session->setPayToken(config->payToken().value_or(""));
@@ -57,8 +58,8 @@ public:
     virtual void reset() = 0;
 
     // State.config (setting it runs the state's observer).
-    [[nodiscard]] virtual std::shared_ptr<CheckoutConfig> config() const = 0;
-    virtual void setConfig(std::shared_ptr<CheckoutConfig> config) = 0;
+    [[nodiscard]] virtual std::shared_ptr<const CheckoutConfig> config() const = 0;
+    virtual void setConfig(std::shared_ptr<const CheckoutConfig> config) = 0;
     [[nodiscard]] virtual std::string payToken() const = 0;
     virtual void setPayToken(std::string token) = 0;
     [[nodiscard]] virtual std::string authToken() const = 0;
@@ -76,10 +77,13 @@ public:
     [[nodiscard]] virtual std::optional<int> payMode() const = 0;
     [[nodiscard]] virtual std::optional<std::string> currencyConversion() const = 0;
 
+    // What the default network operations read of the session when they run.
+    [[nodiscard]] virtual NetworkEngine::Session networkSession() const = 0;
+
     // The analytics set-up of "Begin Analytics", run with no session value.
     virtual void configureAnalytics() = 0;
 
-    // A new step object of that class.
+    // A new step object of that class; null for a class the checkout does not have (the list goes without).
     [[nodiscard]] virtual StepPtr makeStep(StepKind kind) = 0;
 
     [[nodiscard]] static std::shared_ptr<SessionAccess> current();

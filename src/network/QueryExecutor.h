@@ -8,6 +8,7 @@
 #include "platform/http/HttpResponse.h"
 #include "platform/json/Document.h"
 
+#include <concepts>
 #include <expected>
 #include <functional>
 #include <memory>
@@ -40,7 +41,7 @@ public:
 
     template<json::Decodable Success>
     static void execute(std::shared_ptr<NetworkQuery> query, const GraphQLServer& server, Completion<Success> completion,
-        CodeLocation where = CodeLocation::here())
+        CodeLocation where = {})
     {
         send(std::move(query), server,
             [completion = std::move(completion), where](std::expected<std::string, RequestError> body) {
@@ -54,14 +55,26 @@ public:
             where);
     }
 
+    // The same, with the operation's own success record.
+    //   QueryExecutor::execute(std::make_shared<EligibilityQuery>(...), server,
+    //       [](std::expected<EligibilityResponse, RequestError> r) { ... });
+    template<typename Q>
+        requires std::derived_from<Q, NetworkQuery> && json::Decodable<typename Q::Success>
+    static void execute(std::shared_ptr<Q> query, const GraphQLServer& server, Completion<typename Q::Success> completion,
+        CodeLocation where = {})
+    {
+        execute<typename Q::Success>(std::static_pointer_cast<NetworkQuery>(std::move(query)), server,
+            std::move(completion), std::move(where));
+    }
+
     // Sends the operation and hands over the 2xx body undecoded.
     static void send(std::shared_ptr<NetworkQuery> query, const GraphQLServer& server, BodyCompletion completion,
-        CodeLocation where = CodeLocation::here());
+        CodeLocation where = {});
 
     // Sends a prepared request unchanged (the analytics upload) with the same answer handling; the debug
     // ID goes into `query` when one is given.
     static void send(http::HttpRequest request, std::shared_ptr<NetworkQuery> query, BodyCompletion completion,
-        CodeLocation where = CodeLocation::here());
+        CodeLocation where = {});
 
     // The request an operation is sent as.
     [[nodiscard]] static http::HttpRequest buildRequest(const NetworkQuery& query, const QUrl& endpoint);
