@@ -1,6 +1,7 @@
 #pragma once
 
 #include "entry/Environment.h"
+#include "network/NetworkOperation.h"
 #include "platform/error/Error.h"
 #include "ui/paysheet/PresentationMode.h"
 
@@ -8,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace molvan {
 
@@ -16,6 +18,8 @@ class ViewController;
 }
 class Paysheet;
 class BrandedBackgroundCheckoutConfig;
+class Approval;
+class ErrorInfo;
 
 // How the checkout reads the host's configuration. The configuration is stored as given and never
 // changed. `Config` implements it; `ExtendedConfig` implements ExtendedCheckoutConfig as well (the
@@ -26,6 +30,11 @@ public:
     using AuthenticateAnswer = std::function<void(std::optional<std::string> token, ErrorPtr error)>;
     using OnAuthenticate = std::function<void(AuthenticateAnswer answer)>;
     using OnLogout = std::function<void()>;
+    // The web flow asks the host for a token for the given address text.
+    using OnWebAuthenticate = std::function<void(std::optional<std::string> uri, AuthenticateAnswer answer)>;
+    using OnApprove = std::function<void(const std::shared_ptr<const Approval>& approval)>;
+    using OnCancel = std::function<void()>;
+    using OnError = std::function<void(const std::shared_ptr<const ErrorInfo>& info)>;
 
     virtual ~CheckoutConfig() = default;
 
@@ -39,6 +48,25 @@ public:
     [[nodiscard]] virtual OnAuthenticate onAuthenticate() const = 0;
     // Empty when absent (a Config always holds one, empty-bodied unless the host set its own).
     [[nodiscard]] virtual OnLogout onLogout() const = 0;
+
+    // The rest of what the entry reads. Defaults answer "absent", so a configuration that only serves the
+    // lifecycle's needs stays small.
+    [[nodiscard]] virtual std::string uriScheme() const { return {}; }
+    [[nodiscard]] virtual OnWebAuthenticate onWebAuthenticate() const { return {}; }
+    [[nodiscard]] virtual OnApprove onApprove() const { return {}; }
+    [[nodiscard]] virtual OnCancel onCancel() const { return {}; }
+    [[nodiscard]] virtual OnError onError() const { return {}; }
+    virtual void setPresentingViewController(std::shared_ptr<ui::ViewController>) {}
+    // A text form for debug logs; holds no token.
+    [[nodiscard]] virtual std::string description() const { return "CheckoutConfig"; }
+
+    // Two configurations are alike when their environment, universal link and URI scheme are; the
+    // client ID, pay token, callbacks and presenter take no part.
+    [[nodiscard]] bool isEqual(const CheckoutConfig& other) const
+    {
+        return environment() == other.environment() && universalLink() == other.universalLink()
+            && uriScheme() == other.uriScheme();
+    }
 };
 
 // A configuration started from the web payment button.
@@ -56,6 +84,8 @@ public:
     // Empty when absent.
     [[nodiscard]] virtual ConfigureView configureView() const = 0;
     [[nodiscard]] virtual PresentationMode presentationMode() const = 0;
+    // Operations the configuration adds to the engine's table, after the default ones.
+    [[nodiscard]] virtual std::vector<NetworkOperation> networkOperations() const { return {}; }
 };
 
 } // namespace molvan

@@ -2,6 +2,7 @@
 
 #include "entry/Environment.h"
 #include "entry/OnApprove.h"
+#include "entry/OnCancel.h"
 #include "entry/OnError.h"
 #include "platform/error/Error.h"
 #include "weblink/MessageData.h"
@@ -41,6 +42,8 @@ public:
         std::function<void(const OnApprove&)> onApproveRTDBMessageClosure;
         // Hands the onError message to the link and returns at once.
         std::function<void(const OnError&)> onErrorRTDBMessageClosure;
+        // Hands the cancel message to the link and returns at once (the engine's cancel listener).
+        std::function<void(const OnCancel&)> onCancelRTDBMessageClosure;
     };
 
     virtual ~EngineServices() = default;
