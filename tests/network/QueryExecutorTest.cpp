@@ -305,6 +305,9 @@ TEST(QueryExecutorRequest, HeadersAndBodyOfAnOperation)
     noVariables.setVariables({});
     EXPECT_EQ(nlohmann::json::parse(*noVariables.encode()),
         (nlohmann::json {{"query", noVariables.query()}, {"variables", nlohmann::json::object()}}));
+    EXPECT_EQ(noVariables.params(), (nlohmann::ordered_json {{"query", noVariables.query()}}));
+    EXPECT_EQ(q.params()["variables"], (nlohmann::ordered_json {{"token", "EC-1"}}));
+    EXPECT_FALSE(q.params().contains("operationName"));
     noVariables.setQuery(std::string("bad \xff utf-8"));
     EXPECT_FALSE(noVariables.encode());
 
