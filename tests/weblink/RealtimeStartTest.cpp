@@ -3,7 +3,7 @@
 #include "entry/CheckoutConfig.h"
 #include "lifecycle/State.h"
 #include "lifecycle/steps/startup/InitializeFirebaseStep.h"
-#include "network/LifecycleRequests.h"
+#include "lifecycle/LifecycleRequests.h"
 #include "support/BusSpy.h"
 #include "support/Pump.h"
 #include "support/RealtimeSandbox.h"
