@@ -154,11 +154,13 @@ void GraphqlModule::registerRoutes(Router& router)
         checkHeader(ex, "x-app-name", Expect::exactly, "molvancheckout-ios", problems);
         checkHeader(ex, "x-app-version", Expect::nonEmpty, {}, problems);
         checkHeader(ex, "Origin", Expect::nonEmpty, {}, problems);
-        checkHeader(ex, "molvan-client-context", Expect::nonEmpty, {}, problems);
-        // The client-configuration mutation goes out before the buyer is known: its token header is
-        // there, but empty.
-        checkHeader(ex, "x-molvan-internal-euat",
-            operation == "UpdateClientConfig" ? Expect::present : Expect::nonEmpty, {}, problems);
+        // The realtime session token is asked for with an empty client ID, as the startup step does.
+        checkHeader(ex, "molvan-client-context",
+            operation == "GetFireBaseSessionToken" ? Expect::present : Expect::nonEmpty, {}, problems);
+        // The client-configuration mutation and the realtime session token go out before the buyer is
+        // known (the startup list runs them before "Authenticate"): their token header is there, but empty.
+        const bool beforeBuyer = operation == "UpdateClientConfig" || operation == "GetFireBaseSessionToken";
+        checkHeader(ex, "x-molvan-internal-euat", beforeBuyer ? Expect::present : Expect::nonEmpty, {}, problems);
         if (operation == "APPROVE_PAYMENT" && problems.empty()) {
             auto context = ex.headerValues("molvan-client-context");
             if (context.front() != variables["token"])

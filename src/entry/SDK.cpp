@@ -13,6 +13,7 @@
 #include "lifecycle/SessionAccess.h"
 #include "network/DefaultNetworkOperations.h"
 #include "network/NetworkEngine.h"
+#include "ui/paysheet/ButtonState.h"
 #include "ui/paysheet/Paysheet.h"
 #include "ui/foundation/PaysheetConfig.h"
 #include "entry/ModelReadings.h"
@@ -591,13 +592,18 @@ void SDK::setSessionToken(std::string token)
     shared().m_sessionToken = std::move(token);
 }
 
-int SDK::payMode()
+PayMode SDK::payMode()
 {
     if (const auto& props = shared().m_props)
-        return props->commit ? 1 : 0;
+        return props->commit ? PayMode::payNow : PayMode::continue_;
     auto session = SessionAccess::current();
     const auto mode = session ? session->payMode() : std::nullopt;
-    return mode.value_or(0) == 1 ? 1 : 0;
+    return mode.value_or(0) == 1 ? PayMode::payNow : PayMode::continue_;
+}
+
+ButtonStateKey SDK::defaultButtonState()
+{
+    return payMode() == PayMode::payNow ? ButtonStateKey::payNow : ButtonStateKey::continue_;
 }
 
 // MARK: - Identity
