@@ -1,6 +1,7 @@
 #include "control/ControlModule.h"
 #include "core/Module.h"
 #include "graphql/GraphqlModule.h"
+#include "logger/LoggerModule.h"
 
 namespace molvan::sandbox {
 
@@ -9,6 +10,7 @@ std::vector<std::unique_ptr<Module>> builtinModules()
     std::vector<std::unique_ptr<Module>> modules;
     modules.push_back(std::make_unique<ControlModule>());
     modules.push_back(std::make_unique<GraphqlModule>());
+    modules.push_back(std::make_unique<LoggerModule>());
     return modules;
 }
 
