@@ -133,11 +133,24 @@ std::uint64_t SandboxState::nextSerial()
 
 void SandboxState::reset()
 {
+    std::vector<std::function<void()>> actions;
+    {
+        std::lock_guard lock(m_mutex);
+        m_requests.clear();
+        m_faults.clear();
+        m_checkouts.clear();
+        m_default = m_initialDefault;
+        actions = m_resetActions;
+    }
+    // Outside the lock: an action takes its module's own lock and may read this state.
+    for (const auto& action : actions)
+        action();
+}
+
+void SandboxState::onReset(std::function<void()> action)
+{
     std::lock_guard lock(m_mutex);
-    m_requests.clear();
-    m_faults.clear();
-    m_checkouts.clear();
-    m_default = m_initialDefault;
+    m_resetActions.push_back(std::move(action));
 }
 
 } // namespace molvan::sandbox

@@ -58,8 +58,11 @@ public:
     // The request heads as clients sent them (see RawHeadCapture).
     [[nodiscard]] RawHeadCapture& rawHeads() { return m_rawHeads; }
 
-    // Back to the state after start: no requests, faults or checkouts, the first default fixture.
+    // Back to the state after start: no requests, faults or checkouts, the first default fixture; then
+    // the reset actions of the modules that keep state of their own run.
     void reset();
+    // Adds an action to every reset (a module forgetting what it keeps). Register while routes are added.
+    void onReset(std::function<void()> action);
 
 private:
     [[nodiscard]] const Fixture& fixtureForLocked(const std::string& payToken) const;
@@ -72,6 +75,7 @@ private:
     std::vector<Json> m_requests;
     std::vector<Fault> m_faults;
     std::map<std::string, CheckoutRecord> m_checkouts;
+    std::vector<std::function<void()>> m_resetActions;
     std::uint64_t m_serial = 0;
 };
 
