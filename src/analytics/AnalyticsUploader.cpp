@@ -65,6 +65,10 @@ void AnalyticsUploader::enqueue(std::string body, const Target& target)
     }
     if (!item.file)
         item.body = std::move(body);
+    // After a failed upload the older batches wait on disk for the next configuration; a newer file waits
+    // with them, so the server still gets the records in the order they were made.
+    if (item.file && m_stalled)
+        return;
     m_queue.push_back(std::move(item));
     while (m_queue.size() > maxBatches) {
         auto oldest = m_queue.begin();
@@ -83,6 +87,7 @@ void AnalyticsUploader::enqueue(std::string body, const Target& target)
 void AnalyticsUploader::resendCached(const Target& target)
 {
     m_target = target;
+    m_stalled = false;
     if (target.folder) {
         for (const auto& file : platform::Files::listFiles(*target.folder, QStringLiteral("*.json"))) {
             if (isQueued(file))
@@ -187,6 +192,7 @@ void AnalyticsUploader::onAnswer(std::uint64_t generation, bool delivered, const
     note(LogLevel::warn, { "Analytics: upload to", http::HttpTrace::originAndPath(m_target.server), "failed:", failure });
     // The endpoint is down or refusing: stop here. Cached files wait on disk for the next configuration;
     // memory-only batches wait in the queue.
+    m_stalled = true;
     std::deque<Item> kept;
     for (auto& item : m_queue)
         if (!item.file)

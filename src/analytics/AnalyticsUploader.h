@@ -65,6 +65,7 @@ private:
     std::deque<Item> m_queue;
     std::set<QString> m_delivered; // files whose removal failed after delivery: never sent again
     bool m_sending = false;
+    bool m_stalled = false; // an upload failed: cached files wait for the next configuration
     std::uint64_t m_generation = 0;
     std::uint32_t m_sequence = 0;
 };

@@ -166,18 +166,18 @@ TEST_F(UploadTest, BatchesGoOneAtATimeInTheOrderTheyWereMade)
     ASSERT_TRUE(waitForRequests(1));
     settle();
     TrackApp::eligibilityCheck(true, "second");
-    Analytics::flush(); // queued behind nothing: the first batch waits on disk for the next configuration
-    ASSERT_TRUE(waitForRequests(2));
+    Analytics::flush(); // waits on disk behind the first batch, which waits for the next configuration
     settle();
+    EXPECT_EQ(m_transport.requests().size(), 1u);
     TrackApp::eligibilityCheck(true, "third");
-    Analytics::set(config()); // the first batch, then the third
+    Analytics::set(config()); // the first batch, then the second, then the third
     ASSERT_TRUE(waitForRequests(4));
     settle();
 
     std::vector<std::string> infos;
     for (const auto& r : m_transport.requests())
         infos.push_back(body(r)["events"][0]["info"]);
-    EXPECT_EQ(infos, (std::vector<std::string> { "first", "second", "first", "third" }));
+    EXPECT_EQ(infos, (std::vector<std::string> { "first", "first", "second", "third" }));
     EXPECT_TRUE(files().isEmpty());
 }
 

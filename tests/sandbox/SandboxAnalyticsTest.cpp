@@ -196,5 +196,30 @@ TEST_F(SandboxAnalyticsTest, AFailedUploadKeepsItsFileUntilTheNextConfigurationD
     }
 }
 
+TEST_F(SandboxAnalyticsTest, RecordsMadeAfterAFailedUploadArriveAfterTheOlderBatch)
+{
+    Analytics::set(config());
+    addFault(R"({"path": ")" + std::string(sandbox::LoggerModule::path) + R"(", "status": 500})");
+    Analytics::trackClick(TrackingEventName::processReview, CodeLocation::here("continueTapped()"),
+        TrackingOutcome::clicked, TrackingState::review, "older");
+    m_clock.advance(platform::seconds(Analytics::flushDelaySeconds));
+    ASSERT_TRUE(test::pumpUntil([&] { return uploadsSeen() >= 1 && !AnalyticsUploader::shared().isSending(); }));
+
+    // The endpoint is back, but the older batch has not been resent yet: the newer one must wait for it.
+    Analytics::trackClick(TrackingEventName::processReview, CodeLocation::here("continueTapped()"),
+        TrackingOutcome::clicked, TrackingState::review, "newer");
+    m_clock.advance(platform::seconds(Analytics::flushDelaySeconds));
+    test::pumpEvents(20);
+    EXPECT_TRUE(received()["batches"].empty());
+    EXPECT_EQ(files().size(), 2);
+
+    Analytics::set(config());
+    ASSERT_TRUE(test::pumpUntil([&] { return files().isEmpty(); }));
+    const Json got = received();
+    ASSERT_EQ(got["events"].size(), 2u);
+    EXPECT_EQ(got["events"][0]["info"], "older");
+    EXPECT_EQ(got["events"][1]["info"], "newer");
+}
+
 } // namespace
 } // namespace molvan
