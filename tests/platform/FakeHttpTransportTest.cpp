@@ -1,4 +1,5 @@
 // The scripted transport other modules' tests use in place of the network.
+#include "platform/http/QtHttpTransport.h"
 #include "support/FakeHttpTransport.h"
 #include "support/Pump.h"
 
@@ -37,6 +38,15 @@ TEST(FakeHttpTransport, RecordsRequestsAndAnswersAsScripted)
     EXPECT_FALSE(pending->body);
     EXPECT_EQ(fake.requestCount(), 2u);
     EXPECT_EQ(fake.requests()[1].url.path(), "/pending");
+}
+
+TEST(FakeHttpTransport, PutsTheSharedTransportBackWhenItGoes)
+{
+    {
+        FakeHttpTransport fake;
+        EXPECT_EQ(&HttpTransport::current(), &fake);
+    }
+    EXPECT_NE(dynamic_cast<QtHttpTransport*>(&HttpTransport::current()), nullptr);
 }
 
 TEST(FakeHttpTransport, StreamsAndCancellation)

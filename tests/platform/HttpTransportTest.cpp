@@ -265,6 +265,31 @@ TEST_F(HttpTransportTest, ADroppedConnectionIsAnErrorAndItsBytesAreDropped)
     }
 }
 
+TEST_F(HttpTransportTest, ARequestThatIsNotIdempotentIsSentOnlyOnceWhenTheConnectionDrops)
+{
+    struct Case {
+        const char* method;
+        std::optional<std::string> body;
+    };
+    const Case cases[] = {{"POST", R"({"query":"mutation APPROVE"})"}, {"POST", std::nullopt}, {"PATCH", R"({"a":1})"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.method + std::string(" ") + c.body.value_or("(none)"));
+        // Warm the connection first: the drop then hits a reused connection, where a resend is most tempting.
+        server.expect("GET", "/warm", {.status = 204});
+        ASSERT_FALSE(fetch({.url = server.url("/warm")}).error);
+        const std::string path = "/approve-" + std::to_string(&c - cases);
+        server.expect(c.method, path, {.drop = Drop::beforeHead}, LoopbackServer::anyTimes);
+
+        const auto outcome = fetch({.method = c.method, .url = server.url(path), .body = c.body});
+
+        EXPECT_EQ(kindOf(outcome), HttpErrorKind::connectionLost)
+            << (outcome.error ? outcome.error->description() : "no error");
+        const auto sent = server.requests();
+        EXPECT_EQ(std::count_if(sent.begin(), sent.end(), [&](const auto& r) { return r.path == path; }), 1);
+        EXPECT_EQ(sent.back().body, c.body.value_or(""));
+    }
+}
+
 TEST_F(HttpTransportTest, BodiesOverTheLimitAreRefused)
 {
     constexpr std::size_t limit = 1024;

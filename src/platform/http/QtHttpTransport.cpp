@@ -10,6 +10,10 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#if QT_CONFIG(ssl)
+#include <QSslConfiguration>
+#include <QSslSocket>
+#endif
 
 #include <unordered_map>
 
@@ -138,6 +142,14 @@ void QtHttpTransport::Impl::sendHop(const std::shared_ptr<Transfer>& t)
     // and Pragma headers the caller did not ask for.
     q.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     q.setTransferTimeout(0); // ours is on the scheduler, so virtual time drives it in tests
+#if QT_CONFIG(ssl)
+    if (r.url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0) {
+        // Whatever the process-wide default says, this transport checks the server's certificate.
+        QSslConfiguration tls = q.sslConfiguration();
+        tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
+        q.setSslConfiguration(tls);
+    }
+#endif
 
     // Qt keeps one value per name; fields repeated under one name travel joined, first spelling kept.
     HttpHeaders merged;
@@ -149,7 +161,15 @@ void QtHttpTransport::Impl::sendHop(const std::shared_ptr<Transfer>& t)
     const QByteArray verb = bytes(r.method);
     QNetworkAccessManager* nam = manager();
     QNetworkReply* reply = nullptr;
-    if (r.body)
+    if (!isIdempotent(r.method)) {
+        // Sent once, never again behind the caller's back (see OneShotBody), body or not.
+        const QByteArray body = r.body ? bytes(*r.body) : QByteArray();
+        q.setRawHeader("Content-Length", QByteArray::number(body.size()));
+        q.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+        auto* device = new OneShotBody(body);
+        reply = nam->sendCustomRequest(q, verb, device);
+        device->setParent(reply);
+    } else if (r.body)
         reply = nam->sendCustomRequest(q, verb, bytes(*r.body));
     else if (r.method == "GET")
         reply = nam->get(q);

@@ -78,6 +78,8 @@ std::pair<HttpErrorKind, std::string> classify(QNetworkReply::NetworkError error
         return {HttpErrorKind::timedOut, "the connection timed out"};
     case E::SslHandshakeFailedError:
         return {HttpErrorKind::tlsFailure, "TLS handshake or certificate check failed"};
+    case E::ContentReSendError:
+        return {HttpErrorKind::connectionLost, "the connection closed before an answer; the request was not sent again"};
     case E::TooManyRedirectsError:
     case E::InsecureRedirectError:
         return {HttpErrorKind::redirectRefused, "redirect refused by the network stack"};
@@ -102,6 +104,35 @@ HttpResponse headOf(QNetworkReply* reply)
 bool isFollowableStatus(int status)
 {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+bool isIdempotent(std::string_view method)
+{
+    for (std::string_view m : {"GET", "HEAD", "PUT", "DELETE", "OPTIONS", "TRACE"}) {
+        if (method == m)
+            return true;
+    }
+    return false;
+}
+
+OneShotBody::OneShotBody(QByteArray data, QObject* parent)
+    : QIODevice(parent)
+    , m_data(std::move(data))
+{
+    open(QIODevice::ReadOnly);
+}
+
+qint64 OneShotBody::bytesAvailable() const
+{
+    return m_data.size() - m_position + QIODevice::bytesAvailable();
+}
+
+qint64 OneShotBody::readData(char* data, qint64 maxSize)
+{
+    const qint64 count = std::min(maxSize, m_data.size() - m_position);
+    std::copy_n(m_data.constData() + m_position, count, data);
+    m_position += count;
+    return count;
 }
 
 } // namespace molvan::http::detail

@@ -5,10 +5,12 @@
 #include "platform/http/HttpResponse.h"
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QNetworkReply>
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 // How QtNetwork's requests and replies map onto this module's values. Internal to platform/http.
@@ -26,5 +28,29 @@ namespace molvan::http::detail {
 // Status, header fields (names as received) and URL of a reply.
 [[nodiscard]] HttpResponse headOf(QNetworkReply* reply);
 [[nodiscard]] bool isFollowableStatus(int status);
+// GET, HEAD, PUT, DELETE, OPTIONS and TRACE: methods a client may send again when a connection drops.
+[[nodiscard]] bool isIdempotent(std::string_view method);
+
+// A request body QtNetwork can read once only. QtNetwork silently sends a request again when the
+// connection closes before an answer; for a POST the server may have acted on the first copy (an
+// approval, an upload), so such bodies go through this device, which cannot be rewound: the stack then
+// reports the drop instead of sending the request twice.
+class OneShotBody final : public QIODevice {
+public:
+    explicit OneShotBody(QByteArray data, QObject* parent = nullptr);
+
+    bool isSequential() const override { return true; }
+    bool reset() override { return false; }
+    qint64 bytesAvailable() const override;
+    qint64 size() const override { return m_data.size(); }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override;
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray m_data;
+    qint64 m_position = 0;
+};
 
 } // namespace molvan::http::detail

@@ -1,0 +1,26 @@
+#pragma once
+
+// The checkout's C++ entry for a host app: the configuration records, the callbacks' payloads and the
+// public entry. (Host code in C, or in a language with a C foreign-function interface, includes
+// molvan/mlc.h instead.)
+//
+//   #include <molvan/Checkout.h>
+//
+//   auto config = molvan::Config::make(clientID, payToken, "https://shop.example/app", "shop",
+//       [](const std::shared_ptr<const molvan::Approval>& a) { ship(a->ecToken()); },
+//       [] { backToCart(); },
+//       [](const std::shared_ptr<const molvan::ErrorInfo>& e) { show(e->reason().value_or("")); },
+//       molvan::Environment::sandbox);
+//   config->setOnAuthenticate([](auto answer) { answer(buyerAccessToken(), nullptr); });
+//   molvan::Checkout::set(config);
+//   molvan::Checkout::start(molvan::Experience::native);
+
+#include "entry/Approval.h"
+#include "entry/Checkout.h"
+#include "entry/Config.h"
+#include "entry/CorrelationIDs.h"
+#include "entry/Environment.h"
+#include "entry/ErrorInfo.h"
+#include "entry/Experience.h"
+#include "entry/ExtendedConfig.h"
+#include "entry/QPBQueryBodyConfig.h"

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "core/Json.h"
+#include "core/SandboxState.h"
+
+#include <map>
+#include <string>
+
+namespace molvan::sandbox {
+
+struct Answer {
+    int status = 200;
+    Json body;
+    std::string fixture;
+};
+
+// The answer to a checked GraphQL operation (`label` as GraphqlModule names it), built from the fixture
+// that the pay token chooses and the checkout record the sandbox keeps for that token.
+[[nodiscard]] Answer answerOperation(SandboxState& state, const std::string& label,
+    const std::map<std::string, std::string>& variables);
+
+} // namespace molvan::sandbox

@@ -1,0 +1,102 @@
+#include "web/WebCheckoutModule.h"
+
+#include <string_view>
+
+namespace molvan::sandbox {
+
+namespace {
+
+std::string htmlEscape(std::string_view text)
+{
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&#39;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string encode(std::string_view text)
+{
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_'
+            || c == '.' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 0xf];
+        }
+    }
+    return out;
+}
+
+// The approval link carries the page's own items on.
+std::string approveTarget(const httplib::Request& req)
+{
+    std::string target = "/checkoutnow/approve?token=" + encode(req.get_param_value("token")) + "&redirect_uri="
+        + encode(req.get_param_value("redirect_uri"));
+    for (const char* name : {"return_uri", "ba_token"}) {
+        if (req.has_param(name))
+            target += std::string("&") + name + "=" + encode(req.get_param_value(name));
+    }
+    return target;
+}
+
+void page(httplib::Response& res, int status, const std::string& title, const std::string& body, const std::string& head = {})
+{
+    res.status = status;
+    res.set_content("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + htmlEscape(title) + "</title>" + head
+            + "</head><body>" + body + "</body></html>",
+        "text/html; charset=utf-8");
+}
+
+} // namespace
+
+void WebCheckoutModule::registerRoutes(Router& router)
+{
+    auto operation = [](std::string name) {
+        return RouteOptions{.recorded = true, .operationOf = [name](const httplib::Request&) { return name; }};
+    };
+
+    router.get("/checkoutnow", [](Exchange& ex) {
+        const std::string token = ex.request.get_param_value("token");
+        if (token.empty())
+            return page(ex.response, 400, "Molvan sandbox checkout", "<p>No pay token.</p>");
+        const std::string target = htmlEscape(approveTarget(ex.request));
+        const bool automatic = ex.request.get_param_value("auto") == "approve";
+        page(ex.response, 200, "Molvan sandbox checkout",
+            "<h1>Molvan sandbox checkout</h1><p id=\"token\">" + htmlEscape(token) + "</p><p><a id=\"pay\" href=\""
+                + target + "\">Pay with Molvan</a></p>",
+            automatic ? "<meta http-equiv=\"refresh\" content=\"0; url=" + target + "\">" : std::string());
+    }, operation("WEB_CHECKOUT_PAGE"));
+
+    router.get("/checkoutnow/approve", [](Exchange& ex) {
+        const std::string token = ex.request.get_param_value("token");
+        const std::string redirect = ex.request.get_param_value("redirect_uri");
+        if (token.empty() || redirect.find("://") == std::string::npos)
+            return page(ex.response, 400, "Molvan sandbox checkout", "<p>No pay token or return address.</p>");
+        const std::string paymentId = "PAYID-SBX-" + std::to_string(ex.state.nextSerial());
+        ex.state.updateCheckout(token, [](CheckoutRecord& r) { r.state = "APPROVED"; });
+        std::string location = redirect + (redirect.find('?') == std::string::npos ? "?" : "&") + "token=" + encode(token)
+            + "&PayerID=" + kPayerID + "&paymentId=" + encode(paymentId);
+        if (ex.request.has_param("ba_token"))
+            location += "&ba_token=" + encode(ex.request.get_param_value("ba_token"));
+        location += "&return_uri="
+            + encode(ex.request.has_param("return_uri") ? ex.request.get_param_value("return_uri") : std::string(kDefaultReturnURI));
+        ex.note("location", location);
+        ex.response.status = 302;
+        ex.response.set_header("Location", location);
+        page(ex.response, 302, "Molvan sandbox checkout", "<p>Returning to the app.</p>");
+    }, operation("WEB_CHECKOUT_APPROVE"));
+}
+
+} // namespace molvan::sandbox

@@ -1,0 +1,51 @@
+#include "entry/Checkout.h"
+
+#include "analytics/Log.h"
+#include "analytics/TrackingService.h"
+#include "entry/ConfigVerifier.h"
+#include "entry/ExtendedConfig.h"
+#include "entry/SDK.h"
+#include "weblink/RealtimeLink.h"
+
+namespace molvan {
+
+void Checkout::set(std::shared_ptr<CheckoutConfig> config)
+{
+    SDK::set(config);
+    configureWebSocket(config);
+}
+
+void Checkout::configureWebSocket(const std::shared_ptr<CheckoutConfig>& config)
+{
+    auto extended = std::dynamic_pointer_cast<ExtendedConfig>(config);
+    if (!extended)
+        return;
+    if (!ExtendedConfigVerifier().contains(extended->clientID()))
+        return;
+    const auto& link = extended->firebaseConfig();
+    if (!link)
+        return;
+    SDK::RealtimeClosures closures;
+    closures.authenticateWebSocketWithAccessToken = link->webSocketAuthentication();
+    closures.setPropsRTDBMessageClosure = link->observeForSetPropsMessageClosure();
+    closures.stopObservingSetPropsRTDBMessageClosure = link->stopObservingForSetPropsMessageClosure();
+    closures.onApproveRTDBMessageClosure = link->onApproveRTDBMessageClosure();
+    closures.onCancelRTDBMessageClosure = link->onCancelRTDBMessage();
+    closures.onErrorRTDBMessageClosure = link->onErrorRTDBMessageClosure();
+    SDK::configureWebSocket(std::move(closures));
+}
+
+void Checkout::start(Experience experience)
+{
+    if (auto tracking = TrackingService::current()) {
+        tracking->track(TrackingService::EntryKind::generic, "inapp_xo_triggered", CodeLocation::here(), "success",
+                        std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+        if (experience == Experience::native)
+            tracking->logPageEvent("checkoutMerchant", "zeverovuSDK");
+        else
+            tracking->logPageEvent("trelisjsMerchant", "zeverovuSDK");
+    }
+    SDK::startup();
+}
+
+} // namespace molvan

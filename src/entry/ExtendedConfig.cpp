@@ -1,0 +1,38 @@
+#include "entry/ExtendedConfig.h"
+
+#include "weblink/RealtimeLink.h"
+
+namespace molvan {
+
+ExtendedConfig::ExtendedConfig(std::string clientID, std::optional<std::string> payToken,
+    std::optional<std::string> universalLink, std::string uriScheme, OnApprove onApprove, OnCancel onCancel,
+    OnError onError, Environment environment)
+    : Config(std::move(clientID), std::move(payToken), std::move(universalLink), std::move(uriScheme),
+             std::move(onApprove), std::move(onCancel), std::move(onError), environment)
+{
+}
+
+std::shared_ptr<ExtendedConfig> ExtendedConfig::makeForWebButton(std::shared_ptr<QPBQueryBodyConfig> body,
+    std::shared_ptr<RealtimeLink> link, Environment environment, std::string clientID,
+    std::optional<std::string> universalLink, std::string uriScheme, OnApprove onApprove, OnCancel onCancel,
+    OnError onError)
+{
+    auto config = std::make_shared<ExtendedConfig>(std::move(clientID), std::nullopt, std::move(universalLink),
+        std::move(uriScheme), std::move(onApprove), std::move(onCancel), std::move(onError), environment);
+    config->m_body = body;
+    config->m_firebaseConfig = std::move(link);
+    if (body) {
+        config->m_pageUrl = body->pageUrl;
+        config->m_sessionUID = body->sessionUID;
+        config->m_buttonSessionID = body->buttonSessionID;
+    }
+    return config;
+}
+
+std::string ExtendedConfig::description() const
+{
+    return "ExtendedConfig(clientID: " + clientID() + ", environment: " + environment::name(environment())
+        + ", uriScheme: " + uriScheme() + ", realtime: " + (isSDKFirebaseConfigured() ? "yes" : "no") + ")";
+}
+
+} // namespace molvan

@@ -1,0 +1,542 @@
+#include "entry/SDK.h"
+
+#include "analytics/Log.h"
+#include "analytics/TrackingService.h"
+#include "entry/Approval.h"
+#include "entry/ConfigVerifier.h"
+#include "entry/CorrelationIDs.h"
+#include "entry/ErrorInfo.h"
+#include "entry/Environment.h"
+#include "events/Events.h"
+#include "lifecycle/SessionAccess.h"
+#include "models/payload/EntryReadings.h"
+#include "platform/bundle/BundleInfo.h"
+#include "platform/device/DeviceInfo.h"
+#include "platform/dispatch/Dispatch.h"
+#include "platform/files/Files.h"
+#include "platform/notifications/AppNotifications.h"
+#include "platform/opener/UrlOpener.h"
+#include "weblink/WebRoute.h"
+
+#include <algorithm>
+#include <mutex>
+
+namespace molvan {
+
+namespace {
+
+using StepKind = SessionAccess::StepKind;
+
+constexpr const char* shutdownListenerId = "SDK";
+constexpr const char* approveListenerId = "Approve Payment";
+constexpr const char* errorListenerId = "Checkout Error";
+constexpr const char* cancelListenerId = "Cancel RTDB message";
+
+// The final callback of a list: calls the caller's completion, if any.
+SDK::Process::CallbackPtr postCallback(SDK::Completion completion)
+{
+    return std::make_shared<SDK::Process::Callback>(nullptr, std::nullopt,
+        [completion = std::move(completion)](std::shared_ptr<State>, SDK::Process::Completion next) {
+            if (completion)
+                completion();
+            if (next)
+                next(nullptr);
+        });
+}
+
+void track(const std::string& event, std::optional<std::string> outcome, const CodeLocation& where)
+{
+    if (auto tracking = TrackingService::current())
+        tracking->track(TrackingService::EntryKind::generic, event, where, std::move(outcome), std::nullopt,
+                        std::nullopt, std::nullopt, std::nullopt);
+}
+
+bool isLoopback(const QString& host)
+{
+    return host == QLatin1String("localhost") || host == QLatin1String("::1") || host == QLatin1String("[::1]")
+        || (host.startsWith(QLatin1String("127.")) && host.count(QLatin1Char('.')) == 3);
+}
+
+// The merchant's page after a web-button checkout: opened only when it is https (or http to loopback)
+// with a host, so a page address from outside can never open a local file or another app.
+std::optional<QUrl> openablePageURL(const std::string& encoded)
+{
+    const QString decoded = QUrl::fromPercentEncoding(QByteArray::fromStdString(encoded));
+    if (decoded.isEmpty())
+        return std::nullopt;
+    const QUrl url(decoded, QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty())
+        return std::nullopt;
+    if (url.scheme() == QLatin1String("https") || (url.scheme() == QLatin1String("http") && isLoopback(url.host())))
+        return url;
+    return std::nullopt;
+}
+
+// What the lifecycle's steps ask of the engine, answered by the engine's statics.
+class EngineServicesImpl final : public EngineServices {
+public:
+    void invalidatePaysheetSession() override { SDK::invalidatePaysheetSession(); }
+    void shutdown(bool fromWeb, std::function<void()> completion) override { SDK::shutdown(fromWeb, std::move(completion)); }
+    [[nodiscard]] std::optional<MessageData> setProps() const override { return SDK::props(); }
+    void setSessionToken(const std::string& token) override { SDK::setSessionToken(token); }
+    [[nodiscard]] RealtimeClosures realtimeClosures() const override { return SDK::shared().realtimeClosures(); }
+    [[nodiscard]] std::optional<QUrl> webURL(Environment e, const std::string& path,
+                                             const std::map<std::string, std::string>& query) const override
+    {
+        if (query.empty())
+            return environment::url(e, path);
+        std::map<std::string, std::optional<std::string>> items(query.begin(), query.end());
+        return environment::url(e, path, items);
+    }
+    [[nodiscard]] std::optional<QUrl> routeURL(Environment e, const WebRoute& route, const std::string& payToken,
+                                               const std::string& authToken) const override
+    {
+        return environment::routeURL(e, route, payToken, authToken);
+    }
+    [[nodiscard]] std::optional<std::string> routeURIString(Environment e, const WebRoute& route,
+        const std::string& payToken, const std::string& authToken) const override
+    {
+        return environment::uriString(e, route, payToken, authToken);
+    }
+    [[nodiscard]] std::optional<QUrl> cachePath() const override { return SDK::shared().cachePath(); }
+    [[nodiscard]] std::string userAgent() const override { return SDK::shared().userAgent(); }
+    [[nodiscard]] std::string version() const override { return SDK::version; }
+    [[nodiscard]] std::string phoneModel() const override { return SDK::shared().phoneModel(); }
+};
+
+} // namespace
+
+SDK& SDK::shared()
+{
+    static SDK* engine = [] {
+        auto* sdk = new SDK();
+        EngineServices::install(std::make_shared<EngineServicesImpl>());
+        return sdk;
+    }();
+    return *engine;
+}
+
+SDK::SDK()
+    : m_startup(Process::create({}, &dispatch::Queue::main()))
+    , m_authenticate(Process::create({}, &dispatch::Queue::main()))
+    , m_finishing(Process::create({}, &dispatch::Queue::main()))
+    , m_shutdown(Process::create({}, &dispatch::Queue::main()))
+    , m_finishWeb(Process::create({}, &dispatch::Queue::main()))
+    , m_logout(Process::create({}, &dispatch::Queue::main()))
+    , m_error(Process::create({}, &dispatch::Queue::main()))
+{
+    m_activationObserver = platform::AppNotifications::addObserver(platform::AppNotification::didBecomeActive,
+        [] { SDK::shared().applicationDidBecomeActive(); });
+}
+
+// MARK: - Configuration
+
+void SDK::set(std::shared_ptr<CheckoutConfig> config)
+{
+    SDK& sdk = shared();
+    reset();
+    ++sdk.m_generation;
+    sdk.registerListeners();
+
+    auto session = SessionAccess::current();
+    if (!session) {
+        log(LogLevel::error, {"No session state to configure"}, LogAudience::firstParty, LogGating::release);
+        return;
+    }
+    session->reset();
+    session->setConfig(config);
+    session->setPayToken(config ? config->payToken().value_or(std::string()) : std::string());
+    sdk.buildLists();
+
+    if (auto extended = std::dynamic_pointer_cast<ExtendedCheckoutConfig>(config)) {
+        if (ExtendedConfigVerifier().verify(*extended)) {
+            sdk.m_configVerified = true;
+            sdk.adoptConfig(config);
+        } else {
+            sdk.m_configVerified = false;
+            if (auto tracking = TrackingService::current())
+                tracking->config("Can not verify the app identity for this config", nullptr, true, CodeLocation::here());
+        }
+    } else if (config) {
+        sdk.adoptConfig(config);
+    }
+
+    if (auto stored = session->config())
+        log(LogLevel::log, {"Do something with this " + stored->description()});
+}
+
+void SDK::reset()
+{
+    shared().resetEngine();
+}
+
+void SDK::resetEngine()
+{
+    adoptConfig(nullptr);
+    m_configVerified = false;
+    m_props.reset();
+    Events::resetForConfiguration();
+    // Nothing of one session's realtime link reaches the next: its callbacks and its token go.
+    m_closures = RealtimeClosures{};
+    m_sessionToken.clear();
+    invalidateTimer();
+    m_sessionRunning = false;
+    m_sessionEnding = false;
+    m_reportedErrors.clear();
+}
+
+void SDK::adoptConfig(std::shared_ptr<CheckoutConfig> config)
+{
+    auto session = SessionAccess::current();
+    if (!session)
+        return;
+    session->setConfig(std::move(config));
+    session->configureAnalytics();
+    track("update_client_config", "updated", CodeLocation::here());
+}
+
+std::shared_ptr<CheckoutConfig> SDK::config() const
+{
+    auto session = SessionAccess::current();
+    return session ? session->config() : nullptr;
+}
+
+std::shared_ptr<ExtendedCheckoutConfig> SDK::extendedConfig() const
+{
+    return std::dynamic_pointer_cast<ExtendedCheckoutConfig>(config());
+}
+
+void SDK::buildLists()
+{
+    auto session = SessionAccess::current();
+    if (!session)
+        return;
+    auto make = [&](StepKind kind) { return session->makeStep(kind); };
+
+    const std::vector<Process::CallbackPtr> authenticate = {make(StepKind::authenticate), make(StepKind::eligibility),
+        make(StepKind::lsatUpgrade), make(StepKind::inboundNetwork), make(StepKind::moveToHomepage)};
+    m_authenticate->setCallbacks(authenticate);
+
+    std::vector<Process::CallbackPtr> startup = {make(StepKind::beginAnalytics), make(StepKind::configureUI),
+        make(StepKind::initializeUI), make(StepKind::initializeFirebase), make(StepKind::updateClientConfig)};
+    startup.insert(startup.end(), authenticate.begin(), authenticate.end());
+    m_startup->setCallbacks(std::move(startup));
+
+    m_finishing->setCallbacks({make(StepKind::moveToFinishingPage), make(StepKind::outboundNetwork)});
+    m_shutdown->setCallbacks({make(StepKind::moveToShutdownPage), make(StepKind::shutdownFirebase),
+        make(StepKind::dismissPaysheet), make(StepKind::resetEnvironment)});
+    m_finishWeb->setCallbacks({make(StepKind::moveToShutdownPage), make(StepKind::approveWebCheckout),
+        make(StepKind::dismissPaysheet), make(StepKind::resetEnvironment)});
+
+    std::vector<Process::CallbackPtr> logoutSteps = {make(StepKind::logout)};
+    logoutSteps.insert(logoutSteps.end(), authenticate.begin(), authenticate.end());
+    m_logout->setCallbacks(std::move(logoutSteps));
+
+    m_error->setCallbacks({make(StepKind::moveToErrorPage), make(StepKind::shutdownFirebase),
+        make(StepKind::dismissPaysheet), make(StepKind::resetEnvironment)});
+}
+
+// MARK: - Listeners
+
+void SDK::registerListeners()
+{
+    Events::listen(EventType::sdkShutdown, shutdownListenerId, EventPlayback::lastSuccessful,
+        [](const EventTypeData&, const ErrorPtr& error) { SDK::shared().onShutdownEvent(error); });
+    Events::listenFor<EventTypeData::sdkApprovePayment>(approveListenerId, EventPlayback::lastSuccessful,
+        [](const EventTypeData::sdkApprovePayment& payload, const ErrorPtr&) {
+            SDK::shared().onApprovePaymentEvent(payload);
+        });
+    Events::listenFor<EventTypeData::onError>(errorListenerId, EventPlayback::lastSuccessful,
+        [](const EventTypeData::onError& payload, const ErrorPtr&) { SDK::shared().onErrorEvent(payload.error); });
+    Events::listen(EventType::onCancel, cancelListenerId, EventPlayback::lastSuccessful,
+        [](const EventTypeData&, const ErrorPtr&) { SDK::shared().onCancelEvent(); });
+}
+
+void SDK::onShutdownEvent(const ErrorPtr& error)
+{
+    // Every shutdown listener sees the ending configuration; the engine resets once the delivery is over,
+    // unless a newer configuration has arrived by then.
+    const std::uint64_t generation = m_generation;
+    dispatch::mainAsync([generation] {
+        SDK& sdk = SDK::shared();
+        if (sdk.m_generation == generation)
+            SDK::reset();
+    });
+    if (error)
+        return;
+    auto extended = extendedConfig();
+    if (!extended)
+        return;
+    if (auto page = extended->pageUrl()) {
+        if (auto url = openablePageURL(*page))
+            platform::UrlOpener::current().open(*url, [](bool) {});
+    }
+}
+
+void SDK::onApprovePaymentEvent(const EventTypeData::sdkApprovePayment& payload)
+{
+    if (payload.error) {
+        reportErrorToHost(payload.error);
+        return;
+    }
+    if (!payload.result)
+        return;
+    const ApprovedSession approved = approvedSession(*payload.result);
+    auto session = SessionAccess::current();
+    const auto intent = session ? session->intent() : std::nullopt;
+    if (!approved.payerID || !approved.ecToken || !intent) {
+        // The payment went through on the server but the answer does not say who paid for what; the host
+        // must hear that rather than nothing.
+        reportErrorToHost(nullptr, "approval response incomplete");
+        return;
+    }
+    auto config = this->config();
+    if (!config)
+        return;
+    if (auto onApprove = config->onApprove())
+        onApprove(std::make_shared<const Approval>(*approved.payerID, *approved.ecToken, *intent));
+}
+
+void SDK::onErrorEvent(const ErrorPtr& error)
+{
+    reportErrorToHost(error);
+}
+
+void SDK::reportErrorToHost(const ErrorPtr& error, std::optional<std::string> reason)
+{
+    if (error) {
+        std::erase_if(m_reportedErrors, [](const auto& weak) { return weak.expired(); });
+        for (const auto& seen : m_reportedErrors) {
+            if (seen.lock() == error) {
+                log(LogLevel::log, {"Error already reported to the host: " + error->description()});
+                return;
+            }
+        }
+        m_reportedErrors.push_back(error);
+        if (!reason)
+            reason = error->localizedDescription();
+    }
+    auto session = SessionAccess::current();
+    auto config = session ? session->config() : nullptr;
+    if (!config)
+        return;
+    auto onError = config->onError();
+    if (!onError)
+        return;
+    onError(std::make_shared<const ErrorInfo>(std::move(reason), session->correlationIDs()));
+}
+
+void SDK::onCancelEvent()
+{
+    auto session = SessionAccess::current();
+    if (auto config = session ? session->config() : nullptr) {
+        if (auto onCancel = config->onCancel())
+            onCancel();
+    }
+    if (m_closures.onCancelRTDBMessageClosure)
+        m_closures.onCancelRTDBMessageClosure(OnCancel{.expressCheckoutToken = session ? session->payToken() : std::string()});
+}
+
+// MARK: - Session control
+
+void SDK::startup()
+{
+    SDK& sdk = shared();
+    if (sdk.m_sessionRunning) {
+        log(LogLevel::warn, {"A checkout session is already running; start ignored"}, LogAudience::firstParty,
+            LogGating::release);
+        return;
+    }
+    auto session = SessionAccess::current();
+    if (session)
+        session->setStartupDate(platform::Scheduler::current().now());
+    sdk.invalidateTimer();
+    sdk.m_expirationTimer = platform::Timer::scheduled(sessionLifetime, platform::Timer::Repeats::no,
+        [] { SDK::invalidatePaysheetSession(); });
+    sdk.m_sessionRunning = true;
+    sdk.m_sessionEnding = false;
+    if (session)
+        sdk.m_startup->go(session->state());
+}
+
+void SDK::finishing()
+{
+    shared().runList(shared().m_finishing, nullptr, false);
+}
+
+void SDK::logout()
+{
+    shared().runList(shared().m_logout, nullptr, false);
+}
+
+void SDK::shutdown(bool fromWeb, Completion completion)
+{
+    SDK& sdk = shared();
+    if (sdk.m_sessionEnding) {
+        log(LogLevel::warn, {"The checkout session is already ending; shutdown ignored"}, LogAudience::firstParty,
+            LogGating::release);
+        return;
+    }
+    sdk.m_sessionEnding = true;
+    track("inapp_xo_flow_completion", fromWeb ? "from web" : "not web", CodeLocation::here());
+    dispatch::mainAsync([] { SDK::shared().invalidateTimer(); });
+    if (fromWeb)
+        finishWebCheckout(std::move(completion));
+    else
+        sdk.runList(sdk.m_shutdown, std::move(completion), true);
+}
+
+void SDK::finishWebCheckout(Completion completion)
+{
+    shared().runList(shared().m_finishWeb, std::move(completion), true);
+}
+
+void SDK::error(Completion completion)
+{
+    SDK& sdk = shared();
+    if (sdk.m_sessionEnding) {
+        log(LogLevel::warn, {"The checkout session is already ending; error list ignored"}, LogAudience::firstParty,
+            LogGating::release);
+        return;
+    }
+    sdk.m_sessionEnding = true;
+    sdk.invalidateTimer();
+    sdk.runList(sdk.m_error, std::move(completion), true);
+}
+
+void SDK::invalidatePaysheetSession()
+{
+    SDK& sdk = shared();
+    auto session = SessionAccess::current();
+    if (sdk.m_sessionEnding || (session && session->didCancel())) {
+        log(LogLevel::warn, {"The checkout session is already ending; cancel ignored"}, LogAudience::firstParty,
+            LogGating::release);
+        return;
+    }
+    if (session)
+        session->setDidCancel(true);
+    Events::fire(EventTypeData::onCancel{});
+    shutdown(false, nullptr);
+}
+
+void SDK::runList(const ProcessPtr& list, Completion completion, bool withPostCallback)
+{
+    auto session = SessionAccess::current();
+    if (!session)
+        return;
+    list->go(session->state(), withPostCallback ? postCallback(std::move(completion)) : nullptr);
+}
+
+void SDK::applicationDidBecomeActive()
+{
+    auto session = SessionAccess::current();
+    const auto started = session ? session->startupDate() : std::nullopt;
+    if (!started)
+        return;
+    if (platform::Scheduler::current().now() - *started >= sessionLifetime)
+        invalidatePaysheetSession();
+}
+
+void SDK::invalidateTimer()
+{
+    if (m_expirationTimer)
+        m_expirationTimer->invalidate();
+    m_expirationTimer.reset();
+}
+
+bool SDK::hasArmedTimer() const
+{
+    return m_expirationTimer && m_expirationTimer->isValid();
+}
+
+// MARK: - Realtime link and props
+
+void SDK::configureWebSocket(RealtimeClosures closures)
+{
+    shared().m_closures = std::move(closures);
+}
+
+void SDK::configureWebSocket(std::function<void(const std::string&)> authenticate)
+{
+    shared().m_closures.authenticateWebSocketWithAccessToken = std::move(authenticate);
+}
+
+void SDK::setProps(std::optional<MessageData> props)
+{
+    SDK& sdk = shared();
+    sdk.m_props = props;
+    if (!props)
+        return;
+    if (auto session = SessionAccess::current()) {
+        session->setPayToken(props->orderID);
+        session->setLsatAccessToken(props->facilitatorAccessToken);
+    }
+}
+
+std::optional<MessageData> SDK::props()
+{
+    return shared().m_props;
+}
+
+std::string SDK::sessionToken()
+{
+    return shared().m_sessionToken;
+}
+
+void SDK::setSessionToken(std::string token)
+{
+    shared().m_sessionToken = std::move(token);
+}
+
+int SDK::payMode()
+{
+    if (const auto& props = shared().m_props)
+        return props->commit ? 1 : 0;
+    auto session = SessionAccess::current();
+    const auto mode = session ? session->payMode() : std::nullopt;
+    return mode.value_or(0) == 1 ? 1 : 0;
+}
+
+// MARK: - Identity
+
+std::string SDK::machineModel(const std::optional<std::string>& machine)
+{
+    if (!machine)
+        return "unknown_iphone";
+    std::string model = *machine;
+    for (char& c : model) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+        else if (c == ' ' || c == ',')
+            c = '_';
+    }
+    return model;
+}
+
+std::string SDK::phoneModel() const
+{
+    return machineModel(platform::DeviceInfo::current().machine);
+}
+
+std::string SDK::userAgent()
+{
+    if (!m_userAgent) {
+        const auto device = platform::DeviceInfo::current();
+        m_userAgent = "MolvanCheckout/" + phoneModel() + " " + device.systemName + " " + device.systemVersion + "/"
+            + platform::BundleInfo::text(platform::BundleInfo::nameKey).value_or("UndeterminediOSApp") + "/"
+            + platform::BundleInfo::text(platform::BundleInfo::identifierKey).value_or("UndeterminediOSPackage");
+    }
+    return *m_userAgent;
+}
+
+std::optional<QUrl> SDK::cachePath()
+{
+    if (!m_cachePathBuilt) {
+        m_cachePathBuilt = true;
+        if (auto folder = platform::Files::cachesDirectory({QStringLiteral("com.molvan.ixo")}))
+            m_cachePath = QUrl::fromLocalFile(*folder);
+    }
+    return m_cachePath;
+}
+
+} // namespace molvan

@@ -1,0 +1,169 @@
+#pragma once
+
+#include "entry/CheckoutConfig.h"
+#include "entry/EngineServices.h"
+#include "events/EventTypeData.h"
+#include "lifecycle/SequenceProcessor.h"
+#include "platform/dispatch/Scheduler.h"
+#include "weblink/MessageData.h"
+
+#include <QUrl>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace molvan {
+
+class State;
+class ErrorInfo;
+
+// The checkout engine: one object for the process that owns the seven step lists, the realtime link's
+// callbacks and the session timer, and turns the bus's end-of-checkout events into the host's callbacks.
+//
+// The host reaches it through `Checkout`; the sheet, the network steps, the web fallback and the timer
+// reach it through the static operations below. Everything runs on the main thread.
+//
+//   SDK::set(config);             // resets the engine and the bus, stores the configuration, builds the lists
+//   SDK::startup();               // arms the 900-second timer, runs the startup list
+//   SDK::finishing();             // the buyer confirmed
+//   SDK::shutdown(false, nullptr);
+//
+// A session runs from startup() to the engine reset that follows its end. Within it, a second start, a
+// second cancel or a second shutdown (or error list) does nothing but log; the timer is invalidated at
+// every end, the error list's included. The end-of-session reset runs after the shutdown event's delivery
+// and is skipped when a newer configuration arrived meanwhile.
+class SDK final {
+public:
+    using Process = SequenceProcessor<State>;
+    using ProcessPtr = std::shared_ptr<Process>;
+    using RealtimeClosures = EngineServices::RealtimeClosures;
+    using Completion = std::function<void()>;
+
+    static constexpr platform::Duration sessionLifetime = platform::Duration(900.0);
+    static constexpr const char* version = "1.0.9";
+
+    // The single engine, made on first use.
+    [[nodiscard]] static SDK& shared();
+
+    // Configuration.
+    static void set(std::shared_ptr<CheckoutConfig> config);
+    static void reset();
+
+    // Session control.
+    static void startup();
+    static void finishing();
+    static void shutdown(bool fromWeb, Completion completion = nullptr);
+    static void finishWebCheckout(Completion completion = nullptr);
+    static void logout();
+    static void error(Completion completion = nullptr);
+    static void invalidatePaysheetSession();
+
+    // The realtime link: the six callbacks of an extended configuration's link, or only the first one.
+    static void configureWebSocket(RealtimeClosures closures);
+    static void configureWebSocket(std::function<void(const std::string&)> authenticate);
+
+    // The web button's props: stored, and when present they set the pay token and the merchant's token.
+    static void setProps(std::optional<MessageData> props);
+    [[nodiscard]] static std::optional<MessageData> props();
+    [[nodiscard]] static std::string sessionToken();
+    static void setSessionToken(std::string token);
+
+    // 1 (pay now) when the props ask to commit, or without props when the session's pay mode is 1;
+    // otherwise 0 (continue).
+    [[nodiscard]] static int payMode();
+    [[nodiscard]] static bool defaultButtonStateIsPayNow() { return payMode() == 1; }
+
+    // The answers of the engine's requests, handled on the main thread: correlation IDs, tracking, bus
+    // events and web-fallback decisions first, then `completion` on a later turn of the main queue.
+    using PayloadResult = Result<std::shared_ptr<const UserCheckoutResult>>;
+    using CompleteResult = Result<std::shared_ptr<const CheckoutCompleteResult>>;
+    // The user-and-checkout-session answer; `debugId` is the response's debug ID for the fallback records.
+    static void handlePayloadAnswer(PayloadResult result, std::optional<std::string> debugId,
+                                    std::function<void(PayloadResult)> completion);
+    // The approve-payment answer's body, absent after a transport failure.
+    static void handleFinishAnswer(std::optional<QByteArray> body, std::function<void(CompleteResult)> completion);
+    // The checkout-state poll's answer.
+    static void handlePollAnswer(CompleteResult result, std::function<void(CompleteResult)> completion);
+
+    // Instance side.
+    [[nodiscard]] std::shared_ptr<CheckoutConfig> config() const;
+    [[nodiscard]] std::shared_ptr<ExtendedCheckoutConfig> extendedConfig() const;
+    [[nodiscard]] bool isExtendedConfig() const { return extendedConfig() != nullptr; }
+    [[nodiscard]] bool configVerified() const { return m_configVerified; }
+    [[nodiscard]] const RealtimeClosures& realtimeClosures() const { return m_closures; }
+
+    [[nodiscard]] std::string phoneModel() const;
+    [[nodiscard]] std::string userAgent();
+    [[nodiscard]] std::optional<QUrl> cachePath();
+
+    [[nodiscard]] const ProcessPtr& startupProcess() const { return m_startup; }
+    [[nodiscard]] const ProcessPtr& authenticateProcess() const { return m_authenticate; }
+    [[nodiscard]] const ProcessPtr& finishingProcess() const { return m_finishing; }
+    [[nodiscard]] const ProcessPtr& shutdownProcess() const { return m_shutdown; }
+    [[nodiscard]] const ProcessPtr& finishWebCheckoutProcess() const { return m_finishWeb; }
+    [[nodiscard]] const ProcessPtr& logoutProcess() const { return m_logout; }
+    [[nodiscard]] const ProcessPtr& errorProcess() const { return m_error; }
+
+    // The app became active: a session started 900 seconds ago or more is cancelled.
+    void applicationDidBecomeActive();
+
+    // Diagnostics (tests): whether the session timer is armed, whether a session runs.
+    [[nodiscard]] bool hasArmedTimer() const;
+    [[nodiscard]] bool isSessionRunning() const { return m_sessionRunning; }
+
+    // The machine model as the user agent carries it: lower case, " " and "," replaced by "_";
+    // "unknown_iphone" when unreadable.
+    [[nodiscard]] static std::string machineModel(const std::optional<std::string>& machine);
+
+    SDK(const SDK&) = delete;
+    SDK& operator=(const SDK&) = delete;
+
+private:
+    SDK();
+
+    void registerListeners();
+    void buildLists();
+    void adoptConfig(std::shared_ptr<CheckoutConfig> config);
+    void resetEngine();
+    void runList(const ProcessPtr& list, Completion completion, bool withPostCallback);
+    void invalidateTimer();
+
+    void onShutdownEvent(const ErrorPtr& error);
+    void onApprovePaymentEvent(const EventTypeData::sdkApprovePayment& payload);
+    void onErrorEvent(const ErrorPtr& error);
+    void onCancelEvent();
+    void reportErrorToHost(const ErrorPtr& error, std::optional<std::string> reason = std::nullopt);
+
+    ProcessPtr m_startup;
+    ProcessPtr m_authenticate;
+    ProcessPtr m_finishing;
+    ProcessPtr m_shutdown;
+    ProcessPtr m_finishWeb;
+    ProcessPtr m_logout;
+    ProcessPtr m_error;
+
+    RealtimeClosures m_closures;
+    bool m_configVerified = false;
+    std::optional<MessageData> m_props;
+    std::string m_sessionToken;
+
+    std::shared_ptr<platform::Timer> m_expirationTimer;
+    std::uint64_t m_activationObserver = 0;
+    // Bumped by every set(config:), so a deferred end-of-session reset can tell it is stale.
+    std::uint64_t m_generation = 0;
+    bool m_sessionRunning = false;
+    bool m_sessionEnding = false;
+    // Errors already handed to the host in this session: one failure is reported once, however many
+    // events carry it.
+    std::vector<std::weak_ptr<const Error>> m_reportedErrors;
+
+    std::optional<std::string> m_userAgent;
+    bool m_cachePathBuilt = false;
+    std::optional<QUrl> m_cachePath;
+};
+
+} // namespace molvan

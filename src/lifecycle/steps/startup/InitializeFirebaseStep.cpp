@@ -1,0 +1,217 @@
+#include "lifecycle/steps/startup/InitializeFirebaseStep.h"
+
+#include "analytics/Log.h"
+#include "analytics/Redact.h"
+#include "lifecycle/TrackingService.h"
+#include "entry/EngineServices.h"
+#include "events/Events.h"
+#include "network/LifecycleRequests.h"
+#include "weblink/WebRoute.h"
+
+#include <QHostAddress>
+#include <QStringDecoder>
+
+namespace molvan {
+
+namespace {
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// The standard removal of percent escapes; a malformed escape or bytes that are not UTF-8 give nothing.
+std::optional<QString> strictPercentDecode(const std::string& text)
+{
+    QByteArray bytes;
+    bytes.reserve(static_cast<qsizetype>(text.size()));
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') {
+            bytes.append(text[i]);
+            continue;
+        }
+        if (i + 2 >= text.size())
+            return std::nullopt;
+        const int high = hexValue(text[i + 1]);
+        const int low = hexValue(text[i + 2]);
+        if (high < 0 || low < 0)
+            return std::nullopt;
+        bytes.append(static_cast<char>(high * 16 + low));
+        i += 2;
+    }
+    auto toUtf16 = QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString decoded = toUtf16(bytes);
+    if (toUtf16.hasError())
+        return std::nullopt;
+    return decoded;
+}
+
+bool isLoopback(const QString& host)
+{
+    if (host.compare("localhost", Qt::CaseInsensitive) == 0)
+        return true;
+    QHostAddress address;
+    return address.setAddress(host) && address.isLoopback();
+}
+
+struct Run {
+    explicit Run(StepCompletion completion) : once(std::move(completion)) {}
+    OnceCompletion once;
+    platform::TimerId timer = 0;
+};
+
+void fireOpenWeb(const QUrl& page)
+{
+    Events::fire(EventTypeData::openWeb{std::make_shared<const WebRoute>(WebRoute::custom(page))});
+}
+
+void shutdownSession()
+{
+    if (auto sdk = EngineServices::current())
+        sdk->shutdown(false, nullptr);
+}
+
+void propsArrived(const std::shared_ptr<Run>& run, const ErrorPtr& error)
+{
+    // The time-out may have won already: then this late answer changes nothing.
+    if (run->once.isDone()) {
+        log(LogLevel::log, {"Initialize Firebase: ignoring a props answer after the step ended"});
+        return;
+    }
+    platform::Scheduler::current().cancel(run->timer);
+    auto closures = EngineServices::current() ? EngineServices::current()->realtimeClosures() : EngineServices::RealtimeClosures();
+    if (closures.stopObservingSetPropsRTDBMessageClosure)
+        closures.stopObservingSetPropsRTDBMessageClosure();
+    if (!error) {
+        run->once(nullptr);
+        return;
+    }
+    // The startup list ends here: the shutdown list takes over.
+    run->once.consume();
+    if (closures.onErrorRTDBMessageClosure)
+        closures.onErrorRTDBMessageClosure(OnError{error->localizedDescription()});
+    auto extended = State::shared()->extendedConfig();
+    if (auto page = InitializeFirebaseStep::fallbackPage(extended ? extended->pageUrl() : std::nullopt)) {
+        Events::fire(EventTypeData::firebaseSetProps{std::unexpected(error)});
+        fireOpenWeb(*page);
+    }
+    shutdownSession();
+}
+
+void timedOut(const std::shared_ptr<Run>& run)
+{
+    if (!run->once.consume())
+        return;
+    auto closures = EngineServices::current() ? EngineServices::current()->realtimeClosures() : EngineServices::RealtimeClosures();
+    if (closures.onErrorRTDBMessageClosure)
+        closures.onErrorRTDBMessageClosure(OnError{"Firebase took too long to send a message"});
+    if (auto tracking = TrackingService::current())
+        tracking->track(TrackingService::EntryKind::generic, "inapp_xo_fb_started", CodeLocation::here("InitializeFirebaseStep.init()"),
+                        "timeout", "review", "Firebase failed to connect when fetching QPB props: 10 second timeout.",
+                        std::nullopt, std::nullopt);
+    if (closures.stopObservingSetPropsRTDBMessageClosure)
+        closures.stopObservingSetPropsRTDBMessageClosure();
+    auto extended = State::shared()->extendedConfig();
+    if (auto page = InitializeFirebaseStep::fallbackPage(extended ? extended->pageUrl() : std::nullopt))
+        fireOpenWeb(*page);
+    shutdownSession();
+}
+
+} // namespace
+
+InitializeFirebaseStep::InitializeFirebaseStep()
+    : StateStep(nullptr, "Initialize Firebase", &InitializeFirebaseStep::run)
+{
+}
+
+std::optional<QUrl> InitializeFirebaseStep::fallbackPage(const std::optional<std::string>& pageUrl)
+{
+    if (!pageUrl)
+        return std::nullopt;
+    const auto decoded = strictPercentDecode(*pageUrl);
+    if (!decoded)
+        return std::nullopt;
+    const QUrl url(*decoded, QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty())
+        return std::nullopt;
+    const QString scheme = url.scheme().toLower();
+    if (scheme == "https" || (scheme == "http" && isLoopback(url.host())))
+        return url;
+    log(LogLevel::log, {"Initialize Firebase: refusing the page address " + redact::url(url)});
+    return std::nullopt;
+}
+
+void InitializeFirebaseStep::run(std::shared_ptr<State>, StepCompletion completion)
+{
+    auto state = State::shared();
+    auto extended = state->extendedConfig();
+    if (!extended || !extended->isSDKFirebaseConfigured()) {
+        Events::fire(EventTypeData::firebaseSetProps{Result<bool>(false)});
+        if (completion)
+            completion(nullptr);
+        return;
+    }
+    log(LogLevel::log, {"\nInitialize Firebase\n===================\nA call to GraphQL to fetch the shared key we use for Firebase,\nfollowed by opening up and configuring a connection to the\nFirebase server should occur here."});
+    auto sdk = EngineServices::current();
+    const auto closures = sdk ? sdk->realtimeClosures() : EngineServices::RealtimeClosures();
+    const auto sessionUID = extended->sessionUID();
+    if (!sessionUID || !closures.authenticateWebSocketWithAccessToken || !closures.setPropsRTDBMessageClosure
+        || !closures.stopObservingSetPropsRTDBMessageClosure || !closures.onErrorRTDBMessageClosure) {
+        if (completion)
+            completion(nullptr);
+        return;
+    }
+
+    auto run = std::make_shared<Run>(std::move(completion));
+    const auto generation = state->sessionGeneration();
+    auto onToken = [run, generation](Result<std::string> result, LifecycleRequests::DebugId) {
+        onMainInSession(generation, [run, generation, result = std::move(result)] {
+            if (!result) {
+                Events::fire(EventTypeData::firebaseSetProps{std::unexpected(result.error())});
+                if (auto tracking = TrackingService::current())
+                    tracking->track(TrackingService::EntryKind::generic, "inapp_xo_fb_props_aquired",
+                                    CodeLocation::here("InitializeFirebaseStep.init()"), "failure", "review",
+                                    result.error() ? result.error()->localizedDescription() : std::string(),
+                                    std::nullopt, std::nullopt);
+                run->once(nullptr);
+                return;
+            }
+            std::weak_ptr<Run> weakRun = run;
+            run->timer = platform::Scheduler::current().schedule(platform::seconds(propsTimeout), [weakRun, generation] {
+                auto run = weakRun.lock();
+                if (run && State::shared()->sessionGeneration() == generation)
+                    timedOut(run);
+            });
+            const std::string& token = *result;
+            redact::remember(token);
+            auto sdk = EngineServices::current();
+            if (!sdk)
+                return;
+            sdk->setSessionToken(token);
+            const auto closures = sdk->realtimeClosures();
+            if (closures.authenticateWebSocketWithAccessToken)
+                closures.authenticateWebSocketWithAccessToken(token);
+            if (auto tracking = TrackingService::current())
+                tracking->track(TrackingService::EntryKind::generic, "inapp_xo_fb_props_aquired",
+                                CodeLocation::here("InitializeFirebaseStep.init()"), "success", "review", std::nullopt,
+                                std::nullopt, std::nullopt);
+            if (closures.setPropsRTDBMessageClosure) {
+                closures.setPropsRTDBMessageClosure([run, generation](ErrorPtr error) {
+                    onMainInSession(generation, [run, error] { propsArrived(run, error); });
+                });
+            }
+        });
+    };
+    if (auto requests = LifecycleRequests::current())
+        requests->fetchRealtimeSessionToken(state->environment(), *sessionUID, std::string(), state->authToken(), std::move(onToken));
+    else
+        onToken(std::unexpected(makeError("The GraphQL client is not available")), std::nullopt);
+}
+
+} // namespace molvan

@@ -1,0 +1,43 @@
+#include "network/NetworkQuery.h"
+
+#include "network/WebHosts.h"
+
+#include <nlohmann/json.hpp>
+
+namespace molvan {
+
+GQLHeaderMap NetworkQuery::headers() const
+{
+    return {
+        {GQLHTTPHeader::accept(), "application/json"},
+        {GQLHTTPHeader::contentType(), "application/json"},
+        {GQLHTTPHeader::xMolvanAuthToken(), m_authToken},
+        {GQLHTTPHeader::molvanClientContext(), m_clientID},
+        {GQLHTTPHeader::xAppName(), appName},
+        {GQLHTTPHeader::xAppVersion(), appVersion()},
+        {GQLHTTPHeader::origin(), WebHosts::productionWebOrigin()},
+    };
+}
+
+std::optional<std::string> NetworkQuery::encode() const
+{
+    nlohmann::ordered_json body = nlohmann::ordered_json::object();
+    body["query"] = m_query;
+    nlohmann::ordered_json variables = nlohmann::ordered_json::object();
+    for (const auto& [name, value] : m_variables)
+        variables[name] = value;
+    body["variables"] = std::move(variables);
+    try {
+        return body.dump();
+    } catch (const nlohmann::json::exception&) {
+        return std::nullopt;
+    }
+}
+
+std::string NetworkQuery::appVersion()
+{
+    // The framework's marketing version; the same text the engine reports as its version.
+    return "1.0.9";
+}
+
+} // namespace molvan

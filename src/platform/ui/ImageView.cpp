@@ -1,0 +1,49 @@
+#include "platform/ui/ImageView.h"
+
+#include "platform/image/Image.h"
+#include "platform/ui/Layout.h"
+
+#include <QPainter>
+
+namespace molvan::ui {
+
+ImageView::ImageView(QWidget* parent)
+    : QWidget(parent)
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+}
+
+void ImageView::setImage(const QImage& image)
+{
+    m_image = image;
+    m_rendered = m_tint ? imaging::tinted(m_image, *m_tint) : m_image;
+    updateGeometry();
+    setNeedsLayout(this);
+    update();
+}
+
+void ImageView::setTemplateTint(std::optional<QColor> tint)
+{
+    m_tint = std::move(tint);
+    m_rendered = m_tint ? imaging::tinted(m_image, *m_tint) : m_image;
+    update();
+}
+
+QSize ImageView::sizeHint() const
+{
+    return m_image.isNull() ? QSize(0, 0) : m_image.size();
+}
+
+void ImageView::paintEvent(QPaintEvent*)
+{
+    if (m_rendered.isNull() || width() == 0 || height() == 0)
+        return;
+    QSizeF size = m_rendered.size();
+    size.scale(QSizeF(this->size()), Qt::KeepAspectRatio);
+    const QRectF target(QPointF((width() - size.width()) / 2, (height() - size.height()) / 2), size);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(target, m_rendered);
+}
+
+} // namespace molvan::ui

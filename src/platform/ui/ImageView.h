@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QWidget>
+
+#include <optional>
+
+namespace molvan::ui {
+
+// A view that draws an image fitted into its bounds, keeping the aspect ratio and centred (the
+// platform's aspect-fit). With template rendering the image's shape is drawn in the tint colour. Its
+// natural size is the image's size.
+//
+//   auto* icon = new ui::ImageView(parent);
+//   icon->setImage(image(ImageAsset::store));
+//   icon->setTemplateTint(colorOf(ColorType::primary));
+class ImageView : public QWidget {
+    Q_OBJECT
+public:
+    explicit ImageView(QWidget* parent = nullptr);
+
+    void setImage(const QImage& image);
+    [[nodiscard]] const QImage& image() const { return m_image; }
+    void setTemplateTint(std::optional<QColor> tint);
+    [[nodiscard]] std::optional<QColor> templateTint() const { return m_tint; }
+
+    [[nodiscard]] QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QImage m_image;
+    QImage m_rendered;
+    std::optional<QColor> m_tint;
+};
+
+} // namespace molvan::ui

@@ -1,0 +1,414 @@
+#include "platform/ui/Layout.h"
+
+#include "platform/ui/Constraint.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/View.h"
+#include "platform/ui/detail/ConstraintRegistry.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QPointer>
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <set>
+#include <unordered_map>
+
+namespace molvan::ui {
+
+namespace {
+
+bool g_scheduled = false;
+int g_solving = 0;
+
+enum class Kind { lo, hi, center, size };
+enum class Axis { x, y };
+
+struct AxisValue {
+    std::optional<double> lo, hi, center, size;
+
+    [[nodiscard]] int known() const { return int(lo.has_value()) + int(hi.has_value()) + int(center.has_value()) + int(size.has_value()); }
+    [[nodiscard]] bool complete() const { return lo && hi && center && size; }
+
+    std::optional<double>& slot(Kind k)
+    {
+        switch (k) {
+        case Kind::lo: return lo;
+        case Kind::hi: return hi;
+        case Kind::center: return center;
+        case Kind::size: return size;
+        }
+        return lo;
+    }
+
+    // With any two values known, the other two follow.
+    void derive()
+    {
+        if (known() < 2 || complete())
+            return;
+        if (lo && hi) {
+            size = *hi - *lo;
+        } else if (lo && size) {
+            hi = *lo + *size;
+        } else if (hi && size) {
+            lo = *hi - *size;
+        } else if (center && size) {
+            lo = *center - *size / 2;
+            hi = *center + *size / 2;
+        } else if (lo && center) {
+            size = 2 * (*center - *lo);
+            hi = *lo + *size;
+        } else if (hi && center) {
+            size = 2 * (*hi - *center);
+            lo = *hi - *size;
+        }
+        if (lo && hi && !size)
+            size = *hi - *lo;
+        if (lo && size && !hi)
+            hi = *lo + *size;
+        if (lo && hi)
+            center = (*lo + *hi) / 2;
+    }
+};
+
+std::optional<std::pair<Axis, Kind>> split(Attribute a)
+{
+    switch (a) {
+    case Attribute::left:
+    case Attribute::leading: return std::pair{Axis::x, Kind::lo};
+    case Attribute::right:
+    case Attribute::trailing: return std::pair{Axis::x, Kind::hi};
+    case Attribute::centerX: return std::pair{Axis::x, Kind::center};
+    case Attribute::width: return std::pair{Axis::x, Kind::size};
+    case Attribute::top: return std::pair{Axis::y, Kind::lo};
+    case Attribute::bottom: return std::pair{Axis::y, Kind::hi};
+    case Attribute::centerY: return std::pair{Axis::y, Kind::center};
+    case Attribute::height: return std::pair{Axis::y, Kind::size};
+    case Attribute::none: return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+QWidget* commonAncestor(QWidget* a, QWidget* b)
+{
+    for (QWidget* n = a; n; n = n->parentWidget())
+        if (n == b || n->isAncestorOf(b))
+            return n;
+    return nullptr;
+}
+
+// The space a constraint is solved in: its items' frames are compared in that view's coordinates.
+QWidget* spaceOf(const Constraint& c)
+{
+    QWidget* a = c.first().view;
+    if (!a || !a->parentWidget())
+        return nullptr;
+    if (c.second().attribute == Attribute::none || !c.second().view)
+        return a->parentWidget();
+    return commonAncestor(a->parentWidget(), c.second().view);
+}
+
+int depth(const QWidget* w)
+{
+    int d = 0;
+    for (; w; w = w->parentWidget())
+        ++d;
+    return d;
+}
+
+// The view's frame in `space`'s coordinates (layout frames, translations left out).
+QRectF rectInSpace(QWidget* view, QWidget* space)
+{
+    if (view == space)
+        return bounds(view);
+    QRectF r = frame(view);
+    for (QWidget* p = view->parentWidget(); p && p != space; p = p->parentWidget())
+        r.translate(frame(p).topLeft());
+    return r;
+}
+
+QMarginsF guideInsets(QWidget* view, Guide guide)
+{
+    if (guide == Guide::layoutMargins)
+        return QMarginsF(8, 8, 8, 8);
+    if (guide != Guide::safeArea)
+        return {};
+    // The screen's insets, where the view reaches into them. A top-level view is the window.
+    const QMarginsF screen = Screen::safeAreaInsets();
+    QWidget* window = view->window();
+    const QRectF inWindow = view == window ? bounds(view) : rectInSpace(view, window);
+    const QRectF w = bounds(window);
+    return QMarginsF(std::max(0.0, screen.left() - inWindow.left()), std::max(0.0, screen.top() - inWindow.top()),
+        std::max(0.0, screen.right() - (w.right() - inWindow.right())),
+        std::max(0.0, screen.bottom() - (w.bottom() - inWindow.bottom())));
+}
+
+bool isPlainWidget(const QWidget* w)
+{
+    return w->metaObject() == &QWidget::staticMetaObject;
+}
+
+double intrinsic(QWidget* view, Axis axis, std::optional<double> width)
+{
+    const QVariant v = view->property("_molvan_intrinsicSize");
+    if (v.isValid()) {
+        const QSizeF s = v.toSizeF();
+        if ((axis == Axis::x ? s.width() : s.height()) >= 0)
+            return axis == Axis::x ? s.width() : s.height();
+    }
+    const QRectF current = frame(view);
+    if (isPlainWidget(view))
+        return axis == Axis::x ? current.width() : current.height();
+    if (axis == Axis::y && width && view->hasHeightForWidth())
+        return view->heightForWidth(int(std::lround(*width)));
+    const QSize hint = view->sizeHint();
+    const int h = axis == Axis::x ? hint.width() : hint.height();
+    if (h >= 0)
+        return h;
+    return axis == Axis::x ? current.width() : current.height();
+}
+
+class Solver {
+public:
+    Solver(QWidget* space, std::vector<Constraint*> constraints)
+        : m_space(space)
+        , m_constraints(std::move(constraints))
+    {
+        for (Constraint* c : m_constraints) {
+            QWidget* v = c->first().view;
+            if (v != m_space && !translatesAutoresizingMask(v))
+                m_unknown.insert(v);
+        }
+    }
+
+    void run()
+    {
+        std::map<std::pair<QWidget*, Axis>, std::pair<Kind, double>> pins;
+        for (int round = 0; round < 3; ++round) {
+            m_values.clear();
+            for (const auto& [key, pin] : pins) {
+                auto& v = value(key.first, key.second);
+                v.slot(pin.first) = pin.second;
+            }
+            solveAxis(Axis::x);
+            solveAxis(Axis::y);
+            bool clamped = false;
+            for (Constraint* c : m_constraints) {
+                if (c->relation() == Relation::equal)
+                    continue;
+                auto attr = split(c->first().attribute);
+                QWidget* v = c->first().view;
+                if (!attr || !m_unknown.count(v))
+                    continue;
+                auto rhs = rightSide(*c);
+                auto& box = value(v, attr->first);
+                auto current = box.slot(attr->second);
+                if (!rhs || !current)
+                    continue;
+                const bool violated = c->relation() == Relation::lessThanOrEqual ? *current > *rhs + 1e-9 : *current < *rhs - 1e-9;
+                if (violated && !pins.count({v, attr->first})) {
+                    pins[{v, attr->first}] = {attr->second, *rhs};
+                    clamped = true;
+                }
+            }
+            if (!clamped)
+                break;
+        }
+        apply();
+    }
+
+private:
+    AxisValue& value(QWidget* view, Axis axis) { return m_values[{view, axis}]; }
+
+    // The known value of an item's attribute, in space coordinates.
+    std::optional<double> read(const Constraint::Item& item)
+    {
+        auto attr = split(item.attribute);
+        if (!attr || !item.view)
+            return std::nullopt;
+        QWidget* v = item.view;
+        std::optional<double> raw;
+        if (m_unknown.count(v)) {
+            raw = value(v, attr->first).slot(attr->second);
+        } else {
+            const QRectF r = rectInSpace(v, m_space);
+            const bool x = attr->first == Axis::x;
+            switch (attr->second) {
+            case Kind::lo: raw = x ? r.left() : r.top(); break;
+            case Kind::hi: raw = x ? r.right() : r.bottom(); break;
+            case Kind::center: raw = x ? r.center().x() : r.center().y(); break;
+            case Kind::size: raw = x ? r.width() : r.height(); break;
+            }
+        }
+        if (!raw || item.guide == Guide::view)
+            return raw;
+        const QMarginsF in = guideInsets(v, item.guide);
+        const bool x = attr->first == Axis::x;
+        const double before = x ? in.left() : in.top();
+        const double after = x ? in.right() : in.bottom();
+        switch (attr->second) {
+        case Kind::lo: return *raw + before;
+        case Kind::hi: return *raw - after;
+        case Kind::center: return *raw + (before - after) / 2;
+        case Kind::size: return *raw - before - after;
+        }
+        return raw;
+    }
+
+    std::optional<double> rightSide(const Constraint& c)
+    {
+        if (c.second().attribute == Attribute::none)
+            return c.constant();
+        auto other = read(c.second());
+        if (!other)
+            return std::nullopt;
+        return c.multiplier() * *other + c.constant();
+    }
+
+    void solveAxis(Axis axis)
+    {
+        const int limit = 8 + 4 * int(m_constraints.size());
+        for (int pass = 0; pass < limit; ++pass) {
+            bool progress = false;
+            for (Constraint* c : m_constraints) {
+                if (c->relation() != Relation::equal)
+                    continue;
+                auto attr = split(c->first().attribute);
+                QWidget* v = c->first().view;
+                if (!attr || attr->first != axis || !m_unknown.count(v))
+                    continue;
+                auto& box = value(v, axis);
+                if (box.slot(attr->second) || box.complete())
+                    continue;
+                if (box.known() >= 2)
+                    continue; // already fixed; a further equality would conflict
+                auto rhs = rightSide(*c);
+                if (!rhs)
+                    continue;
+                box.slot(attr->second) = *rhs;
+                box.derive();
+                progress = true;
+            }
+            if (progress)
+                continue;
+            // Stalled: an item with one value takes its intrinsic size, then one with none keeps its frame.
+            for (QWidget* v : m_unknown) {
+                auto& box = value(v, axis);
+                if (box.known() == 1 && !box.size) {
+                    std::optional<double> width;
+                    if (axis == Axis::y)
+                        width = value(v, Axis::x).size;
+                    box.size = intrinsic(v, axis, width);
+                    box.derive();
+                    progress = true;
+                    break;
+                }
+            }
+            if (progress)
+                continue;
+            for (QWidget* v : m_unknown) {
+                auto& box = value(v, axis);
+                if (box.known() == 0 || (box.known() == 1 && box.size)) {
+                    const QRectF r = rectInSpace(v, m_space);
+                    if (!box.size)
+                        box.size = axis == Axis::x ? r.width() : r.height();
+                    box.lo = axis == Axis::x ? r.left() : r.top();
+                    box.derive();
+                    progress = true;
+                    break;
+                }
+            }
+            if (!progress)
+                break;
+        }
+    }
+
+    void apply()
+    {
+        std::vector<QWidget*> order(m_unknown.begin(), m_unknown.end());
+        std::sort(order.begin(), order.end(), [](QWidget* a, QWidget* b) { return depth(a) < depth(b); });
+        for (QWidget* v : order) {
+            const auto& x = value(v, Axis::x);
+            const auto& y = value(v, Axis::y);
+            if (!x.lo || !x.size || !y.lo || !y.size)
+                continue;
+            QPointF offset;
+            for (QWidget* p = v->parentWidget(); p && p != m_space; p = p->parentWidget())
+                offset += frame(p).topLeft();
+            setFrame(v, QRectF(*x.lo - offset.x(), *y.lo - offset.y(), std::max(0.0, *x.size), std::max(0.0, *y.size)));
+        }
+    }
+
+    QWidget* m_space;
+    std::vector<Constraint*> m_constraints;
+    std::set<QWidget*> m_unknown;
+    std::map<std::pair<QWidget*, Axis>, AxisValue> m_values;
+};
+
+// Re-lays a space when its size changes, like the platform's layout on bounds changes.
+class SpaceWatcher final : public QObject {
+public:
+    explicit SpaceWatcher(QWidget* space)
+        : QObject(space)
+    {
+        setObjectName("_molvan_layoutWatcher");
+        space->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize && g_solving == 0)
+            layoutIfNeeded(static_cast<QWidget*>(watched));
+        return false;
+    }
+};
+
+void watch(QWidget* space)
+{
+    if (!space->findChild<QObject*>("_molvan_layoutWatcher", Qt::FindDirectChildrenOnly))
+        new SpaceWatcher(space);
+}
+
+} // namespace
+
+void setNeedsLayout(QWidget*)
+{
+    if (g_scheduled || !QCoreApplication::instance())
+        return;
+    g_scheduled = true;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [] {
+            g_scheduled = false;
+            layoutIfNeeded(nullptr);
+        },
+        Qt::QueuedConnection);
+}
+
+void layoutIfNeeded(QWidget* view)
+{
+    detail::pruneDeadConstraints();
+    QWidget* window = view ? view->window() : nullptr;
+    std::unordered_map<QWidget*, std::vector<Constraint*>> bySpace;
+    std::vector<QWidget*> spaces;
+    for (const auto& c : detail::activeConstraints()) {
+        QWidget* space = spaceOf(*c);
+        if (!space || (window && space->window() != window))
+            continue;
+        auto& list = bySpace[space];
+        if (list.empty())
+            spaces.push_back(space);
+        list.push_back(c.get());
+    }
+    std::stable_sort(spaces.begin(), spaces.end(), [](QWidget* a, QWidget* b) { return depth(a) < depth(b); });
+    ++g_solving;
+    for (QWidget* space : spaces) {
+        watch(space);
+        Solver(space, bySpace[space]).run();
+    }
+    --g_solving;
+}
+
+} // namespace molvan::ui

@@ -1,0 +1,64 @@
+#include "ui/foundation/ImageAsset.h"
+
+#include "ui/foundation/Resources.h"
+
+#include "platform/image/Image.h"
+
+#include <QFile>
+
+namespace molvan {
+
+QString rawValue(ImageAsset asset)
+{
+    switch (asset) {
+    case ImageAsset::molVanLogo: return QStringLiteral("Molvan Logo");
+    case ImageAsset::molVanLogoBLue: return QStringLiteral("mlLogoBlue");
+    case ImageAsset::secureLoginBlue: return QStringLiteral("secureLoginBlue");
+    case ImageAsset::walletBlue: return QStringLiteral("walletBlue");
+    case ImageAsset::finishingUpIcon: return QStringLiteral("finishingUpIcon");
+    case ImageAsset::checkCircle: return QStringLiteral("checkCircle");
+    case ImageAsset::store: return QStringLiteral("store");
+    case ImageAsset::genericCard: return QStringLiteral("Generic Card");
+    case ImageAsset::starOn: return QStringLiteral("Preferred Star On");
+    case ImageAsset::starOff: return QStringLiteral("Preferred Star Off");
+    case ImageAsset::attention: return QStringLiteral("Orange Alert Icon");
+    case ImageAsset::closeX: return QStringLiteral("Dimsiss X Icon");
+    case ImageAsset::addIcon: return QStringLiteral("Add Address Icon");
+    case ImageAsset::backNavigation: return QStringLiteral("Back Navigation");
+    case ImageAsset::bank: return QStringLiteral("bank");
+    case ImageAsset::balance: return QStringLiteral("balance");
+    case ImageAsset::molVanCredit: return QStringLiteral("molVanCredit");
+    case ImageAsset::molVanBalanceIcon: return QStringLiteral("molVanBalanceIcon");
+    case ImageAsset::addNewCard: return QStringLiteral("addNewCard");
+    case ImageAsset::masterCard: return QStringLiteral("masterCard");
+    case ImageAsset::visa: return QStringLiteral("visa");
+    case ImageAsset::discover: return QStringLiteral("discover");
+    case ImageAsset::chevronRight: return QStringLiteral("chevronRight");
+    case ImageAsset::line: return QStringLiteral("line");
+    case ImageAsset::shipping: return QStringLiteral("shipping");
+    case ImageAsset::checkmark: return QStringLiteral("checkmark");
+    case ImageAsset::icUp: return QStringLiteral("icUp");
+    case ImageAsset::icDown: return QStringLiteral("icDown");
+    case ImageAsset::calculator: return QStringLiteral("calculator");
+    case ImageAsset::lockIcon: return QStringLiteral("lockIcon");
+    }
+    return {};
+}
+
+QImage imageNamed(const QString& name)
+{
+    initResources();
+    for (const char* ext : {".svg", ".png"}) {
+        const QString path = QStringLiteral(":/molvan/images/") + name + QString::fromLatin1(ext);
+        if (QFile::exists(path))
+            return imaging::load(path);
+    }
+    return {};
+}
+
+QImage image(ImageAsset asset)
+{
+    return imageNamed(rawValue(asset));
+}
+
+} // namespace molvan

@@ -1,0 +1,98 @@
+#include "ui/foundation/Labels.h"
+
+#include "platform/ui/Font.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/View.h"
+#include "ui/foundation/Colors.h"
+#include "ui/paysheet/Paysheet.h"
+
+#include <cmath>
+
+namespace molvan {
+
+double requiredHeight(const QLabel* label, std::optional<QRectF> frame)
+{
+    const double width = frame ? frame->width() : ui::Screen::bounds().width() / 2;
+    return ui::measureText(label->text(), label->font(), width).height();
+}
+
+void setKerning(QLabel* label, double kerning)
+{
+    QFont font = label->font();
+    font.setLetterSpacing(QFont::AbsoluteSpacing, kerning);
+    label->setFont(font);
+}
+
+void setPlainText(QLabel* label, const QString& text)
+{
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+}
+
+InsetLabel::InsetLabel(QWidget* parent)
+    : QLabel(parent)
+{
+    setTextFormat(Qt::PlainText);
+}
+
+void InsetLabel::setContentInsets(const QMarginsF& insets)
+{
+    m_insets = insets;
+    setContentsMargins(int(std::lround(insets.left())), int(std::lround(insets.top())), int(std::lround(insets.right())),
+        int(std::lround(insets.bottom())));
+    updateGeometry();
+}
+
+QSize InsetLabel::sizeHint() const
+{
+    return QLabel::sizeHint();
+}
+
+int InsetLabel::heightForWidth(int width) const
+{
+    return QLabel::heightForWidth(width);
+}
+
+UnconstrainedTextLabel::UnconstrainedTextLabel(QWidget* parent)
+    : QLabel(parent)
+{
+    setTextFormat(Qt::PlainText);
+    ui::setTypeName(this, typeId());
+}
+
+double UnconstrainedTextLabel::desiredHeight()
+{
+    return ui::frame(this).height();
+}
+
+HeaderTitleLabel::HeaderTitleLabel(const QString& title)
+{
+    setObjectName("HeaderTitleLabel");
+    ui::setTypeName(this, typeId());
+    setTextFormat(Qt::PlainText);
+    setFont(Paysheet::config().headerFont);
+    setAlignment(Qt::AlignCenter);
+    setText(title);
+    QPalette p = palette();
+    p.setColor(QPalette::WindowText, colorOf(ColorType::label));
+    setPalette(p);
+}
+
+double HeaderTitleLabel::desiredHeight()
+{
+    return ui::measureText(text(), font()).height() + 2 * Paysheet::config().gridSize;
+}
+
+ui::ConstraintList HeaderTitleLabel::contentConstraints(QWidget* host, const ContentPage&)
+{
+    using A = ui::Attribute;
+    const double side = Paysheet::config().contentViewSideMargin;
+    return {
+        ui::anchor(this, A::bottom).equalTo(ui::anchor(host, A::bottom), -Paysheet::config().gridSize),
+        ui::anchor(this, A::leading).equalTo(ui::anchor(host, A::leading), side),
+        ui::anchor(this, A::trailing).equalTo(ui::anchor(host, A::trailing), -side),
+    };
+}
+
+} // namespace molvan

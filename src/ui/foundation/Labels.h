@@ -1,0 +1,62 @@
+#pragma once
+
+#include "ui/paysheet/ContentView.h"
+
+#include <QLabel>
+#include <QMarginsF>
+#include <QRectF>
+
+#include <optional>
+
+namespace molvan {
+
+// The height a label's text needs: its font and text wrapped at word boundaries, unlimited lines, in
+// `frame`'s width, or without a frame half the screen's width.
+//
+//   double h = requiredHeight(label);          // at 195 points on a 390-point screen
+[[nodiscard]] double requiredHeight(const QLabel* label, std::optional<QRectF> frame = std::nullopt);
+
+// Shows the label's text with that letter spacing (points) over its whole length.
+void setKerning(QLabel* label, double kerning);
+
+// Text from outside goes into labels as plain text only; this is the one way our labels take it.
+void setPlainText(QLabel* label, const QString& text);
+
+// A label that draws its text inside insets; its natural size grows by them.
+class InsetLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit InsetLabel(QWidget* parent = nullptr);
+    void setContentInsets(const QMarginsF& insets);
+    [[nodiscard]] QMarginsF contentInsets() const { return m_insets; }
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
+    [[nodiscard]] int heightForWidth(int width) const override;
+
+private:
+    QMarginsF m_insets;
+};
+
+// A label that is a content view without constraints of its own: it keeps the frame it is given and
+// asks for its frame's height.
+class UnconstrainedTextLabel : public QLabel, public ContentView {
+    Q_OBJECT
+public:
+    MOLVAN_STATIC_IDENTIFIABLE(UnconstrainedTextLabel)
+    explicit UnconstrainedTextLabel(QWidget* parent = nullptr);
+    QWidget* contentView() override { return this; }
+    double desiredHeight() override;
+};
+
+// The title label of a page's header; found by its type name.
+class HeaderTitleLabel : public QLabel, public ContentView {
+    Q_OBJECT
+public:
+    MOLVAN_STATIC_IDENTIFIABLE(HeaderTitleLabel)
+    explicit HeaderTitleLabel(const QString& title = {});
+    QWidget* contentView() override { return this; }
+    double desiredHeight() override;
+    ui::ConstraintList contentConstraints(QWidget* host, const ContentPage& page) override;
+};
+
+} // namespace molvan

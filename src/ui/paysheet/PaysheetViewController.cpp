@@ -1,0 +1,445 @@
+#include "ui/paysheet/PaysheetViewController.h"
+
+#include "events/Events.h"
+#include "lifecycle/State.h"
+#include "lifecycle/Transition.h"
+#include "platform/ui/Animator.h"
+#include "platform/ui/KeyWindow.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TapGesture.h"
+#include "platform/ui/View.h"
+#include "ui/foundation/Colors.h"
+#include "ui/paysheet/Paysheet.h"
+#include "ui/paysheet/PaysheetBars.h"
+#include "ui/paysheet/PaysheetContainerView.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace molvan {
+
+using A = ui::Attribute;
+
+namespace {
+
+// The sheet's root: paints the scrim colour, and lets go of shared views before it is deleted.
+class PaysheetRootView final : public QWidget {
+public:
+    PaysheetRootView()
+    {
+        setObjectName("PaysheetRootView");
+        ui::setTypeName(this, QStringLiteral("PaysheetRootView"));
+    }
+    ~PaysheetRootView() override { ui::detachSharedSubviews(this); }
+    void setColor(const QColor& c)
+    {
+        m_color = c;
+        update();
+    }
+    [[nodiscard]] QColor color() const { return m_color; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (m_color.alpha() == 0)
+            return;
+        QPainter p(this);
+        p.fillRect(rect(), m_color);
+    }
+
+private:
+    QColor m_color = Qt::transparent;
+};
+
+std::function<bool(const ui::ViewController&)>& activeQuery()
+{
+    static std::function<bool(const ui::ViewController&)> query = [](const ui::ViewController& sheet) {
+        auto state = State::shared();
+        return state && state->paysheetViewController().get() == &sheet;
+    };
+    return query;
+}
+
+double topSafeAreaInset()
+{
+    return ui::KeyWindow::rootViewController() ? ui::Screen::safeAreaInsets().top() : 0.0;
+}
+
+double bottomSafeAreaInset()
+{
+    return ui::KeyWindow::window() ? ui::Screen::safeAreaInsets().bottom() : 0.0;
+}
+
+} // namespace
+
+// ---- panel
+
+PaysheetPanelView::PaysheetPanelView()
+{
+    setObjectName("checkoutBackground");
+    ui::setTypeName(this, QStringLiteral("UIView"));
+}
+
+void PaysheetPanelView::setColor(const QColor& c)
+{
+    m_color = c;
+    update();
+}
+
+void PaysheetPanelView::setCornerRadius(double r)
+{
+    m_radius = r;
+    update();
+}
+
+void PaysheetPanelView::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = rect();
+    const double radius = std::min({m_radius, r.width() / 2, r.height()});
+    // Only the two top corners are rounded.
+    QPainterPath path;
+    path.moveTo(r.left(), r.bottom());
+    path.lineTo(r.left(), r.top() + radius);
+    path.arcTo(QRectF(r.left(), r.top(), 2 * radius, 2 * radius), 180, -90);
+    path.lineTo(r.right() - radius, r.top());
+    path.arcTo(QRectF(r.right() - 2 * radius, r.top(), 2 * radius, 2 * radius), 90, -90);
+    path.lineTo(r.right(), r.bottom());
+    path.closeSubpath();
+    p.fillPath(path, m_color);
+}
+
+// ---- sheet
+
+std::shared_ptr<PaysheetViewController> PaysheetViewController::create()
+{
+    return std::make_shared<PaysheetViewController>();
+}
+
+PaysheetViewController::PaysheetViewController()
+    : m_panel(new PaysheetPanelView)
+    , m_header(new PaysheetHeaderView)
+    , m_footer(new PaysheetFooterView)
+{
+    m_panel->setCornerRadius(Paysheet::config().cornerRadius);
+    ui::setTranslatesAutoresizingMask(m_panel, false);
+    setModalTransitionStyle(TransitionStyle::crossDissolve);
+    setViewObjectName(QStringLiteral("PaysheetViewController"));
+}
+
+PaysheetViewController::~PaysheetViewController()
+{
+    if (!isViewLoaded()) {
+        // Never placed in a view: still ours.
+        delete m_panel.data();
+        delete m_header.data();
+        delete m_footer.data();
+    }
+}
+
+void PaysheetViewController::setActiveSheetQuery(std::function<bool(const ui::ViewController&)> query)
+{
+    activeQuery() = query ? std::move(query) : [](const ui::ViewController& sheet) {
+        auto state = State::shared();
+        return state && state->paysheetViewController().get() == &sheet;
+    };
+}
+
+bool PaysheetViewController::isActiveSheet() const
+{
+    return activeQuery()(*this);
+}
+
+PaysheetContainerView* PaysheetViewController::containerView()
+{
+    if (!m_container)
+        m_container = new PaysheetContainerView;
+    return m_container;
+}
+
+const std::shared_ptr<PaysheetViewModel>& PaysheetViewController::viewModel()
+{
+    if (!m_viewModel) {
+        std::shared_ptr<PaysheetView> self(shared_from_this(), static_cast<PaysheetView*>(this));
+        m_viewModel = PaysheetViewModel::create(self);
+    }
+    return m_viewModel;
+}
+
+std::vector<ContentView*> PaysheetViewController::sections()
+{
+    return {m_header.data(), containerView(), m_footer.data()};
+}
+
+QWidget* PaysheetViewController::loadView()
+{
+    return new PaysheetRootView;
+}
+
+void PaysheetViewController::viewDidLoad()
+{
+    QWidget* root = view();
+    ui::addTapGesture(root, {.action =
+                                 [this](const ui::Tap&) {
+                                     if (onBackgroundTap)
+                                         onBackgroundTap();
+                                 },
+                                .shouldReceive = [root](QWidget* touched) { return touched == root; }});
+
+    if (brandedBackgroundView) {
+        ui::addSubview(root, brandedBackgroundView.get());
+        brandedBackgroundView->lower();
+        ui::setTranslatesAutoresizingMask(brandedBackgroundView.get(), false);
+        ui::Constraint::activate(ui::pinEdges(brandedBackgroundView.get(), root));
+    } else {
+        static_cast<PaysheetRootView*>(root)->setColor(color(Paysheet::config().colorSheet, ColorType::translucent));
+    }
+
+    ui::addSubview(root, m_panel);
+    ui::addSubview(root, containerView());
+    ui::addSubview(root, m_header);
+    ui::addSubview(root, m_footer);
+
+    m_heightConstraint = ui::anchor(m_panel, A::height).equalTo(desiredHeight());
+    m_heightConstraint->setIdentifier("checkoutBackgroundHeight");
+    m_bottomConstraint = ui::anchor(m_panel, A::bottom).equalTo(ui::anchor(root, A::bottom), 0);
+    m_bottomConstraint->setIdentifier("checkoutBackgroundBottom");
+    m_footerBottomConstraint = ui::anchor(m_footer, A::bottom).equalTo(ui::safeAreaAnchor(root, A::bottom));
+    ui::Constraint::activate({
+        ui::anchor(m_panel, A::left).equalTo(ui::anchor(root, A::left)),
+        ui::anchor(m_panel, A::centerX).equalTo(ui::anchor(root, A::centerX)),
+        m_heightConstraint,
+        m_bottomConstraint,
+        ui::anchor(m_container, A::left).equalTo(ui::anchor(root, A::left)),
+        ui::anchor(m_container, A::centerX).equalTo(ui::anchor(root, A::centerX)),
+        ui::anchor(m_container, A::bottom).equalTo(ui::anchor(m_footer, A::top)),
+        ui::anchor(m_footer, A::left).equalTo(ui::anchor(root, A::left)),
+        ui::anchor(m_footer, A::centerX).equalTo(ui::anchor(root, A::centerX)),
+        m_footerBottomConstraint,
+        ui::anchor(m_header, A::left).equalTo(ui::anchor(root, A::left)),
+        ui::anchor(m_header, A::centerX).equalTo(ui::anchor(root, A::centerX)),
+        ui::anchor(m_header, A::top).equalTo(ui::anchor(m_panel, A::top)),
+        ui::anchor(m_header, A::bottom).equalTo(ui::anchor(m_container, A::top)),
+    });
+
+    // Set once here; a later change of the interface style does not repaint the panel.
+    m_panel->setColor(molvan::Appearance::current() == InterfaceStyle::dark ? darkPanelColor() : QColor(Qt::white));
+}
+
+void PaysheetViewController::viewWillAppear(bool)
+{
+    if (isBeingPresented())
+        start();
+}
+
+void PaysheetViewController::viewDidAppear(bool)
+{
+    if (!isBeingPresented())
+        start();
+}
+
+void PaysheetViewController::start()
+{
+    auto& vm = viewModel();
+    if (vm->isActivated)
+        return;
+    vm->isActivated = true;
+    Paysheet::shared().present(QString::fromStdString(loadingPageId<Transition::Start>()));
+}
+
+double PaysheetViewController::desiredHeight()
+{
+    const auto& config = Paysheet::config();
+    const double maximum = ui::Screen::bounds().height() - (config.topMargin + topSafeAreaInset());
+    double content = 0;
+    for (ContentView* section : sections())
+        content += section->isVisible() ? section->desiredHeight() : 0.0;
+    content += config.cornerRadius + bottomSafeAreaInset();
+    return std::min(maximum, content);
+}
+
+void PaysheetViewController::willChangeHeight(HeightChange c, bool p, double d, const AnimationAdder& a, const CompletionAdder& done)
+{
+    for (ContentView* s : sections())
+        s->willChangeHeight(c, p, d, a, done);
+}
+
+void PaysheetViewController::changingHeight(HeightChange c, bool p, double d, const AnimationAdder& a, const CompletionAdder& done)
+{
+    for (ContentView* s : sections())
+        s->changingHeight(c, p, d, a, done);
+    std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    a([weak] {
+        if (auto self = std::static_pointer_cast<PaysheetViewController>(weak.lock()))
+            self->updateSheetHeight();
+    });
+}
+
+void PaysheetViewController::didChangeHeight(HeightChange c, bool p, double d, const AnimationAdder& a, const CompletionAdder& done)
+{
+    for (ContentView* s : sections())
+        s->didChangeHeight(c, p, d, a, done);
+    std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    a([weak] {
+        if (auto self = std::static_pointer_cast<PaysheetViewController>(weak.lock()))
+            self->updateSheetHeight();
+    });
+}
+
+void PaysheetViewController::updateSheetHeight()
+{
+    const double height = desiredHeight();
+    m_heightConstraint->setConstant(height);
+    m_bottomConstraint->setConstant(viewModel()->isActivated ? Paysheet::config().cornerRadius : height);
+    ui::layoutIfNeeded(view());
+}
+
+void PaysheetViewController::fade(const ContentViews& views, double alpha)
+{
+    for (const auto& v : views)
+        if (v)
+            ui::setAlpha(v->contentView(), v->fadeOnPageChange() ? alpha : 1.0);
+}
+
+void PaysheetViewController::swapBars(const PaysheetPage& page)
+{
+    for (QWidget* bar : {static_cast<QWidget*>(m_header.data()), static_cast<QWidget*>(m_footer.data())}) {
+        for (QWidget* child : ui::subviews(bar)) {
+            ui::Constraint::deactivate(ui::constraintsAffecting(child));
+            ui::removeFromSuperview(child);
+        }
+    }
+    for (const auto& v : page.headerViews())
+        if (v)
+            installContentView(*v, m_header, page);
+    for (const auto& v : page.footerViews())
+        if (v)
+            installContentView(*v, m_footer, page);
+}
+
+void PaysheetViewController::changePage(const PaysheetPagePtr& next, const PaysheetPagePtr& previous)
+{
+    if (!next || !isActiveSheet())
+        return;
+    view(); // the bars live in the root view
+    const double duration = Paysheet::config().animationTiming;
+    const HeightChange change = heightChange(m_previousHeight, desiredHeight());
+    const bool pageChange = !(previous && previous->isSamePage(*next));
+
+    auto phase1 = ui::PropertyAnimator::make(platform::seconds(duration), ui::Curve::easeIn);
+    auto phase2 = ui::PropertyAnimator::make(platform::seconds(duration), ui::Curve::linear);
+    auto phase3 = ui::PropertyAnimator::make(platform::seconds(duration), ui::Curve::easeOut);
+    const auto adders = [](const std::shared_ptr<ui::PropertyAnimator>& animator) {
+        return std::pair{AnimationAdder([animator](std::function<void()> block) { animator->addAnimations(std::move(block)); }),
+            CompletionAdder([animator](std::function<void(ui::AnimatingPosition)> block) { animator->addCompletion(std::move(block)); })};
+    };
+    std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    const auto self = [weak] { return std::static_pointer_cast<PaysheetViewController>(weak.lock()); };
+    const double d1 = phase1->duration().count();
+    const double d2 = phase2->duration().count();
+    const double d3 = phase3->duration().count();
+    const std::shared_ptr<const ContentPage> oldPage = previous;
+    const std::shared_ptr<const ContentPage> newPage = next;
+
+    // Phase 1: the old bars fade out; at its end the bars take the new page's views.
+    {
+        auto [animation, completion] = adders(phase1);
+        willChangeHeight(change, pageChange, d1, animation, completion);
+        if (pageChange && previous) {
+            animation([self, previous] {
+                if (auto s = self()) {
+                    s->fade(previous->headerViews(), 0);
+                    s->fade(previous->footerViews(), 0);
+                }
+            });
+        }
+        phase1->addCompletion([self, previous, next, oldPage, newPage, pageChange, phase2](ui::AnimatingPosition) {
+            Events::fire(EventTypeData::uiPageWillChange{{oldPage, newPage}});
+            if (auto s = self(); s && pageChange) {
+                s->fade(next->headerViews(), 0);
+                s->fade(next->footerViews(), 0);
+                s->swapBars(*next);
+                if (previous) {
+                    s->fade(previous->headerViews(), 1);
+                    s->fade(previous->footerViews(), 1);
+                }
+            }
+            phase2->startAnimation();
+        });
+    }
+    // Phase 2: the container reloads and the panel follows the new height.
+    {
+        auto [animation, completion] = adders(phase2);
+        changingHeight(change, pageChange, d2, animation, completion);
+        phase2->addCompletion([oldPage, newPage, phase3](ui::AnimatingPosition) {
+            Events::fire(EventTypeData::uiPageIsChanging{{oldPage, newPage}});
+            phase3->startAnimation();
+        });
+    }
+    // Phase 3: the new bars fade in and the height settles.
+    {
+        ui::layoutIfNeeded(view());
+        auto [animation, completion] = adders(phase3);
+        didChangeHeight(change, pageChange, d3, animation, completion);
+        if (pageChange) {
+            animation([self, next] {
+                if (auto s = self()) {
+                    s->fade(next->headerViews(), 1);
+                    s->fade(next->footerViews(), 1);
+                }
+            });
+        }
+        phase3->addCompletion([self, oldPage, newPage](ui::AnimatingPosition) {
+            Events::fire(EventTypeData::uiPageDidChange{{oldPage, newPage}});
+            if (auto s = self())
+                s->m_previousHeight = s->desiredHeight();
+        });
+    }
+
+    // The first page's bar contents go in before anything moves.
+    if (pageChange
+        && ((!next->headerViews().empty() && ui::subviews(m_header).empty())
+            || (!next->footerViews().empty() && ui::subviews(m_footer).empty()))) {
+        fade(next->headerViews(), 0);
+        fade(next->footerViews(), 0);
+        swapBars(*next);
+    }
+    phase1->startAnimation();
+}
+
+void PaysheetViewController::dismiss(bool animated, std::function<void()> completion)
+{
+    if (animated && !presentedViewController() && isViewLoaded()) {
+        std::weak_ptr<ui::ViewController> weak = weak_from_this();
+        animateClose([weak, completion = std::move(completion)]() mutable {
+            if (auto self = weak.lock())
+                self->ViewController::dismiss(true, std::move(completion));
+            else if (completion)
+                completion();
+        });
+        return;
+    }
+    ViewController::dismiss(animated, std::move(completion));
+}
+
+void PaysheetViewController::animateClose(std::function<void()> continuation)
+{
+    const double dy = ui::frame(m_panel).height() - (viewModel()->isActivated ? Paysheet::config().cornerRadius : desiredHeight());
+    std::vector<QPointer<QWidget>> moving{m_panel.data()};
+    for (ContentView* s : sections())
+        moving.emplace_back(s->contentView());
+    ui::animate(platform::seconds(Paysheet::config().animationTiming),
+        [moving, dy] {
+            for (const auto& w : moving)
+                if (w)
+                    ui::setTranslation(w, QPointF(0, dy));
+        },
+        [continuation = std::move(continuation)](bool) {
+            if (continuation)
+                continuation();
+        });
+}
+
+} // namespace molvan

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "platform/ui/Constraint.h"
+#include "platform/ui/ViewController.h"
+#include "ui/paysheet/ContentView.h"
+#include "ui/paysheet/PaysheetBars.h"
+#include "ui/paysheet/PaysheetContainerView.h"
+#include "ui/paysheet/PaysheetPage.h"
+#include "ui/paysheet/PaysheetViewModel.h"
+
+#include <QColor>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+namespace molvan {
+
+
+// The panel of the sheet: a plain view with rounded top corners in the panel colour.
+class PaysheetPanelView final : public QWidget {
+    Q_OBJECT
+public:
+    PaysheetPanelView();
+    void setColor(const QColor& color);
+    [[nodiscard]] QColor color() const { return m_color; }
+    void setCornerRadius(double radius);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor m_color = Qt::white;
+    double m_radius = 0;
+};
+
+// The sheet: a scrim (or the merchant's branded background) over the host, and pinned to the bottom a
+// panel with rounded top corners holding the header bar, the container of the page's main views and the
+// footer bar. It follows the page registry: every page change runs three chained animators of
+// animationTiming each (ease-in, linear, ease-out) that fade and swap the bars, resize the panel and
+// reload the container, firing uiPageWillChange, uiPageIsChanging and uiPageDidChange as they end.
+//
+// Modal: presented over the host (cross-dissolve, over full screen); it presents the start loading page
+// in viewWillAppear. Embedded: added as the host's child; it starts in viewDidAppear. Only the sheet
+// that the session's State names follows page changes.
+//
+//   auto sheet = PaysheetViewController::create();
+//   State::shared()->setPaysheetViewController(sheet);
+//   (void)host->present(sheet, true, [] { next(); });
+class PaysheetViewController final : public ui::ViewController, public ContentView, public PaysheetView {
+public:
+    MOLVAN_STATIC_IDENTIFIABLE(PaysheetViewController)
+
+    [[nodiscard]] static std::shared_ptr<PaysheetViewController> create();
+    PaysheetViewController();
+    ~PaysheetViewController() override;
+
+    // Set before the view loads: placed behind everything and pinned to the root's edges.
+    std::shared_ptr<QWidget> brandedBackgroundView;
+
+    [[nodiscard]] PaysheetPanelView* checkoutBackground() const { return m_panel; }
+    [[nodiscard]] PaysheetHeaderView* headerView() const { return m_header; }
+    [[nodiscard]] PaysheetFooterView* footerView() const { return m_footer; }
+    [[nodiscard]] PaysheetContainerView* containerView();
+    [[nodiscard]] const std::shared_ptr<PaysheetViewModel>& viewModel();
+    [[nodiscard]] const ui::ConstraintPtr& checkoutBackgroundHeightConstraint() const { return m_heightConstraint; }
+    [[nodiscard]] const ui::ConstraintPtr& checkoutBackgroundBottomConstraint() const { return m_bottomConstraint; }
+    [[nodiscard]] double previousHeight() const { return m_previousHeight; }
+
+    // The sections from top to bottom: header bar, container, footer bar.
+    [[nodiscard]] std::vector<ContentView*> sections();
+
+    // A tap on the scrim (not on the panel or its content); the cancel question hangs here.
+    std::function<void()> onBackgroundTap;
+
+    // ---- ContentView
+    QWidget* contentView() override { return view(); }
+    // The sections' heights (visible ones), the corner radius and the bottom safe area, capped at the
+    // screen's height less the top margin and the top safe area.
+    double desiredHeight() override;
+    void willChangeHeight(HeightChange, bool, double, const AnimationAdder&, const CompletionAdder&) override;
+    void changingHeight(HeightChange, bool, double, const AnimationAdder&, const CompletionAdder&) override;
+    void didChangeHeight(HeightChange, bool, double, const AnimationAdder&, const CompletionAdder&) override;
+
+    // ---- PaysheetView
+    void changePage(const PaysheetPagePtr& newPage, const PaysheetPagePtr& previousPage) override;
+
+    // Slides the panel and the sections down before the platform's dismissal, when animated and nothing
+    // is presented over the sheet.
+    void dismiss(bool animated, std::function<void()> completion = {}) override;
+
+    // Which controller is the session's sheet (the lifecycle's State by default; tests may replace it).
+    static void setActiveSheetQuery(std::function<bool(const ui::ViewController&)> query);
+
+protected:
+    QWidget* loadView() override;
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+
+private:
+    void start();
+    void fade(const ContentViews& views, double alpha);
+    void swapBars(const PaysheetPage& page);
+    void updateSheetHeight();
+    void animateClose(std::function<void()> continuation);
+    [[nodiscard]] bool isActiveSheet() const;
+
+    QPointer<PaysheetPanelView> m_panel;
+    QPointer<PaysheetHeaderView> m_header;
+    QPointer<PaysheetFooterView> m_footer;
+    QPointer<PaysheetContainerView> m_container;
+    std::shared_ptr<PaysheetViewModel> m_viewModel;
+    ui::ConstraintPtr m_heightConstraint;
+    ui::ConstraintPtr m_bottomConstraint;
+    ui::ConstraintPtr m_footerBottomConstraint;
+    double m_previousHeight = 0;
+};
+
+} // namespace molvan

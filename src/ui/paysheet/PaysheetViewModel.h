@@ -1,0 +1,41 @@
+#pragma once
+
+#include "ui/foundation/ViewModel.h"
+#include "ui/paysheet/PaysheetPage.h"
+
+#include <memory>
+#include <string>
+
+namespace molvan {
+
+// What the sheet's view model drives: the one operation through which page changes reach the sheet.
+class PaysheetView {
+public:
+    virtual ~PaysheetView() = default;
+    virtual void changePage(const PaysheetPagePtr& newPage, const PaysheetPagePtr& previousPage) = 0;
+};
+
+// The sheet's subscriber to the page registry, under a key of its own (a UUID), so every page change
+// and re-announcement reaches the sheet's changePage. Holds the sheet weakly; removes its subscription
+// when it ends.
+//
+//   auto vm = PaysheetViewModel::create(sheet);
+//   vm->isActivated = true;
+class PaysheetViewModel final : public ViewModel, public std::enable_shared_from_this<PaysheetViewModel> {
+public:
+    [[nodiscard]] static std::shared_ptr<PaysheetViewModel> create(std::weak_ptr<PaysheetView> view);
+    ~PaysheetViewModel() override;
+
+    [[nodiscard]] const std::string& subscriberKey() const { return m_key; }
+
+    bool isActivated = false;
+
+    explicit PaysheetViewModel(std::weak_ptr<PaysheetView> view);
+
+private:
+    std::weak_ptr<PaysheetView> m_view;
+    std::string m_key;
+    std::weak_ptr<class Paysheet> m_registry;
+};
+
+} // namespace molvan

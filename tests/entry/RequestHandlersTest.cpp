@@ -1,0 +1,205 @@
+#include "EntryFakes.h"
+#include "entry/Config.h"
+#include "entry/ErrorInfo.h"
+#include "entry/PayloadDecision.h"
+#include "entry/SDK.h"
+#include "events/Events.h"
+#include "support/BusSpy.h"
+#include "support/Pump.h"
+#include "support/TrackingRecorder.h"
+#include "weblink/WebRoute.h"
+
+#include <gtest/gtest.h>
+
+namespace molvan {
+namespace {
+
+TEST(PayloadDecisionTest, IssuesReasonAndMessageInTestOrder)
+{
+    struct Case {
+        const char* label;
+        PayloadReadings readings;
+        std::vector<std::string> issues;
+        const char* reason;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"billing agreement", {.isBillingAgreement = true}, {"Billing agreement"},
+         "native does not handle Billing agreement", "Issues: Billing agreement"},
+        {"no instrument, no shipping", {.hasNoAvailableFI = true, .hasNoAvailableShipping = true},
+         {"Financial Instruments", "Shipping Addresses"}, "native does not handle Financial Instruments",
+         "Issues: Financial Instruments; Shipping Addresses"},
+        {"contingencies only", {.unsupportedContingencies = {"3DS", "Confirm CVV"}}, {"Contingencies: 3DS, Confirm CVV"},
+         "native does not handle Contingencies: 3DS, Confirm CVV", "Issues: Contingencies: 3DS, Confirm CVV"},
+        {"billing agreement and contingencies", {.isBillingAgreement = true, .unsupportedContingencies = {"3DS", "Confirm CVV"}},
+         {"Billing agreement", "Contingencies: 3DS, Confirm CVV"}, "native does not handle Billing agreement",
+         "Issues: Billing agreement; Contingencies: 3DS, Confirm CVV"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto decision = PayloadDecision::unsupported(c.readings);
+        ASSERT_TRUE(decision);
+        EXPECT_EQ(decision->issues, c.issues);
+        EXPECT_EQ(decision->reason, c.reason);
+        EXPECT_EQ(decision->message, c.message);
+    }
+    EXPECT_FALSE(PayloadDecision::unsupported(PayloadReadings{}));
+}
+
+class RequestHandlersTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        session = test::FakeSession::install();
+        tracking = test::TrackingRecorder::install();
+        SDK::set(Config::make("client", "EC-1", "", "shop", nullptr, nullptr,
+            [this](const std::shared_ptr<const ErrorInfo>& e) { errors.push_back(e); }, Environment::sandbox));
+    }
+    void TearDown() override
+    {
+        SDK::reset();
+        test::pumpEvents();
+        SessionAccess::install(nullptr);
+    }
+
+    std::shared_ptr<test::FakeSession> session;
+    std::shared_ptr<test::TrackingRecorder> tracking;
+    std::vector<std::shared_ptr<const ErrorInfo>> errors;
+};
+
+std::shared_ptr<const UserCheckoutResult> payload(PayloadReadings readings)
+{
+    auto result = std::make_shared<UserCheckoutResult>();
+    result->readings = std::move(readings);
+    return result;
+}
+
+TEST_F(RequestHandlersTest, ServedPayloadFiresOnlyThePayloadThenAnswers)
+{
+    test::BusSpy spy;
+    bool answered = false;
+    SDK::handlePayloadAnswer(payload({.correlationID = "corr-1"}), "debug-1", [&](SDK::PayloadResult r) {
+        EXPECT_TRUE(r);
+        EXPECT_EQ(spy.kinds(), std::vector<EventType>{EventType::gqlPayload}); // events come first
+        answered = true;
+    });
+    EXPECT_FALSE(answered); // always on a later turn
+    test::pumpUntil([&] { return answered; });
+    EXPECT_EQ(session->correlationIDs()->fetchPayloadDebugID, "corr-1");
+    const auto tracked = tracking->named("graphql_payload_received");
+    ASSERT_EQ(tracked.size(), 1u);
+    EXPECT_EQ(tracked[0].outcome, "succeeded");
+    EXPECT_EQ(tracked[0].state, "review");
+    EXPECT_TRUE(tracking->withMethod("willFallBackToWeb").empty());
+}
+
+TEST_F(RequestHandlersTest, UnsupportedPayloadFallsBackWithItsRecordAndStillAnswersSuccess)
+{
+    test::BusSpy spy;
+    bool answered = false;
+    SDK::handlePayloadAnswer(payload({.isBillingAgreement = true}), "debug-7", [&](SDK::PayloadResult r) {
+        EXPECT_TRUE(r);
+        answered = true;
+    });
+    test::pumpUntil([&] { return answered; });
+    EXPECT_EQ(spy.kinds(), std::vector<EventType>{EventType::openWeb});
+    const auto* web = spy.last<EventTypeData::openWeb>();
+    ASSERT_TRUE(web && web->route);
+    EXPECT_EQ(web->route->fallbackType(), FallbackType::unsupportedFlow);
+    const auto records = tracking->withMethod("willFallBackToWeb");
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].state, "Fetch Payload");
+    EXPECT_EQ(records[0].reason, "native does not handle Billing agreement");
+    EXPECT_EQ(records[0].category, "unsupported flow");
+    EXPECT_EQ(records[0].message, "Issues: Billing agreement");
+    EXPECT_EQ(records[0].debugId, "debug-7");
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(RequestHandlersTest, FailedPayloadRequestReportsOnceAndFallsBack)
+{
+    session->correlationIDs()->fetchPayloadDebugID = "stale";
+    test::BusSpy spy;
+    auto failure = makeError("network down");
+    bool answered = false;
+    SDK::handlePayloadAnswer(std::unexpected(failure), std::nullopt, [&](SDK::PayloadResult r) {
+        EXPECT_FALSE(r);
+        EXPECT_EQ(r.error(), failure);
+        answered = true;
+    });
+    test::pumpUntil([&] { return answered; });
+    EXPECT_EQ(spy.kinds(), (std::vector{EventType::onError, EventType::gqlPayload, EventType::openWeb}));
+    EXPECT_EQ(spy.last<EventTypeData::openWeb>()->route->fallbackType(), FallbackType::userCheckoutFailPayloadService);
+    EXPECT_EQ(session->correlationIDs()->fetchPayloadDebugID, std::nullopt);
+    EXPECT_EQ(tracking->named("graphql_payload_received")[0].outcome, "failed");
+    const auto records = tracking->withMethod("willFallBackToWeb");
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].reason, "network error");
+    EXPECT_EQ(records[0].category, "error");
+    EXPECT_EQ(records[0].message, "Error: network down");
+
+    // The payload operation reporting the same failure again does not reach the host a second time.
+    Events::fire(EventTypeData::onError{failure});
+    EXPECT_EQ(errors.size(), 1u);
+}
+
+TEST_F(RequestHandlersTest, FinishAnswerFiresTheApprovalEventBeforeAnswering)
+{
+    struct Case {
+        const char* label;
+        std::optional<QByteArray> body;
+        bool ok;
+        const char* reason; // of the host's one onError, when failing
+    };
+    const Case cases[] = {
+        {"decodes", QByteArray(R"({"payerID":"P","ecToken":"EC-1"})"), true, nullptr},
+        {"no body", std::nullopt, false, "unknownError(reason: \"Data missing\")"},
+        {"undecodable", QByteArray(R"({"data":{}})"), false, nullptr},
+    };
+    session->m_intent = "CAPTURE"; // without it a decoded approval is incomplete, and reported as such
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        errors.clear();
+        test::BusSpy spy({EventType::onError, EventType::sdkApprovePayment});
+        bool answered = false;
+        SDK::handleFinishAnswer(c.body, [&](SDK::CompleteResult r) {
+            EXPECT_EQ(r.has_value(), c.ok);
+            answered = true;
+        });
+        test::pumpUntil([&] { return answered; });
+        if (c.ok) {
+            EXPECT_EQ(spy.kinds(), std::vector<EventType>{EventType::sdkApprovePayment});
+            EXPECT_TRUE(errors.empty());
+        } else {
+            EXPECT_EQ(spy.kinds(), (std::vector{EventType::onError, EventType::sdkApprovePayment}));
+            ASSERT_EQ(errors.size(), 1u); // one failure, one report
+            if (c.reason)
+                EXPECT_EQ(errors[0]->reason(), c.reason);
+        }
+    }
+}
+
+TEST_F(RequestHandlersTest, PollAnswersTrackTheOutcome)
+{
+    bool answered = false;
+    auto done = [&](SDK::CompleteResult) { answered = true; };
+    SDK::handlePollAnswer(std::make_shared<const CheckoutCompleteResult>(), done);
+    test::pumpUntil([&] { return answered; });
+    auto tracked = tracking->named("payment_outcome");
+    ASSERT_EQ(tracked.size(), 1u);
+    EXPECT_EQ(tracked[0].outcome, "success");
+    EXPECT_EQ(tracked[0].firstView, "call_to_action_button_view");
+    EXPECT_TRUE(errors.empty());
+
+    answered = false;
+    SDK::handlePollAnswer(std::unexpected(makeError("timed out")), done);
+    test::pumpUntil([&] { return answered; });
+    tracked = tracking->named("payment_outcome");
+    ASSERT_EQ(tracked.size(), 2u);
+    EXPECT_EQ(tracked[1].outcome, "failure");
+    EXPECT_EQ(tracked[1].message, "timed out");
+    EXPECT_EQ(errors.size(), 1u);
+}
+
+} // namespace
+} // namespace molvan

@@ -1,0 +1,494 @@
+#include "EntryFakes.h"
+#include "entry/Approval.h"
+#include "entry/Checkout.h"
+#include "entry/ConfigVerifier.h"
+#include "entry/ErrorInfo.h"
+#include "entry/ExtendedConfig.h"
+#include "entry/SDK.h"
+#include "events/Events.h"
+#include "platform/bundle/BundleInfo.h"
+#include "platform/device/DeviceInfo.h"
+#include "platform/notifications/AppNotifications.h"
+#include "support/BusSpy.h"
+#include "support/FakeUrlOpener.h"
+#include "support/LogCapture.h"
+#include "support/Pump.h"
+#include "support/TrackingRecorder.h"
+#include "support/VirtualClock.h"
+
+#include <gtest/gtest.h>
+
+namespace molvan {
+namespace {
+
+using test::FakeSession;
+
+// What the host heard.
+struct Host {
+    std::vector<std::shared_ptr<const Approval>> approvals;
+    int cancels = 0;
+    std::vector<std::shared_ptr<const ErrorInfo>> errors;
+
+    int outcomes() const { return static_cast<int>(approvals.size() + errors.size()) + cancels; }
+};
+
+std::shared_ptr<Config> makeConfig(Host& host, const std::string& clientID = "client-1")
+{
+    return Config::make(clientID, "EC-1", "https://shop.example/app", "shop",
+        [&host](const std::shared_ptr<const Approval>& a) { host.approvals.push_back(a); },
+        [&host] { ++host.cancels; },
+        [&host](const std::shared_ptr<const ErrorInfo>& e) { host.errors.push_back(e); },
+        Environment::sandbox);
+}
+
+std::shared_ptr<ExtendedConfig> makeExtended(Host& host, const std::string& clientID,
+                                             std::shared_ptr<RealtimeLink> link, std::optional<std::string> pageUrl)
+{
+    auto config = std::make_shared<ExtendedConfig>(clientID, std::string("EC-9"), std::nullopt, "shop",
+        [&host](const std::shared_ptr<const Approval>& a) { host.approvals.push_back(a); },
+        [&host] { ++host.cancels; },
+        [&host](const std::shared_ptr<const ErrorInfo>& e) { host.errors.push_back(e); },
+        Environment::sandbox);
+    config->setFirebaseConfig(std::move(link));
+    config->setPageUrl(std::move(pageUrl));
+    return config;
+}
+
+std::vector<std::string> names(const SDK::ProcessPtr& list)
+{
+    std::vector<std::string> out;
+    for (const auto& step : list->callbacks())
+        out.push_back(step->id());
+    return out;
+}
+
+std::shared_ptr<const CheckoutCompleteResult> approvedResult(std::optional<std::string> payer, std::optional<std::string> ec)
+{
+    auto result = std::make_shared<CheckoutCompleteResult>();
+    result->approved.payerID = std::move(payer);
+    result->approved.ecToken = std::move(ec);
+    return result;
+}
+
+const std::string firstPartyID = ExtendedConfigVerifier().IDs[2];
+
+class SDKTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        session = FakeSession::install();
+        tracking = test::TrackingRecorder::install();
+    }
+    void TearDown() override
+    {
+        SDK::reset();
+        test::pumpEvents();
+        SessionAccess::install(nullptr);
+    }
+
+    test::VirtualClock clock;
+    test::FakeUrlOpener opener;
+    std::shared_ptr<FakeSession> session;
+    std::shared_ptr<test::TrackingRecorder> tracking;
+    Host host;
+};
+
+TEST_F(SDKTest, SetBuildsTheSevenListsWithTheAuthenticateStepsShared)
+{
+    SDK::set(makeConfig(host));
+    const SDK& sdk = SDK::shared();
+    const std::vector<std::string> authenticate = {"Authenticate", "Eligibility Step",
+        "Upgrade the Low Scoped Access Token", "Inbound Network Calls", "MoveToHomepageStep"};
+    std::vector<std::string> startup = {"Begin Analytics", "Configure UI", "Initialize UI", "Initialize Firebase",
+                                        "Update Client Config"};
+    startup.insert(startup.end(), authenticate.begin(), authenticate.end());
+    std::vector<std::string> logout = {"Reset after logout"};
+    logout.insert(logout.end(), authenticate.begin(), authenticate.end());
+
+    EXPECT_EQ(names(sdk.authenticateProcess()), authenticate);
+    EXPECT_EQ(names(sdk.startupProcess()), startup);
+    EXPECT_EQ(names(sdk.finishingProcess()), (std::vector<std::string>{"Finishing checkout", "Outbound Network Calls"}));
+    EXPECT_EQ(names(sdk.shutdownProcess()),
+              (std::vector<std::string>{"Dismiss UI", "Shutdown Firebase", "Dismiss UI", "Reset environment"}));
+    EXPECT_EQ(names(sdk.finishWebCheckoutProcess()),
+              (std::vector<std::string>{"Dismiss UI", "Approve Web Checkout", "Dismiss UI", "Reset environment"}));
+    EXPECT_EQ(names(sdk.logoutProcess()), logout);
+    EXPECT_EQ(names(sdk.errorProcess()),
+              (std::vector<std::string>{"Received Error", "Shutdown Firebase", "Dismiss UI", "Reset environment"}));
+
+    // The same step objects, not copies, end the startup and logout lists.
+    for (std::size_t i = 0; i < authenticate.size(); ++i) {
+        EXPECT_EQ(sdk.startupProcess()->callbacks()[5 + i], sdk.authenticateProcess()->callbacks()[i]);
+        EXPECT_EQ(sdk.logoutProcess()->callbacks()[1 + i], sdk.authenticateProcess()->callbacks()[i]);
+    }
+
+    // A second configuration makes new step objects.
+    auto first = sdk.authenticateProcess()->callbacks()[0];
+    SDK::set(makeConfig(host));
+    EXPECT_NE(sdk.authenticateProcess()->callbacks()[0], first);
+}
+
+TEST_F(SDKTest, SetStoresTheConfigurationAndRegistersTheFourListeners)
+{
+    auto config = makeConfig(host);
+    SDK::set(config);
+    EXPECT_EQ(session->config(), config);
+    EXPECT_EQ(session->payToken(), "EC-1");
+    EXPECT_FALSE(SDK::shared().configVerified());
+    // Once from the reset (no configuration), once for the adopted one.
+    EXPECT_EQ(tracking->named("update_client_config").size(), 2u);
+    EXPECT_EQ(tracking->named("update_client_config")[0].outcome, "updated");
+
+    auto has = [](EventType kind, const std::string& id) {
+        const auto ids = Events::listenerIds(kind);
+        return std::find(ids.begin(), ids.end(), id) != ids.end();
+    };
+    EXPECT_TRUE(has(EventType::sdkShutdown, "SDK"));
+    EXPECT_TRUE(has(EventType::sdkApprovePayment, "Approve Payment"));
+    EXPECT_TRUE(has(EventType::onError, "Checkout Error"));
+    EXPECT_TRUE(has(EventType::onCancel, "Cancel RTDB message"));
+}
+
+TEST_F(SDKTest, UnverifiedExtendedConfigurationIsStoredButNotWired)
+{
+    test::LogCapture logs;
+    auto link = std::make_shared<test::FakeRealtimeLink>();
+    auto config = makeExtended(host, "not-first-party", link, std::nullopt);
+    Checkout::set(config);
+
+    EXPECT_FALSE(SDK::shared().configVerified());
+    EXPECT_EQ(session->config(), config);
+    EXPECT_EQ(session->payToken(), "EC-9");
+    const auto reports = tracking->withMethod("config");
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].message, "Can not verify the app identity for this config");
+    EXPECT_TRUE(reports[0].notifyHost);
+    // Only the reset's "update_client_config": the engine's setter did not run.
+    EXPECT_EQ(tracking->named("update_client_config").size(), 1u);
+    EXPECT_FALSE(SDK::shared().realtimeClosures().onCancelRTDBMessageClosure);
+}
+
+TEST_F(SDKTest, VerifiedExtendedConfigurationWiresTheRealtimeLink)
+{
+    auto link = std::make_shared<test::FakeRealtimeLink>();
+    Checkout::set(makeExtended(host, firstPartyID, link, std::nullopt));
+    EXPECT_TRUE(SDK::shared().configVerified());
+    const auto& closures = SDK::shared().realtimeClosures();
+    ASSERT_TRUE(closures.authenticateWebSocketWithAccessToken);
+    ASSERT_TRUE(closures.setPropsRTDBMessageClosure);
+    ASSERT_TRUE(closures.stopObservingSetPropsRTDBMessageClosure);
+    ASSERT_TRUE(closures.onApproveRTDBMessageClosure);
+    ASSERT_TRUE(closures.onErrorRTDBMessageClosure);
+    ASSERT_TRUE(closures.onCancelRTDBMessageClosure);
+    closures.authenticateWebSocketWithAccessToken("session-token");
+    EXPECT_EQ(link->tokens, std::vector<std::string>{"session-token"});
+
+    // Without a link, an allow-listed configuration wires nothing.
+    Checkout::set(makeExtended(host, firstPartyID, nullptr, std::nullopt));
+    EXPECT_FALSE(SDK::shared().realtimeClosures().onCancelRTDBMessageClosure);
+}
+
+TEST_F(SDKTest, StartRecordsTheTriggerRunsTheStartupListAndArmsTheTimer)
+{
+    Checkout::set(makeConfig(host));
+    Checkout::start(Experience::native);
+    EXPECT_EQ(tracking->named("inapp_xo_triggered").size(), 1u);
+    EXPECT_EQ(tracking->named("inapp_xo_triggered")[0].outcome, "success");
+    EXPECT_EQ(session->ran.size(), 10u);
+    EXPECT_TRUE(SDK::shared().hasArmedTimer());
+    EXPECT_EQ(session->startupDate(), clock.now());
+
+    // A second start while the session runs does nothing.
+    test::LogCapture logs;
+    Checkout::start(Experience::native);
+    EXPECT_EQ(session->ran.size(), 10u);
+    EXPECT_TRUE(logs.contains("already running"));
+}
+
+TEST_F(SDKTest, TheSessionTimerCancelsAt900SecondsNotBefore)
+{
+    Checkout::set(makeConfig(host));
+    session->held = {"Authenticate"}; // the buyer is still on the sheet
+    Checkout::start();
+    clock.advance(platform::seconds(899));
+    EXPECT_EQ(host.cancels, 0);
+    clock.advance(platform::seconds(1));
+    EXPECT_EQ(host.cancels, 1);
+    EXPECT_TRUE(session->didCancel() || session->resets > 0);
+    EXPECT_EQ(std::count(session->ran.begin(), session->ran.end(), "Reset environment"), 1);
+    test::pumpEvents();
+    EXPECT_FALSE(SDK::shared().hasArmedTimer());
+    EXPECT_EQ(host.outcomes(), 1);
+}
+
+TEST_F(SDKTest, ActivationChecksTheSameLimit)
+{
+    struct Case {
+        double after;
+        int cancels;
+    };
+    for (const Case c : {Case{899, 0}, Case{900, 1}, Case{5000, 1}}) {
+        SCOPED_TRACE(c.after);
+        Host local;
+        Checkout::set(makeConfig(local));
+        session->held = {"Authenticate"};
+        Checkout::start();
+        // Time passes while the app is in the background: the timer cannot fire before the app is active.
+        clock.setNow(clock.now() + std::chrono::duration_cast<std::chrono::system_clock::duration>(platform::seconds(c.after)));
+        platform::AppNotifications::post(platform::AppNotification::didBecomeActive);
+        EXPECT_EQ(local.cancels, c.cancels);
+        // The timer that falls due right after does not cancel a second time.
+        clock.runDue();
+        EXPECT_EQ(local.cancels, c.cancels == 0 ? 0 : 1);
+        SDK::reset();
+        test::pumpEvents();
+    }
+    // After the session ended there is no start time: activation does nothing.
+    platform::AppNotifications::post(platform::AppNotification::didBecomeActive);
+}
+
+TEST_F(SDKTest, CancelAndShutdownRunOncePerSession)
+{
+    Checkout::set(makeConfig(host));
+    session->held = {"Authenticate", "Shutdown Firebase"};
+    Checkout::start();
+    SDK::invalidatePaysheetSession();
+    SDK::invalidatePaysheetSession();
+    SDK::shutdown(false, nullptr);
+    SDK::error(nullptr);
+    EXPECT_EQ(host.cancels, 1);
+    EXPECT_EQ(std::count(session->ran.begin(), session->ran.end(), "Shutdown Firebase"), 1);
+    EXPECT_EQ(tracking->named("inapp_xo_flow_completion").size(), 1u);
+    EXPECT_EQ(tracking->named("inapp_xo_flow_completion")[0].outcome, "not web");
+}
+
+TEST_F(SDKTest, EverySessionEndInvalidatesTheTimer)
+{
+    struct Case {
+        const char* label;
+        std::function<void()> end;
+        const char* lastStep;
+    };
+    bool completed = false;
+    const Case cases[] = {
+        {"shutdown", [] { SDK::shutdown(false, nullptr); }, "Shutdown Firebase"},
+        {"shutdown from the web", [&] { SDK::shutdown(true, [&] { completed = true; }); }, "Approve Web Checkout"},
+        {"error list", [] { SDK::error(nullptr); }, "Received Error"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        Host local;
+        Checkout::set(makeConfig(local));
+        session->held = {"Authenticate"};
+        Checkout::start();
+        session->ran.clear();
+        c.end();
+        test::pumpEvents();
+        EXPECT_FALSE(SDK::shared().hasArmedTimer());
+        EXPECT_NE(std::find(session->ran.begin(), session->ran.end(), c.lastStep), session->ran.end());
+        // Long after, nothing fires into whatever comes next.
+        clock.advance(platform::seconds(1000));
+        EXPECT_EQ(local.cancels, 0);
+    }
+    EXPECT_TRUE(completed);
+}
+
+TEST_F(SDKTest, ApprovalReachesTheHostOnceWithPayerTokenAndIntent)
+{
+    Checkout::set(makeConfig(host));
+    session->m_intent = "CAPTURE";
+    Events::fire(EventTypeData::sdkApprovePayment{.result = approvedResult("PAYER-1", "EC-1"), .error = nullptr});
+    ASSERT_EQ(host.approvals.size(), 1u);
+    EXPECT_EQ(host.approvals[0]->payerID(), "PAYER-1");
+    EXPECT_EQ(host.approvals[0]->ecToken(), "EC-1");
+    EXPECT_EQ(host.approvals[0]->intent(), "CAPTURE");
+    EXPECT_TRUE(host.errors.empty());
+}
+
+TEST_F(SDKTest, IncompleteApprovalReachesTheHostAsAnError)
+{
+    struct Case {
+        const char* label;
+        std::optional<std::string> payer, ec, intent;
+    };
+    const Case cases[] = {
+        {"no payer", std::nullopt, "EC-1", "CAPTURE"},
+        {"no cart", "PAYER-1", std::nullopt, "CAPTURE"},
+        {"no intent", "PAYER-1", "EC-1", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        Host local;
+        Checkout::set(makeConfig(local));
+        session->m_intent = c.intent;
+        Events::fire(EventTypeData::sdkApprovePayment{.result = approvedResult(c.payer, c.ec), .error = nullptr});
+        EXPECT_TRUE(local.approvals.empty());
+        ASSERT_EQ(local.errors.size(), 1u);
+        EXPECT_EQ(local.errors[0]->reason(), "approval response incomplete");
+        EXPECT_EQ(local.errors[0]->correlationIDs(), session->correlationIDs());
+    }
+}
+
+TEST_F(SDKTest, OneFailureReachesOnErrorOnceWithTheLiveCorrelationIDs)
+{
+    Checkout::set(makeConfig(host));
+    session->m_intent = "CAPTURE";
+    auto failure = makeError("the approval failed");
+    Events::fire(EventTypeData::onError{failure});
+    Events::fire(EventTypeData::sdkApprovePayment{.result = approvedResult("PAYER-1", "EC-1"), .error = failure});
+    ASSERT_EQ(host.errors.size(), 1u);
+    EXPECT_TRUE(host.approvals.empty()); // a payload with an error is an error, whatever else it carries
+    EXPECT_EQ(host.errors[0]->reason(), failure->localizedDescription());
+    ASSERT_EQ(host.errors[0]->correlationIDs(), session->correlationIDs());
+    session->correlationIDs()->finishCheckoutDebugID = "corr-9";
+    EXPECT_EQ(host.errors[0]->correlationIDs()->finishCheckoutDebugID, "corr-9");
+
+    // A different failure is a second report.
+    Events::fire(EventTypeData::onError{makeError("another")});
+    EXPECT_EQ(host.errors.size(), 2u);
+}
+
+TEST_F(SDKTest, CallbacksAreReadWhenTheEventArrives)
+{
+    auto config = makeConfig(host);
+    SDK::set(config);
+    int replaced = 0;
+    config->setOnError([&](const std::shared_ptr<const ErrorInfo>&) { ++replaced; });
+    Events::fire(EventTypeData::onError{makeError("x")});
+    EXPECT_EQ(replaced, 1);
+    EXPECT_TRUE(host.errors.empty());
+
+    // Without a configuration nobody hears anything.
+    session->setConfig(nullptr);
+    Events::fire(EventTypeData::onError{makeError("y")});
+    EXPECT_EQ(replaced, 1);
+}
+
+TEST_F(SDKTest, CancelTellsTheHostFirstThenTheWebPage)
+{
+    auto link = std::make_shared<test::FakeRealtimeLink>();
+    std::vector<std::string> order;
+    auto config = makeExtended(host, firstPartyID, link, std::nullopt);
+    config->setOnCancel([&] {
+        order.push_back("host");
+        EXPECT_TRUE(link->cancels.empty());
+    });
+    Checkout::set(config);
+    session->held = {"Authenticate", "Dismiss UI"};
+    Checkout::start();
+    SDK::invalidatePaysheetSession();
+    EXPECT_EQ(order, std::vector<std::string>{"host"});
+    ASSERT_EQ(link->cancels.size(), 1u);
+    EXPECT_EQ(link->cancels[0].expressCheckoutToken, "EC-9");
+}
+
+TEST_F(SDKTest, EndOfSessionResetsTheEngineAfterTheDeliveryAndClearsTheRealtimeLink)
+{
+    auto link = std::make_shared<test::FakeRealtimeLink>();
+    Checkout::set(makeExtended(host, firstPartyID, link, std::nullopt));
+    SDK::setSessionToken("rt-session-token");
+    // Another shutdown listener registered after the engine's still sees the configuration.
+    std::shared_ptr<CheckoutConfig> seen;
+    Events::listen(EventType::sdkShutdown, "late listener", EventPlayback::none,
+                   [&](const EventTypeData&, const ErrorPtr&) { seen = session->config(); });
+    session->held = {"Authenticate"};
+    Checkout::start();
+    SDK::shutdown(false, nullptr);
+    EXPECT_NE(seen, nullptr);
+    EXPECT_FALSE(Events::listenerIds(EventType::onCancel).empty()); // the reset waits for the delivery
+    test::pumpEvents();
+    EXPECT_TRUE(Events::listenerIds(EventType::onCancel).empty());
+    EXPECT_FALSE(SDK::shared().realtimeClosures().onCancelRTDBMessageClosure);
+    EXPECT_EQ(SDK::sessionToken(), "");
+    EXPECT_FALSE(SDK::shared().isSessionRunning());
+}
+
+TEST_F(SDKTest, TheDeferredResetNeverWipesANewerConfiguration)
+{
+    Checkout::set(makeConfig(host));
+    session->held = {"Authenticate"};
+    Checkout::start();
+    SDK::shutdown(false, nullptr);
+    // The host configures the next checkout before the main queue turns.
+    Host next;
+    auto config = makeConfig(next);
+    Checkout::set(config);
+    test::pumpEvents();
+    EXPECT_EQ(session->config(), config);
+    Events::fire(EventTypeData::onError{makeError("next session's failure")});
+    EXPECT_EQ(next.errors.size(), 1u);
+}
+
+TEST_F(SDKTest, TheMerchantPageOpensOnlyWhenHttps)
+{
+    struct Case {
+        const char* pageUrl;
+        std::optional<QUrl> opened;
+    };
+    const Case cases[] = {
+        {"https%3A%2F%2Fshop.example%2Fdone%3Fa%3D1", QUrl("https://shop.example/done?a=1")},
+        {"http://127.0.0.1:8080/done", QUrl("http://127.0.0.1:8080/done")},
+        {"http://shop.example/done", std::nullopt},
+        {"javascript:alert(1)", std::nullopt},
+        {"file:///etc/passwd", std::nullopt},
+        {"shop://return", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pageUrl);
+        const auto before = opener.opened().size();
+        Host local;
+        Checkout::set(makeExtended(local, firstPartyID, nullptr, std::string(c.pageUrl)));
+        Events::fire(EventTypeData::sdkShutdown{});
+        test::pumpEvents();
+        if (c.opened) {
+            ASSERT_EQ(opener.opened().size(), before + 1);
+            EXPECT_EQ(opener.opened().back(), *c.opened);
+        } else {
+            EXPECT_EQ(opener.opened().size(), before);
+        }
+        // The engine reset does not wait for the page to open.
+        EXPECT_TRUE(Events::listenerIds(EventType::onError).empty());
+    }
+}
+
+TEST_F(SDKTest, PropsSetTheTokensAndThePayMode)
+{
+    SDK::set(makeConfig(host));
+    EXPECT_EQ(SDK::payMode(), 0);
+    session->m_payMode = 1;
+    EXPECT_EQ(SDK::payMode(), 1);
+    SDK::setProps(MessageData{.orderID = "EC-PROPS", .facilitatorAccessToken = "fac", .commit = false});
+    EXPECT_EQ(session->payToken(), "EC-PROPS");
+    EXPECT_EQ(session->m_lsat, "fac");
+    EXPECT_EQ(SDK::payMode(), 0); // the props decide when present
+    SDK::setProps(MessageData{.orderID = "EC-2", .commit = true});
+    EXPECT_TRUE(SDK::defaultButtonStateIsPayNow());
+    SDK::setProps(std::nullopt);
+    EXPECT_EQ(session->payToken(), "EC-2");
+    EXPECT_EQ(SDK::payMode(), 1);
+}
+
+TEST(SDKIdentityTest, MachineModelAndUserAgent)
+{
+    struct Case {
+        std::optional<std::string> machine;
+        const char* model;
+    };
+    for (const Case c : {Case{"iPhone12,1", "iphone12_1"}, Case{"x86_64", "x86_64"}, Case{"Mac Book", "mac_book"},
+                         Case{std::nullopt, "unknown_iphone"}})
+        EXPECT_EQ(SDK::machineModel(c.machine), c.model);
+
+    platform::DeviceInfo::install(platform::DeviceInfo{"iOS", "13.3", std::string("iPhone12,1")});
+    platform::BundleInfo::install(QVariantMap{{platform::BundleInfo::nameKey, "Shop"},
+                                              {platform::BundleInfo::identifierKey, 42}});
+    EXPECT_EQ(SDK::shared().userAgent(), "MolvanCheckout/iphone12_1 iOS 13.3/Shop/UndeterminediOSPackage");
+    platform::DeviceInfo::install(std::nullopt);
+    platform::BundleInfo::restoreDefault();
+    // Built once, then kept.
+    EXPECT_EQ(SDK::shared().userAgent(), "MolvanCheckout/iphone12_1 iOS 13.3/Shop/UndeterminediOSPackage");
+    ASSERT_TRUE(SDK::shared().cachePath());
+    EXPECT_TRUE(SDK::shared().cachePath()->toLocalFile().endsWith("com.molvan.ixo"));
+}
+
+} // namespace
+} // namespace molvan

@@ -1,0 +1,230 @@
+#include "events/Events.h"
+#include "platform/image/Image.h"
+#include "platform/ui/AlertDialog.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/KeyWindow.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TapGesture.h"
+#include "platform/ui/ViewController.h"
+#include "ui/foundation/AttributedString.h"
+#include "ui/foundation/BackAction.h"
+#include "ui/foundation/Colors.h"
+#include "ui/foundation/Dialogs.h"
+#include "ui/foundation/I18n.h"
+#include "ui/foundation/ImageAsset.h"
+#include "ui/foundation/L10n.h"
+#include "ui/foundation/Labels.h"
+#include "ui/paysheet/Paysheet.h"
+
+#include "support/BusSpy.h"
+#include "support/LogCapture.h"
+#include "support/Pump.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QLabel>
+#include <QTest>
+
+using namespace molvan;
+
+namespace {
+
+TEST(Colors, SheetLookupByMode)
+{
+    const ColorSheet sheet{
+        {ColorType::label, DualModeColor{Qt::black, QColor(Qt::white)}},
+        {ColorType::primary, DualModeColor{Qt::blue, std::nullopt}},
+        {ColorType::systemRed, QColor(Qt::red)},
+    };
+    using M = DualModeColor::Mode;
+    struct Case {
+        ColorType type;
+        std::optional<M> mode;
+        InterfaceStyle style;
+        QColor expected;
+    };
+    const Case cases[] = {
+        {ColorType::label, M::dark, InterfaceStyle::light, Qt::white},
+        {ColorType::label, M::light, InterfaceStyle::dark, Qt::black},
+        {ColorType::label, std::nullopt, InterfaceStyle::dark, Qt::white}, // no mode: the current one
+        {ColorType::label, std::nullopt, InterfaceStyle::light, Qt::black},
+        {ColorType::primary, M::dark, InterfaceStyle::light, Qt::blue}, // no dark colour: the light one
+        {ColorType::systemRed, M::dark, InterfaceStyle::dark, Qt::red},
+        {ColorType::darkOrange, std::nullopt, InterfaceStyle::light, Qt::transparent}, // missing key
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.type));
+        molvan::Appearance::set(c.style);
+        EXPECT_EQ(color(sheet, c.type, c.mode), c.expected);
+    }
+    molvan::Appearance::reset();
+    EXPECT_EQ(colorOf(ColorType::darkGrayHex979797), QColor(0x97, 0x97, 0x97));
+    EXPECT_NEAR(luminance(Qt::white), 1.0, 1e-9);
+    EXPECT_NEAR(luminance(Qt::black), 0.0, 1e-9);
+    EXPECT_GT(luminance(QColor(0xFF, 0xF4, 0xE0)), luminance(darkPanelColor()));
+}
+
+TEST(L10nTest, KnownKeysMissingKeysAndTheirLogLine)
+{
+    test::LogCapture logs;
+    EXPECT_EQ(L10n("DIALOG_ACTION_OK").text(), "OK");
+    EXPECT_FALSE(logs.contains("DEBUG"));
+    EXPECT_EQ(L10n("NO_SUCH_KEY").text(), "NO_SUCH_KEY");
+    EXPECT_TRUE(logs.contains("DEBUG: The key \"NO_SUCH_KEY\" does not exist in the strings file"));
+    // Every key the checkout names has a text of its own.
+    for (const char* key : {"STARTUP_1", "STARTUP_2", "STARTUP_3", "PAYSHEET_FINISHING_UP", "SHUTDOWN_1", "SHUTDOWN_2",
+             "PAYSHEET_PAYNOW", "NAVIGATION_CONTINUE_BUTTON", "BALANCE_USE_YOUR_CURRENCY", "BALANCE_MISSING",
+             "BALANCE_CURRENCY_DISALLOWED_ALERT", "CANCEL_CHECKOUT", "LOGOUT_CHECKOUT", "DIALOG_ACTION_CANCEL",
+             "DIALOG_CONTINUE_TO_WEB", "DIALOG_ADD_CARD", "DIALOG_ADD_SHIPPING_ADDRESS", "ERROR_MESSAGE_TITLE",
+             "ERROR_MESSAGE_SUBTITLE", "COVERSION_CONVERT_WITH_CARD_ISSUER_PROMT", "PAYSHEET_SHIPPING_SHIP_TO"}) {
+        EXPECT_TRUE(L10n::lookup(key).has_value()) << key;
+    }
+    L10n::setTable({});
+    EXPECT_EQ(L10n("DIALOG_ACTION_OK").text(), "DIALOG_ACTION_OK");
+    L10n::resetTable();
+}
+
+TEST(AttributedFormat, SubstitutesInOnePassKeepingAttributes)
+{
+    const TextAttributes bold{.font = ui::boldSystemFont(14)};
+    const TextAttributes red{.color = QColor(Qt::red)};
+    struct Case {
+        const char* name;
+        QString format;
+        std::vector<QString> args;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"in order", "Use %@ then %@", {"A", "B"}, "Use A then B"},
+        {"positional", "%2$@ before %1$@", {"A", "B"}, "B before A"},
+        {"argument text is never a format", "Pay %@ now", {"%@ %1$@ <b>x</b>"}, "Pay %@ %1$@ <b>x</b> now"},
+        {"more arguments than places", "Only %@", {"A", "B"}, "Only A"},
+        {"no placeholder", "Plain", {"A"}, "Plain"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<AttributedString> args;
+        for (const auto& a : c.args)
+            args.emplace_back(a, bold);
+        const auto out = AttributedString::format(AttributedString(c.format, red), args);
+        EXPECT_EQ(out.string(), c.expected);
+    }
+    const auto out = AttributedString::format(AttributedString("Use %@ balance", red), {AttributedString("EUR", bold)});
+    ASSERT_EQ(out.runs().size(), 3u);
+    EXPECT_EQ(out.runs()[0], (AttributedString::Run{"Use ", red}));
+    EXPECT_EQ(out.runs()[1], (AttributedString::Run{"EUR", bold}));
+    EXPECT_EQ(out.runs()[2], (AttributedString::Run{" balance", red}));
+    // Rich text for labels escapes every run.
+    EXPECT_FALSE(AttributedString("<img src=x>").toHtml().contains("<img"));
+}
+
+TEST(TextMeasurement, FixedFamilyAndStableSizes)
+{
+    const QFont font = ui::systemFont(14);
+    EXPECT_EQ(QFontInfo(font).family(), "DejaVu Sans");
+    const QString text = "Pay with your Molvan balance or a card you already saved";
+    const QSizeF once = ui::measureText(text, font, 195);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(ui::measureText(text, font, 195), once);
+    EXPECT_GT(once.height(), ui::measureText("Pay", font, 195).height()); // wrapped onto more lines
+    EXPECT_LE(once.width(), 195);
+
+    QLabel label(text);
+    label.setFont(font);
+    ui::Screen::setSize({390, 844});
+    EXPECT_EQ(requiredHeight(&label), once.height()); // half of the 390-point screen
+    ui::Screen::reset();
+    EXPECT_EQ(requiredHeight(&label, QRectF(0, 0, 1000, 10)), ui::measureText(text, font, 1000).height());
+}
+
+TEST(Images, AssetsDecodingTintAndAverage)
+{
+    EXPECT_EQ(rawValue(ImageAsset::closeX), "Dimsiss X Icon");
+    EXPECT_FALSE(image(ImageAsset::store).isNull());
+    EXPECT_FALSE(image(ImageAsset::backNavigation).isNull());
+    EXPECT_TRUE(image(ImageAsset::lockIcon).isNull()); // no drawing: an empty image, never a failure
+
+    QImage red(4, 4, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    red.save(&buffer, "PNG");
+    EXPECT_EQ(imaging::decode(png).size(), QSize(4, 4));
+    EXPECT_TRUE(imaging::decode(png, 15).isNull()); // 16 pixels over a cap of 15
+    EXPECT_TRUE(imaging::decode("not an image").isNull());
+
+    const QImage blue = imaging::tinted(red, Qt::blue);
+    EXPECT_EQ(blue.pixelColor(1, 1).rgb(), QColor(Qt::blue).rgb());
+    QImage half(2, 1, QImage::Format_ARGB32);
+    half.setPixelColor(0, 0, Qt::white);
+    half.setPixelColor(1, 0, Qt::black);
+    const auto average = imaging::averageColor(half);
+    ASSERT_TRUE(average.has_value());
+    EXPECT_NEAR(average->redF(), 0.5, 0.01);
+    EXPECT_FALSE(imaging::averageColor(QImage()).has_value());
+}
+
+TEST(Dialogs, ActionsKeepTheirOrderAndRunBeforeDismiss)
+{
+    QWidget window;
+    window.resize(390, 844);
+    window.show();
+    auto root = ui::ViewController::adopt(&window);
+    ui::KeyWindow::set(root);
+    std::vector<std::string> order;
+    auto control = std::make_shared<DialogControl>(DialogControl::Style::alert, [&] { order.push_back("dismiss"); });
+    control->config.title = DialogControl::title(DialogControl::Route::addCard);
+    control->setMessage(DialogControl::Route::addCard).setMessage(DialogControl::Route::custom);
+    control->config.actions = {{I18n::dialogOk(), DialogAction::Style::normal, [&] { order.push_back("ok"); }},
+        {I18n::dialogCancel(), DialogAction::Style::cancel, [&] { order.push_back("cancel"); }}};
+    control->present();
+    ASSERT_TRUE(test::pumpUntil([&] { return control->isBeingPresented(); }));
+    auto* dialog = window.findChild<ui::AlertDialog*>("DialogControl");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->title(), L10n("DIALOG_CONTINUE_TO_WEB").text());
+    EXPECT_EQ(dialog->message(), L10n("DIALOG_ADD_CARD").text()); // custom leaves it as it was
+    EXPECT_EQ(dialog->actionTitles(), (std::vector<QString>{"OK", "Cancel"}));
+    QTest::mouseClick(dialog->findChild<QWidget*>("AlertAction1"), Qt::LeftButton);
+    EXPECT_EQ(order, (std::vector<std::string>{"cancel", "dismiss"}));
+    dialog->trigger(0); // a second pick does nothing
+    EXPECT_EQ(order.size(), 2u);
+    EXPECT_EQ(DialogControl::title(DialogControl::Route::fallback), std::nullopt);
+    ui::KeyWindow::set(nullptr);
+}
+
+TEST(TapGestures, ShouldReceiveSeesTheTouchedView)
+{
+    QWidget root;
+    root.resize(200, 200);
+    auto* panel = new QWidget(&root);
+    panel->setGeometry(0, 100, 200, 100);
+    root.show();
+    int taps = 0;
+    ui::addTapGesture(&root, {.action = [&](const ui::Tap&) { ++taps; }, .shouldReceive = [&](QWidget* touched) { return touched == &root; }});
+    QTest::mouseClick(&root, Qt::LeftButton, {}, QPoint(50, 50));
+    QTest::mouseClick(panel, Qt::LeftButton, {}, QPoint(50, 50)); // on the panel: refused
+    EXPECT_EQ(taps, 1);
+}
+
+TEST(BackActionTest, PresentsOrFiresAndLogsUnknownDestinations)
+{
+    Events::resetForConfiguration();
+    Paysheet::dropShared();
+    test::LogCapture logs;
+    test::BusSpy spy({EventType::webviewBackButtonTapped});
+    BackAction back("LoadingPage<Error>");
+    EXPECT_DOUBLE_EQ(back.desiredHeight(), 32);
+    back.tap();
+    EXPECT_EQ(Paysheet::shared().currentPage()->id(), "LoadingPage<Error>");
+    BackAction web("Nowhere", BackAction::Kind::webView);
+    web.tap();
+    EXPECT_TRUE(logs.contains("Cannot get there from here: Nowhere is not a registered page"));
+    ASSERT_EQ(spy.count(EventType::webviewBackButtonTapped), 1u);
+    EXPECT_EQ(spy.last<EventTypeData::webviewBackButtonTapped>()->destination, "Nowhere");
+    Paysheet::dropShared();
+    Events::resetForConfiguration();
+}
+
+} // namespace

@@ -1,0 +1,263 @@
+#include "platform/ui/Animator.h"
+#include "platform/ui/Constraint.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/View.h"
+
+#include "support/VirtualClock.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+
+#include <functional>
+#include <memory>
+
+using namespace molvan;
+using ui::anchor;
+using A = ui::Attribute;
+
+namespace {
+
+struct Fixture {
+    std::unique_ptr<QWidget> root = std::make_unique<QWidget>();
+    QWidget* a = new QWidget(root.get());
+    QWidget* b = new QWidget(root.get());
+    Fixture()
+    {
+        ui::setFrame(root.get(), QRectF(0, 0, 390, 844));
+        ui::setTranslatesAutoresizingMask(a, false);
+        ui::setTranslatesAutoresizingMask(b, false);
+    }
+    ~Fixture() { ui::Constraint::deactivate(list); }
+    void activate(ui::ConstraintList l)
+    {
+        list = l;
+        ui::Constraint::activate(list);
+        ui::layoutIfNeeded(root.get());
+    }
+    ui::ConstraintList list;
+};
+
+TEST(Layout, ResolvesTheCommonShapes)
+{
+    struct Case {
+        const char* name;
+        std::function<ui::ConstraintList(Fixture&)> constraints;
+        QRectF expectedA;
+        QRectF expectedB;
+    };
+    const Case cases[] = {
+        {"pinned to the bottom with a height, fractional",
+            [](Fixture& f) {
+                return ui::ConstraintList{anchor(f.a, A::left).equalTo(anchor(f.root.get(), A::left)),
+                    anchor(f.a, A::centerX).equalTo(anchor(f.root.get(), A::centerX)),
+                    anchor(f.a, A::height).equalTo(241.75), anchor(f.a, A::bottom).equalTo(anchor(f.root.get(), A::bottom), 38.5)};
+            },
+            QRectF(0, 844 - 241.75 + 38.5, 390, 241.75), QRectF()},
+        {"stacked: b hangs from a's bottom and fills to the root's bottom",
+            [](Fixture& f) {
+                auto l = ui::pinEdges(f.a, f.root.get(), QMarginsF(16, 44, 16, 0));
+                l.erase(l.begin() + 1); // a's bottom comes from its height instead
+                l.push_back(anchor(f.a, A::height).equalTo(19.25));
+                l.push_back(anchor(f.b, A::top).equalTo(anchor(f.a, A::bottom)));
+                l.push_back(anchor(f.b, A::bottom).equalTo(anchor(f.root.get(), A::bottom)));
+                l.push_back(anchor(f.b, A::leading).equalTo(anchor(f.a, A::leading)));
+                l.push_back(anchor(f.b, A::width).equalTo(anchor(f.a, A::width), 0.5, 0));
+                return l;
+            },
+            QRectF(16, 44, 358, 19.25), QRectF(16, 63.25, 179, 844 - 63.25)},
+        {"an inequality clamps and what hangs from it follows",
+            [](Fixture& f) {
+                return ui::ConstraintList{anchor(f.a, A::top).equalTo(anchor(f.root.get(), A::top)),
+                    anchor(f.a, A::left).equalTo(anchor(f.root.get(), A::left)), anchor(f.a, A::width).equalTo(100),
+                    anchor(f.a, A::height).equalTo(2000), anchor(f.a, A::height).lessThanOrEqualTo(anchor(f.root.get(), A::height), -44),
+                    anchor(f.b, A::top).equalTo(anchor(f.a, A::bottom)), anchor(f.b, A::left).equalTo(anchor(f.a, A::left)),
+                    anchor(f.b, A::width).equalTo(10), anchor(f.b, A::height).equalTo(10)};
+            },
+            QRectF(0, 0, 100, 800), QRectF(0, 800, 10, 10)},
+        {"the first equality wins over a conflicting one",
+            [](Fixture& f) {
+                return ui::ConstraintList{anchor(f.a, A::top).equalTo(anchor(f.root.get(), A::top), 10),
+                    anchor(f.a, A::bottom).equalTo(anchor(f.root.get(), A::top), 30),
+                    anchor(f.a, A::bottom).equalTo(anchor(f.root.get(), A::top), 99), // loses
+                    anchor(f.a, A::left).equalTo(anchor(f.root.get(), A::left)), anchor(f.a, A::right).equalTo(anchor(f.root.get(), A::right))};
+            },
+            QRectF(0, 10, 390, 20), QRectF()},
+        {"a cycle ends at the pass limit and leaves the frame as it was",
+            [](Fixture& f) {
+                ui::setFrame(f.a, QRectF(1, 2, 3, 4));
+                ui::setFrame(f.b, QRectF(5, 6, 7, 8));
+                return ui::ConstraintList{anchor(f.a, A::left).equalTo(anchor(f.b, A::left)), anchor(f.b, A::left).equalTo(anchor(f.a, A::left))};
+            },
+            QRectF(1, 2, 3, 4), QRectF()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        f.activate(c.constraints(f));
+        EXPECT_EQ(ui::frame(f.a), c.expectedA);
+        if (!c.expectedB.isNull()) {
+            EXPECT_EQ(ui::frame(f.b), c.expectedB);
+        }
+    }
+}
+
+TEST(Layout, SafeAreaGuideAndIntrinsicSize)
+{
+    ui::Screen::setSafeAreaInsets(QMarginsF(0, 47, 0, 34));
+    Fixture f;
+    auto* label = new QLabel("Hello", f.root.get());
+    ui::setTranslatesAutoresizingMask(label, false);
+    f.activate({anchor(f.a, A::bottom).equalTo(ui::safeAreaAnchor(f.root.get(), A::bottom)),
+        anchor(f.a, A::top).equalTo(ui::safeAreaAnchor(f.root.get(), A::top)), anchor(f.a, A::left).equalTo(anchor(f.root.get(), A::left)),
+        anchor(f.a, A::width).equalTo(10), anchor(label, A::left).equalTo(anchor(f.root.get(), A::left), 16),
+        anchor(label, A::top).equalTo(anchor(f.root.get(), A::top), 100)});
+    ui::Screen::reset();
+    EXPECT_EQ(ui::frame(f.a), QRectF(0, 47, 10, 844 - 47 - 34));
+    EXPECT_EQ(ui::frame(label).topLeft(), QPointF(16, 100));
+    EXPECT_EQ(ui::frame(label).size(), QSizeF(label->sizeHint())); // no size constraint: the intrinsic size
+}
+
+TEST(Layout, ConstantChangesAndSwapsRelayAndResizesFollow)
+{
+    Fixture f;
+    auto height = anchor(f.a, A::height).equalTo(100);
+    auto hidden = anchor(f.a, A::top).equalTo(anchor(f.root.get(), A::bottom), 100);
+    auto shown = anchor(f.a, A::bottom).equalTo(anchor(f.root.get(), A::bottom));
+    f.activate({height, shown, anchor(f.a, A::left).equalTo(anchor(f.root.get(), A::left)),
+        anchor(f.a, A::right).equalTo(anchor(f.root.get(), A::right))});
+    EXPECT_EQ(ui::frame(f.a), QRectF(0, 744, 390, 100));
+
+    height->setConstant(300);
+    ui::layoutIfNeeded(f.root.get());
+    EXPECT_EQ(ui::frame(f.a), QRectF(0, 544, 390, 300));
+
+    shown->setActive(false);
+    hidden->setActive(true);
+    ui::layoutIfNeeded(f.root.get());
+    EXPECT_EQ(ui::frame(f.a).top(), 944);
+    EXPECT_EQ(ui::constraintsHeldBy(f.root.get()).size(), 3u); // the height is held by the view itself
+    EXPECT_EQ(ui::constraintsHeldBy(f.a), ui::ConstraintList{height});
+
+    hidden->setActive(false);
+    shown->setActive(true);
+    f.root->show();
+    f.root->resize(320, 600); // the space re-lays at once
+    EXPECT_EQ(ui::frame(f.a), QRectF(0, 300, 320, 300));
+    f.list.push_back(hidden);
+}
+
+TEST(Layout, DestroyedItemsDropTheirConstraints)
+{
+    Fixture f;
+    auto* gone = new QWidget(f.root.get());
+    ui::setTranslatesAutoresizingMask(gone, false);
+    f.activate({anchor(gone, A::height).equalTo(1)});
+    delete gone;
+    EXPECT_TRUE(ui::constraintsHeldBy(f.root.get()).empty());
+    ui::layoutIfNeeded(nullptr); // no dangling item is touched
+}
+
+TEST(PropertyAnimator, AnimatesConstantsAlphaAndTranslationThenCompletesInOrder)
+{
+    test::VirtualClock clock;
+    Fixture f;
+    auto height = anchor(f.a, A::height).equalTo(100);
+    f.activate({height, anchor(f.a, A::bottom).equalTo(anchor(f.root.get(), A::bottom)),
+        anchor(f.a, A::left).equalTo(anchor(f.root.get(), A::left)), anchor(f.a, A::width).equalTo(10)});
+
+    auto animator = ui::PropertyAnimator::make(platform::seconds(0.3), ui::Curve::linear);
+    std::vector<std::string> order;
+    animator->addAnimations([&] {
+        height->setConstant(400);
+        ui::setAlpha(f.b, 0.0);
+        ui::setTranslation(f.b, QPointF(0, 60));
+        ui::layoutIfNeeded(f.root.get());
+    });
+    animator->addCompletion([&](ui::AnimatingPosition p) { order.push_back(p == ui::AnimatingPosition::end ? "first:end" : "first:other"); });
+    animator->addCompletion([&](ui::AnimatingPosition) { order.push_back("second"); });
+    EXPECT_DOUBLE_EQ(height->constant(), 100); // nothing runs before start
+    animator->startAnimation();
+    EXPECT_DOUBLE_EQ(height->constant(), 100); // recorded and put back
+    EXPECT_EQ(ui::frame(f.a).height(), 100);
+
+    clock.advance(platform::seconds(0.1));
+    EXPECT_NEAR(height->constant(), 200, 1e-3); // frame ticks are whole nanoseconds
+    EXPECT_NEAR(ui::frame(f.a).height(), 200, 1e-3);
+    EXPECT_NEAR(ui::alpha(f.b), 2.0 / 3.0, 1e-3);
+    EXPECT_NEAR(ui::translation(f.b).y(), 20, 1e-3);
+    clock.advance(platform::seconds(0.2));
+    EXPECT_DOUBLE_EQ(height->constant(), 400);
+    EXPECT_EQ(ui::frame(f.a), QRectF(0, 444, 10, 400));
+    EXPECT_EQ(order, (std::vector<std::string>{"first:end", "second"}));
+}
+
+TEST(PropertyAnimator, CompletionsRunWhenNothingChangesAndWhenStopped)
+{
+    test::VirtualClock clock;
+    struct Case {
+        const char* name;
+        bool stop;
+        ui::AnimatingPosition expected;
+    };
+    for (const Case c : {Case{"nothing to animate", false, ui::AnimatingPosition::end},
+             Case{"stopped midway", true, ui::AnimatingPosition::current}}) {
+        SCOPED_TRACE(c.name);
+        auto animator = ui::PropertyAnimator::make(platform::seconds(0.3), ui::Curve::easeIn);
+        std::vector<ui::AnimatingPosition> got;
+        animator->addCompletion([&](ui::AnimatingPosition p) { got.push_back(p); });
+        animator->startAnimation();
+        clock.advance(platform::seconds(0.1));
+        EXPECT_TRUE(got.empty());
+        if (c.stop)
+            animator->stopAnimation();
+        clock.advance(platform::seconds(0.3));
+        EXPECT_EQ(got, std::vector<ui::AnimatingPosition>{c.expected});
+    }
+}
+
+TEST(Animations, KeyframesFadeInHoldAndOut)
+{
+    test::VirtualClock clock;
+    QWidget w;
+    ui::setAlpha(&w, 0.0);
+    bool done = false;
+    ui::animateKeyframes(platform::seconds(3.0), platform::seconds(0),
+        {{0.0, 0.2667, [&] { ui::setAlpha(&w, 1.0); }}, {0.7333, 0.2667, [&] { ui::setAlpha(&w, 0.0); }}},
+        [&](bool finished) { done = finished; });
+    EXPECT_DOUBLE_EQ(ui::alpha(&w), 0.0);
+    struct Probe {
+        double at;
+        double alpha;
+    };
+    double t = 0;
+    for (const Probe p : {Probe{0.4, 0.4 / 0.8001}, Probe{1.5, 1.0}, Probe{2.6, 0.5}, Probe{3.0, 0.0}}) {
+        clock.advance(platform::seconds(p.at - t));
+        t = p.at;
+        SCOPED_TRACE(p.at);
+        EXPECT_NEAR(ui::alpha(&w), p.alpha, 0.01);
+    }
+    EXPECT_TRUE(done);
+}
+
+TEST(Animations, BlockAnimationWithDelayAndWithoutAnimation)
+{
+    test::VirtualClock clock;
+    QWidget w;
+    bool finished = false;
+    ui::animate(platform::seconds(0.2), [&] { ui::setAlpha(&w, 0.0); }, [&](bool f) { finished = f; }, platform::seconds(1.0));
+    clock.advance(platform::seconds(0.9));
+    EXPECT_DOUBLE_EQ(ui::alpha(&w), 1.0);
+    clock.advance(platform::seconds(0.3));
+    EXPECT_DOUBLE_EQ(ui::alpha(&w), 0.0);
+    EXPECT_TRUE(finished);
+
+    auto animator = ui::PropertyAnimator::make(platform::seconds(1), ui::Curve::linear);
+    animator->addAnimations([&] { ui::performWithoutAnimation([&] { ui::setAlpha(&w, 0.5); }); });
+    animator->startAnimation();
+    EXPECT_DOUBLE_EQ(ui::alpha(&w), 0.5); // applied at once, not animated
+    clock.advance(platform::seconds(1));
+}
+
+} // namespace

@@ -1,0 +1,304 @@
+#include "events/Events.h"
+#include "lifecycle/State.h"
+#include "lifecycle/Transition.h"
+#include "platform/ui/KeyWindow.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/View.h"
+#include "ui/foundation/Colors.h"
+#include "ui/paysheet/LoadingPage.h"
+#include "ui/paysheet/Paysheet.h"
+#include "ui/paysheet/PaysheetBars.h"
+#include "ui/paysheet/PaysheetContainerView.h"
+#include "ui/paysheet/PaysheetViewController.h"
+
+#include "support/BusSpy.h"
+#include "support/Pump.h"
+#include "support/VirtualClock.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+
+using namespace molvan;
+
+namespace {
+
+const QString startId = QString::fromStdString(loadingPageId<Transition::Start>());
+const QString errorId = QString::fromStdString(loadingPageId<Transition::Error>());
+
+// A row of a fixed height, optionally tappable.
+class Row final : public QWidget, public ContentView, public ActionableRow {
+public:
+    MOLVAN_STATIC_IDENTIFIABLE(Row)
+    explicit Row(double height, bool actionable = false)
+        : m_height(height)
+        , m_actionable(actionable)
+    {
+    }
+    QWidget* contentView() override { return this; }
+    double desiredHeight() override { return m_height; }
+    bool canSelectRow() const override { return m_actionable; }
+    void didSelectRow() override { ++selected; }
+    int selected = 0;
+
+private:
+    double m_height;
+    bool m_actionable;
+};
+
+class TallPage final : public PaysheetPage {
+public:
+    MOLVAN_STATIC_IDENTIFIABLE(TallPage)
+    explicit TallPage(double height) { appendView(ui::makeShared<Row>(height), PaysheetSection::main); }
+};
+
+class ShortPage final : public PaysheetPage {
+public:
+    MOLVAN_STATIC_IDENTIFIABLE(ShortPage)
+    ShortPage() { appendView(ui::makeShared<Row>(100, true), PaysheetSection::main); }
+};
+
+class SheetTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ui::Screen::setSize({390, 844});
+        Events::resetForConfiguration();
+        Paysheet::dropShared();
+        State::shared()->reset();
+        hostWidget = std::make_unique<QWidget>();
+        hostWidget->setObjectName("HostWindow");
+        hostWidget->resize(390, 844);
+        hostWidget->show();
+        host = ui::ViewController::adopt(hostWidget.get());
+        ui::KeyWindow::set(host);
+        sheet = PaysheetViewController::create();
+        State::shared()->setPaysheetViewController(sheet);
+    }
+    void TearDown() override
+    {
+        State::shared()->setPaysheetViewController(nullptr);
+        sheet.reset();
+        host.reset();
+        hostWidget.reset();
+        ui::KeyWindow::set(nullptr);
+        Paysheet::dropShared();
+        Events::resetForConfiguration();
+        molvan::Appearance::reset();
+        ui::Screen::reset();
+    }
+
+    QRectF panel() { return ui::frame(sheet->checkoutBackground()); }
+
+    test::VirtualClock clock;
+    std::unique_ptr<QWidget> hostWidget;
+    std::shared_ptr<ui::ViewController> host;
+    std::shared_ptr<PaysheetViewController> sheet;
+};
+
+TEST_F(SheetTest, ModalPresentationShowsTheStartPageInThreePhases)
+{
+    test::BusSpy spy({EventType::uiPageWillChange, EventType::uiPageIsChanging, EventType::uiPageDidChange});
+    bool presented = false;
+    ASSERT_TRUE(host->present(sheet, true, [&] { presented = true; }));
+    // viewWillAppear of a presented sheet starts it: the start page is current at once.
+    EXPECT_EQ(Paysheet::shared().currentPage()->id(), startId);
+    EXPECT_TRUE(sheet->viewModel()->isActivated);
+    // The first page's header views are in the bar before anything moves.
+    ASSERT_EQ(ui::subviews(sheet->headerView()).size(), 1u);
+    EXPECT_EQ(ui::subviews(sheet->headerView()).front()->objectName(), "TransitionView");
+
+    // Header 19.25 + 160 (the transition view before its first play), no rows, footer 24, corner 38.5.
+    EXPECT_DOUBLE_EQ(sheet->desiredHeight(), 241.75);
+
+    clock.advance(platform::seconds(0.3)); // phase 1 (ease-in) ends
+    EXPECT_EQ(spy.kinds(), std::vector<EventType>{EventType::uiPageWillChange});
+    const double before = panel().height();
+    clock.advance(platform::seconds(0.15)); // half of phase 2, linear
+    EXPECT_NEAR(panel().height(), before + (241.75 - before) / 2, 0.5);
+    clock.advance(platform::seconds(0.15));
+    EXPECT_EQ(spy.kinds(), (std::vector<EventType>{EventType::uiPageWillChange, EventType::uiPageIsChanging}));
+    clock.advance(platform::seconds(0.3));
+    EXPECT_EQ(spy.kinds(),
+        (std::vector<EventType>{EventType::uiPageWillChange, EventType::uiPageIsChanging, EventType::uiPageDidChange}));
+    EXPECT_TRUE(presented);
+
+    const auto* did = spy.last<EventTypeData::uiPageDidChange>();
+    ASSERT_NE(did, nullptr);
+    EXPECT_EQ(did->oldPage->id(), "UndefinedPage");
+    EXPECT_EQ(did->newPage->id(), startId);
+    // Activated: the panel's bottom edge lies a corner radius below the screen.
+    EXPECT_EQ(panel(), QRectF(0, 844 + 38.5 - 241.75, 390, 241.75));
+    EXPECT_DOUBLE_EQ(sheet->checkoutBackgroundBottomConstraint()->constant(), 38.5);
+}
+
+TEST_F(SheetTest, EmbeddedSheetStartsWhenItHasAppeared)
+{
+    // The lifecycle's embedding order: addChild, frame and layout, autoresizing, add the view, didMove.
+    host->addChild(sheet);
+    ui::setFrame(sheet->view(), QRectF(hostWidget->rect()));
+    ui::setAutoresizing(sheet->view(), ui::Autoresize::flexibleSize);
+    EXPECT_EQ(Paysheet::currentPageIfAny()->id(), "UndefinedPage"); // loading the view starts nothing
+    ui::addSubview(hostWidget.get(), sheet->view());
+    sheet->didMove(host.get());
+    EXPECT_EQ(Paysheet::shared().currentPage()->id(), startId);
+    clock.advance(platform::seconds(0.9));
+    EXPECT_EQ(panel().bottom(), 844 + 38.5);
+    hostWidget->resize(320, 700);
+    ui::layoutIfNeeded(sheet->view());
+    EXPECT_EQ(panel().width(), 320);
+    EXPECT_EQ(panel().bottom(), 700 + 38.5);
+}
+
+TEST_F(SheetTest, ATallPageIsCappedAndTheContainerShowsItsRows)
+{
+    ASSERT_TRUE(host->present(sheet, false));
+    clock.advance(platform::seconds(1));
+    Paysheet::shared().addPage(std::make_shared<TallPage>(2000));
+    Paysheet::presentPage("TallPage");
+    clock.advance(platform::seconds(0.9));
+    EXPECT_DOUBLE_EQ(sheet->desiredHeight(), 844 - 44);
+    EXPECT_EQ(panel().height(), 800);
+    EXPECT_EQ(sheet->containerView()->numberOfRows(), 1);
+    EXPECT_TRUE(ui::subviews(sheet->headerView()).empty()); // the bars now show the tall page's (none)
+    EXPECT_DOUBLE_EQ(ui::alpha(sheet->containerView()), 1.0);
+}
+
+TEST_F(SheetTest, AReannouncementRunsThePhasesWithoutAPageChange)
+{
+    ASSERT_TRUE(host->present(sheet, false));
+    clock.advance(platform::seconds(1));
+    test::BusSpy spy({EventType::uiPageWillChange, EventType::uiPageIsChanging, EventType::uiPageDidChange});
+    QWidget* transition = ui::subviews(sheet->headerView()).front();
+    Paysheet::updatePage();
+    clock.advance(platform::seconds(0.3));
+    EXPECT_DOUBLE_EQ(ui::alpha(sheet->containerView()), 1.0); // no fade without a page change
+    EXPECT_EQ(ui::subviews(sheet->headerView()).front(), transition); // no bar swap
+    clock.advance(platform::seconds(0.6));
+    ASSERT_EQ(spy.count(EventType::uiPageDidChange), 1u);
+    const auto* did = spy.last<EventTypeData::uiPageDidChange>();
+    EXPECT_EQ(did->oldPage->id(), did->newPage->id());
+}
+
+TEST_F(SheetTest, OnlyTheSessionsSheetFollowsPageChanges)
+{
+    ASSERT_TRUE(host->present(sheet, false));
+    clock.advance(platform::seconds(1));
+    State::shared()->setPaysheetViewController(nullptr);
+    test::BusSpy spy({EventType::uiPageWillChange});
+    Paysheet::shared().addPage(std::make_shared<ShortPage>());
+    Paysheet::presentPage("ShortPage");
+    clock.advance(platform::seconds(1));
+    EXPECT_TRUE(spy.empty());
+    EXPECT_EQ(sheet->containerView()->numberOfRows(), 0);
+}
+
+TEST_F(SheetTest, ContainerRowsAreBoundsCheckedAndTappedThroughTheirRow)
+{
+    ASSERT_TRUE(host->present(sheet, false));
+    clock.advance(platform::seconds(1));
+    auto page = std::make_shared<ShortPage>();
+    auto row = std::static_pointer_cast<Row>(page->mainViews().front());
+    Paysheet::shared().addPage(page);
+    Paysheet::presentPage("ShortPage");
+    clock.advance(platform::seconds(0.9));
+    auto* container = sheet->containerView();
+    ASSERT_EQ(container->numberOfRows(), 1);
+    container->tapRow(0);
+    EXPECT_EQ(row->selected, 1);
+    EXPECT_EQ(container->highlightedRow(), -1); // deselected after the action
+
+    // Back to a page with no rows; until the reload the table still has the old row, and a tap on it
+    // must not reach past the new page's (empty) list.
+    Paysheet::presentPage(startId);
+    container->tapRow(0);
+    EXPECT_EQ(row->selected, 1);
+    EXPECT_EQ(container->rowHeights().size(), 0u);
+    clock.advance(platform::seconds(0.9));
+    EXPECT_EQ(container->numberOfRows(), 0);
+    // The same view shown again comes back in the cell it had.
+    const auto cellBefore = static_cast<ContainerVM&>(container->viewModel()).cachedCellCount();
+    Paysheet::presentPage("ShortPage");
+    clock.advance(platform::seconds(0.9));
+    EXPECT_EQ(static_cast<ContainerVM&>(container->viewModel()).cachedCellCount(), cellBefore);
+}
+
+TEST_F(SheetTest, AnimatedDismissalSlidesThePanelDownFirst)
+{
+    ASSERT_TRUE(host->present(sheet, false));
+    clock.advance(platform::seconds(1));
+    bool done = false;
+    host->dismiss(true, [&] { done = true; });
+    clock.advance(platform::seconds(0.3));
+    EXPECT_NEAR(ui::translation(sheet->checkoutBackground()).y(), panel().height() - 38.5, 1e-6);
+    EXPECT_FALSE(done); // then the cross-dissolve
+    clock.advance(platform::seconds(0.3));
+    EXPECT_TRUE(done);
+    EXPECT_EQ(host->presentedViewController(), nullptr);
+}
+
+TEST_F(SheetTest, ScreenshotsInLightAndDark)
+{
+    for (auto style : {InterfaceStyle::light, InterfaceStyle::dark}) {
+        molvan::Appearance::set(style);
+        auto shot = PaysheetViewController::create();
+        State::shared()->setPaysheetViewController(shot);
+        Paysheet::dropShared();
+        Events::resetForConfiguration();
+        ASSERT_TRUE(host->present(shot, true));
+        clock.advance(platform::seconds(5)); // the second asset of the loading sequence, fully shown
+        test::pumpEvents();
+        const QImage image = hostWidget->grab().toImage();
+        const QString name = style == InterfaceStyle::light ? "paysheet-light.png" : "paysheet-dark.png";
+        image.save(QDir(QCoreApplication::applicationDirPath()).filePath(name));
+        // Coarse probes: scrim over the host at the top, the panel's colour near the bottom.
+        const QColor panelPixel = image.pixelColor(195, 830);
+        EXPECT_EQ(panelPixel.rgb(), style == InterfaceStyle::light ? QColor(Qt::white).rgb() : darkPanelColor().rgb());
+        EXPECT_LT(qGray(image.pixel(195, 40)), 255); // the scrim darkens the (white) host
+        EXPECT_EQ(shot->checkoutBackground()->color(), style == InterfaceStyle::light ? QColor(Qt::white) : darkPanelColor());
+        bool done = false;
+        host->dismiss(false, [&] { done = true; });
+        EXPECT_TRUE(done);
+        State::shared()->setPaysheetViewController(nullptr);
+    }
+}
+
+} // namespace
+
+#include "ui/foundation/BrandedBackgroundConfig.h"
+#include "ui/foundation/BrandedBackgroundView.h"
+#include "ui/paysheet/PaysheetServices.h"
+
+namespace {
+
+TEST_F(SheetTest, ServicesMakeBrandedSheetsAndReportTheErrorPage)
+{
+    PaysheetServices services;
+    auto branding = std::make_shared<BrandedBackgroundConfig>();
+    branding->brandedBackgroundColor = QColor(Qt::darkGreen);
+    auto saved = Paysheet::config().brandedBackgroundConfig;
+    Paysheet::config().brandedBackgroundConfig = branding;
+    ASSERT_TRUE(services.hasBrandedBackgroundConfig());
+    QImage picture(8, 8, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    services.setBrandedBackgroundImage(picture);
+    EXPECT_EQ(branding->brandedBackgroundImage(), picture);
+
+    auto made = services.makePaysheetViewController();
+    ASSERT_TRUE(services.isPaysheetViewController(*made));
+    EXPECT_FALSE(services.isPaysheetViewController(*host));
+    auto* brand = made->view()->findChild<BrandedBackgroundView*>("BrandedBackgroundView");
+    ASSERT_NE(brand, nullptr);
+    EXPECT_EQ(ui::subviews(made->view()).front(), brand); // behind everything
+    EXPECT_EQ(brand->backgroundImage(), picture);
+    Paysheet::config().brandedBackgroundConfig = saved;
+
+    EXPECT_FALSE(services.errorPageTransitionFinished());
+    services.presentPage(startId.toStdString());
+    EXPECT_EQ(services.currentPageId(), startId.toStdString());
+    EXPECT_EQ(services.undefinedPage()->id(), "UndefinedPage");
+}
+
+} // namespace
