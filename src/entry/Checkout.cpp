@@ -9,15 +9,15 @@
 
 namespace molvan {
 
-void Checkout::set(std::shared_ptr<CheckoutConfig> config)
+void Checkout::set(std::shared_ptr<const CheckoutConfig> config)
 {
     SDK::set(config);
     configureWebSocket(config);
 }
 
-void Checkout::configureWebSocket(const std::shared_ptr<CheckoutConfig>& config)
+void Checkout::configureWebSocket(const std::shared_ptr<const CheckoutConfig>& config)
 {
-    auto extended = std::dynamic_pointer_cast<ExtendedConfig>(config);
+    auto extended = std::dynamic_pointer_cast<const ExtendedConfig>(config);
     if (!extended)
         return;
     if (!ExtendedConfigVerifier().contains(extended->clientID()))

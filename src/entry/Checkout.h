@@ -19,10 +19,10 @@ public:
     Checkout() = delete;
 
     // Configures the engine with `config`, then wires an extended configuration's realtime link.
-    static void set(std::shared_ptr<CheckoutConfig> config);
+    static void set(std::shared_ptr<const CheckoutConfig> config);
     // Hands the six callbacks of an ExtendedConfig's realtime link to the engine, when its client ID is
     // a first-party identity and it has a link; otherwise does nothing.
-    static void configureWebSocket(const std::shared_ptr<CheckoutConfig>& config);
+    static void configureWebSocket(const std::shared_ptr<const CheckoutConfig>& config);
     // Records the start, then starts the session. The experience chooses only the analytics page event.
     static void start(Experience experience = Experience::native);
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/payload/EntryReadings.h"
+#include "entry/ModelReadings.h"
 
 #include <optional>
 #include <string>

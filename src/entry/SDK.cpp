@@ -7,9 +7,10 @@
 #include "entry/CorrelationIDs.h"
 #include "entry/ErrorInfo.h"
 #include "entry/Environment.h"
+#include "entry/StateSessionAccess.h"
 #include "events/Events.h"
 #include "lifecycle/SessionAccess.h"
-#include "models/payload/EntryReadings.h"
+#include "entry/ModelReadings.h"
 #include "platform/bundle/BundleInfo.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/dispatch/Dispatch.h"
@@ -111,6 +112,8 @@ SDK& SDK::shared()
     static SDK* engine = [] {
         auto* sdk = new SDK();
         EngineServices::install(std::make_shared<EngineServicesImpl>());
+        if (!SessionAccess::current())
+            SessionAccess::install(StateSessionAccess::make());
         return sdk;
     }();
     return *engine;
@@ -131,7 +134,7 @@ SDK::SDK()
 
 // MARK: - Configuration
 
-void SDK::set(std::shared_ptr<CheckoutConfig> config)
+void SDK::set(std::shared_ptr<const CheckoutConfig> config)
 {
     SDK& sdk = shared();
     reset();
@@ -148,7 +151,7 @@ void SDK::set(std::shared_ptr<CheckoutConfig> config)
     session->setPayToken(config ? config->payToken().value_or(std::string()) : std::string());
     sdk.buildLists();
 
-    if (auto extended = std::dynamic_pointer_cast<ExtendedCheckoutConfig>(config)) {
+    if (auto extended = std::dynamic_pointer_cast<const ExtendedCheckoutConfig>(config)) {
         if (ExtendedConfigVerifier().verify(*extended)) {
             sdk.m_configVerified = true;
             sdk.adoptConfig(config);
@@ -185,7 +188,7 @@ void SDK::resetEngine()
     m_reportedErrors.clear();
 }
 
-void SDK::adoptConfig(std::shared_ptr<CheckoutConfig> config)
+void SDK::adoptConfig(std::shared_ptr<const CheckoutConfig> config)
 {
     auto session = SessionAccess::current();
     if (!session)
@@ -195,15 +198,15 @@ void SDK::adoptConfig(std::shared_ptr<CheckoutConfig> config)
     track("update_client_config", "updated", CodeLocation::here());
 }
 
-std::shared_ptr<CheckoutConfig> SDK::config() const
+std::shared_ptr<const CheckoutConfig> SDK::config() const
 {
     auto session = SessionAccess::current();
     return session ? session->config() : nullptr;
 }
 
-std::shared_ptr<ExtendedCheckoutConfig> SDK::extendedConfig() const
+std::shared_ptr<const ExtendedCheckoutConfig> SDK::extendedConfig() const
 {
-    return std::dynamic_pointer_cast<ExtendedCheckoutConfig>(config());
+    return std::dynamic_pointer_cast<const ExtendedCheckoutConfig>(config());
 }
 
 void SDK::buildLists()
@@ -212,28 +215,33 @@ void SDK::buildLists()
     if (!session)
         return;
     auto make = [&](StepKind kind) { return session->makeStep(kind); };
+    auto present = [](std::vector<Process::CallbackPtr> steps) {
+        std::erase(steps, nullptr);
+        return steps;
+    };
 
-    const std::vector<Process::CallbackPtr> authenticate = {make(StepKind::authenticate), make(StepKind::eligibility),
-        make(StepKind::lsatUpgrade), make(StepKind::inboundNetwork), make(StepKind::moveToHomepage)};
+    const std::vector<Process::CallbackPtr> authenticate = present({make(StepKind::authenticate),
+        make(StepKind::eligibility), make(StepKind::lsatUpgrade), make(StepKind::inboundNetwork),
+        make(StepKind::moveToHomepage)});
     m_authenticate->setCallbacks(authenticate);
 
-    std::vector<Process::CallbackPtr> startup = {make(StepKind::beginAnalytics), make(StepKind::configureUI),
-        make(StepKind::initializeUI), make(StepKind::initializeFirebase), make(StepKind::updateClientConfig)};
+    std::vector<Process::CallbackPtr> startup = present({make(StepKind::beginAnalytics), make(StepKind::configureUI),
+        make(StepKind::initializeUI), make(StepKind::initializeFirebase), make(StepKind::updateClientConfig)});
     startup.insert(startup.end(), authenticate.begin(), authenticate.end());
     m_startup->setCallbacks(std::move(startup));
 
-    m_finishing->setCallbacks({make(StepKind::moveToFinishingPage), make(StepKind::outboundNetwork)});
-    m_shutdown->setCallbacks({make(StepKind::moveToShutdownPage), make(StepKind::shutdownFirebase),
-        make(StepKind::dismissPaysheet), make(StepKind::resetEnvironment)});
-    m_finishWeb->setCallbacks({make(StepKind::moveToShutdownPage), make(StepKind::approveWebCheckout),
-        make(StepKind::dismissPaysheet), make(StepKind::resetEnvironment)});
+    m_finishing->setCallbacks(present({make(StepKind::moveToFinishingPage), make(StepKind::outboundNetwork)}));
+    m_shutdown->setCallbacks(present({make(StepKind::moveToShutdownPage), make(StepKind::shutdownFirebase),
+        make(StepKind::dismissPaysheet), make(StepKind::resetEnvironment)}));
+    m_finishWeb->setCallbacks(present({make(StepKind::moveToShutdownPage), make(StepKind::approveWebCheckout),
+        make(StepKind::dismissPaysheet), make(StepKind::resetEnvironment)}));
 
-    std::vector<Process::CallbackPtr> logoutSteps = {make(StepKind::logout)};
+    std::vector<Process::CallbackPtr> logoutSteps = present({make(StepKind::logout)});
     logoutSteps.insert(logoutSteps.end(), authenticate.begin(), authenticate.end());
     m_logout->setCallbacks(std::move(logoutSteps));
 
-    m_error->setCallbacks({make(StepKind::moveToErrorPage), make(StepKind::shutdownFirebase),
-        make(StepKind::dismissPaysheet), make(StepKind::resetEnvironment)});
+    m_error->setCallbacks(present({make(StepKind::moveToErrorPage), make(StepKind::shutdownFirebase),
+        make(StepKind::dismissPaysheet), make(StepKind::resetEnvironment)}));
 }
 
 // MARK: - Listeners

@@ -50,7 +50,7 @@ public:
     [[nodiscard]] static SDK& shared();
 
     // Configuration.
-    static void set(std::shared_ptr<CheckoutConfig> config);
+    static void set(std::shared_ptr<const CheckoutConfig> config);
     static void reset();
 
     // Session control.
@@ -90,8 +90,8 @@ public:
     static void handlePollAnswer(CompleteResult result, std::function<void(CompleteResult)> completion);
 
     // Instance side.
-    [[nodiscard]] std::shared_ptr<CheckoutConfig> config() const;
-    [[nodiscard]] std::shared_ptr<ExtendedCheckoutConfig> extendedConfig() const;
+    [[nodiscard]] std::shared_ptr<const CheckoutConfig> config() const;
+    [[nodiscard]] std::shared_ptr<const ExtendedCheckoutConfig> extendedConfig() const;
     [[nodiscard]] bool isExtendedConfig() const { return extendedConfig() != nullptr; }
     [[nodiscard]] bool configVerified() const { return m_configVerified; }
     [[nodiscard]] const RealtimeClosures& realtimeClosures() const { return m_closures; }
@@ -127,7 +127,7 @@ private:
 
     void registerListeners();
     void buildLists();
-    void adoptConfig(std::shared_ptr<CheckoutConfig> config);
+    void adoptConfig(std::shared_ptr<const CheckoutConfig> config);
     void resetEngine();
     void runList(const ProcessPtr& list, Completion completion, bool withPostCallback);
     void invalidateTimer();

@@ -9,7 +9,7 @@
 #include "events/Events.h"
 #include "lifecycle/LifecycleErrors.h"
 #include "lifecycle/SessionAccess.h"
-#include "models/payload/EntryReadings.h"
+#include "entry/ModelReadings.h"
 #include "platform/dispatch/Dispatch.h"
 #include "weblink/WebRoute.h"
 

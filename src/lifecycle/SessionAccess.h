@@ -57,8 +57,8 @@ public:
     virtual void reset() = 0;
 
     // State.config (setting it runs the state's observer).
-    [[nodiscard]] virtual std::shared_ptr<CheckoutConfig> config() const = 0;
-    virtual void setConfig(std::shared_ptr<CheckoutConfig> config) = 0;
+    [[nodiscard]] virtual std::shared_ptr<const CheckoutConfig> config() const = 0;
+    virtual void setConfig(std::shared_ptr<const CheckoutConfig> config) = 0;
     [[nodiscard]] virtual std::string payToken() const = 0;
     virtual void setPayToken(std::string token) = 0;
     [[nodiscard]] virtual std::string authToken() const = 0;
@@ -79,7 +79,7 @@ public:
     // The analytics set-up of "Begin Analytics", run with no session value.
     virtual void configureAnalytics() = 0;
 
-    // A new step object of that class.
+    // A new step object of that class; null for a class the checkout does not have (the list goes without).
     [[nodiscard]] virtual StepPtr makeStep(StepKind kind) = 0;
 
     [[nodiscard]] static std::shared_ptr<SessionAccess> current();

@@ -3,35 +3,52 @@
 #include "events/Events.h"
 #include "platform/json/Json.h"
 
+#include <QFile>
+
+#include <filesystem>
+
 namespace molvan {
 
-ApprovedSession approvedSession(const CheckoutCompleteResult& result)
-{
-    return result.approved;
-}
-
-PayloadReadings payloadReadings(const UserCheckoutResult& result)
-{
-    return result.readings;
-}
-
-// The fake answer body: {"payerID": ..., "ecToken": ...}; anything else is a decoding failure.
-Result<std::shared_ptr<const CheckoutCompleteResult>> decodeApprovePaymentAnswer(const QByteArray& body)
-{
-    auto doc = json::Document::parse(body);
-    if (!doc)
-        return std::unexpected(json::toErrorPtr(doc.error()));
-    json::KeyedReader r(*doc, json::Path());
-    auto result = std::make_shared<CheckoutCompleteResult>();
-    result->approved.payerID = r.optional<std::string>("payerID");
-    result->approved.ecToken = r.required<std::string>("ecToken");
-    auto done = r.finish(0);
-    if (!done)
-        return std::unexpected(json::toErrorPtr(done.error()));
-    return result;
-}
-
 namespace test {
+
+std::shared_ptr<const CheckoutCompleteResult> approvedAnswer(std::optional<std::string> payerID,
+                                                             std::optional<std::string> ecToken)
+{
+    json::Value session = json::Value::object();
+    if (payerID)
+        session["buyer"] = {{"userId", *payerID}};
+    if (ecToken)
+        session["cart"] = {{"cartId", *ecToken}, {"paymentId", "PAYID-1"}};
+    const json::Value body = {{"data", {{"approvePayment", session}}}, {"extensions", {{"correlationId", "corr-approve"}}}};
+    auto decoded = json::Document::decode<CheckoutCompleteResult>(body.dump());
+    if (!decoded)
+        throw std::runtime_error(decoded.error()->description());
+    return std::make_shared<const CheckoutCompleteResult>(*decoded);
+}
+
+std::shared_ptr<const UserCheckoutResult> payloadAnswer(bool billingAgreement, bool noInstrument, bool noShipping,
+                                                        std::optional<std::string> correlationID)
+{
+    const auto path = std::filesystem::path(__FILE__).parent_path() / "../models/fixtures/user-checkout-session.json";
+    QFile file(QString::fromStdString(path.string()));
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("fixture missing: " + path.string());
+    json::Value body = json::Value::parse(file.readAll().toStdString());
+    auto& session = body["data"]["checkoutSession"];
+    session["flags"]["isBillingAgreement"] = billingAgreement;
+    if (noInstrument)
+        session.erase("fundingOptions");
+    if (noShipping)
+        session["shippingAddresses"] = json::Value::array();
+    if (correlationID)
+        body["extensions"] = {{"correlationId", *correlationID}};
+    else
+        body["extensions"] = json::Value::object();
+    auto decoded = json::Document::decode<UserCheckoutResult>(body.dump());
+    if (!decoded)
+        throw std::runtime_error(decoded.error()->description());
+    return std::make_shared<const UserCheckoutResult>(*decoded);
+}
 
 namespace {
 

@@ -2,7 +2,9 @@
 
 #include "entry/CorrelationIDs.h"
 #include "lifecycle/SessionAccess.h"
-#include "models/payload/EntryReadings.h"
+#include "entry/ModelReadings.h"
+#include "models/payload/CheckoutCompleteResult.h"
+#include "models/payload/UserCheckoutResult.h"
 #include "weblink/RealtimeLink.h"
 
 #include <map>
@@ -12,16 +14,6 @@
 #include <vector>
 
 namespace molvan {
-
-// Stand-ins for the payload models' records: a test says what the entry reads of them.
-class CheckoutCompleteResult {
-public:
-    ApprovedSession approved;
-};
-class UserCheckoutResult {
-public:
-    PayloadReadings readings;
-};
 
 namespace test {
 
@@ -35,8 +27,8 @@ public:
 
     std::shared_ptr<State> state() override { return nullptr; }
     void reset() override;
-    std::shared_ptr<CheckoutConfig> config() const override { return m_config; }
-    void setConfig(std::shared_ptr<CheckoutConfig> config) override { m_config = std::move(config); }
+    std::shared_ptr<const CheckoutConfig> config() const override { return m_config; }
+    void setConfig(std::shared_ptr<const CheckoutConfig> config) override { m_config = std::move(config); }
     std::string payToken() const override { return m_payToken; }
     void setPayToken(std::string token) override { m_payToken = std::move(token); }
     std::string authToken() const override { return m_authToken; }
@@ -65,13 +57,20 @@ public:
     std::optional<int> m_payMode;
 
 private:
-    std::shared_ptr<CheckoutConfig> m_config;
+    std::shared_ptr<const CheckoutConfig> m_config;
     std::string m_payToken;
     std::optional<platform::TimePoint> m_startupDate;
     bool m_didCancel = false;
     std::shared_ptr<CorrelationIDs> m_ids = std::make_shared<CorrelationIDs>();
     std::vector<std::pair<std::string, SequenceProcessor<State>::Completion>> m_waiting;
 };
+
+// Answers decoded from small JSON texts, as the server would send them.
+std::shared_ptr<const CheckoutCompleteResult> approvedAnswer(std::optional<std::string> payerID,
+                                                             std::optional<std::string> ecToken);
+// A session with one card and one address, adjusted by the flags given.
+std::shared_ptr<const UserCheckoutResult> payloadAnswer(bool billingAgreement, bool noInstrument, bool noShipping,
+                                                        std::optional<std::string> correlationID = std::nullopt);
 
 // A realtime link that records the messages handed to it.
 class FakeRealtimeLink final : public RealtimeLink, public std::enable_shared_from_this<FakeRealtimeLink> {

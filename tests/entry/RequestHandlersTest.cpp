@@ -67,18 +67,11 @@ protected:
     std::vector<std::shared_ptr<const ErrorInfo>> errors;
 };
 
-std::shared_ptr<const UserCheckoutResult> payload(PayloadReadings readings)
-{
-    auto result = std::make_shared<UserCheckoutResult>();
-    result->readings = std::move(readings);
-    return result;
-}
-
 TEST_F(RequestHandlersTest, ServedPayloadFiresOnlyThePayloadThenAnswers)
 {
     test::BusSpy spy;
     bool answered = false;
-    SDK::handlePayloadAnswer(payload({.correlationID = "corr-1"}), "debug-1", [&](SDK::PayloadResult r) {
+    SDK::handlePayloadAnswer(test::payloadAnswer(false, false, false, "corr-1"), "debug-1", [&](SDK::PayloadResult r) {
         EXPECT_TRUE(r);
         EXPECT_EQ(spy.kinds(), std::vector<EventType>{EventType::gqlPayload}); // events come first
         answered = true;
@@ -97,7 +90,7 @@ TEST_F(RequestHandlersTest, UnsupportedPayloadFallsBackWithItsRecordAndStillAnsw
 {
     test::BusSpy spy;
     bool answered = false;
-    SDK::handlePayloadAnswer(payload({.isBillingAgreement = true}), "debug-7", [&](SDK::PayloadResult r) {
+    SDK::handlePayloadAnswer(test::payloadAnswer(true, false, false), "debug-7", [&](SDK::PayloadResult r) {
         EXPECT_TRUE(r);
         answered = true;
     });
@@ -152,7 +145,7 @@ TEST_F(RequestHandlersTest, FinishAnswerFiresTheApprovalEventBeforeAnswering)
         const char* reason; // of the host's one onError, when failing
     };
     const Case cases[] = {
-        {"decodes", QByteArray(R"({"payerID":"P","ecToken":"EC-1"})"), true, nullptr},
+        {"decodes", QByteArray(R"({"data":{"approvePayment":{"buyer":{"userId":"P"},"cart":{"cartId":"EC-1"}}},"extensions":{}})"), true, nullptr},
         {"no body", std::nullopt, false, "unknownError(reason: \"Data missing\")"},
         {"undecodable", QByteArray(R"({"data":{}})"), false, nullptr},
     };
@@ -183,7 +176,7 @@ TEST_F(RequestHandlersTest, PollAnswersTrackTheOutcome)
 {
     bool answered = false;
     auto done = [&](SDK::CompleteResult) { answered = true; };
-    SDK::handlePollAnswer(std::make_shared<const CheckoutCompleteResult>(), done);
+    SDK::handlePollAnswer(test::approvedAnswer("P", "EC-1"), done);
     test::pumpUntil([&] { return answered; });
     auto tracked = tracking->named("payment_outcome");
     ASSERT_EQ(tracked.size(), 1u);

@@ -64,10 +64,7 @@ std::vector<std::string> names(const SDK::ProcessPtr& list)
 
 std::shared_ptr<const CheckoutCompleteResult> approvedResult(std::optional<std::string> payer, std::optional<std::string> ec)
 {
-    auto result = std::make_shared<CheckoutCompleteResult>();
-    result->approved.payerID = std::move(payer);
-    result->approved.ecToken = std::move(ec);
-    return result;
+    return test::approvedAnswer(std::move(payer), std::move(ec));
 }
 
 const std::string firstPartyID = ExtendedConfigVerifier().IDs[2];
@@ -388,7 +385,7 @@ TEST_F(SDKTest, EndOfSessionResetsTheEngineAfterTheDeliveryAndClearsTheRealtimeL
     Checkout::set(makeExtended(host, firstPartyID, link, std::nullopt));
     SDK::setSessionToken("rt-session-token");
     // Another shutdown listener registered after the engine's still sees the configuration.
-    std::shared_ptr<CheckoutConfig> seen;
+    std::shared_ptr<const CheckoutConfig> seen;
     Events::listen(EventType::sdkShutdown, "late listener", EventPlayback::none,
                    [&](const EventTypeData&, const ErrorPtr&) { seen = session->config(); });
     session->held = {"Authenticate"};

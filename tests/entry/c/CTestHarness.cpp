@@ -68,9 +68,8 @@ const char* harness_authenticate(void)
 void harness_approve(const char* payer_id, const char* ec_token, const char* intent)
 {
     g_session->m_intent = intent ? std::optional<std::string>(intent) : std::nullopt;
-    auto result = std::make_shared<CheckoutCompleteResult>();
-    result->approved.payerID = payer_id ? std::optional<std::string>(payer_id) : std::nullopt;
-    result->approved.ecToken = ec_token ? std::optional<std::string>(ec_token) : std::nullopt;
+    auto result = test::approvedAnswer(payer_id ? std::optional<std::string>(payer_id) : std::nullopt,
+                                       ec_token ? std::optional<std::string>(ec_token) : std::nullopt);
     Events::fire(EventTypeData::sdkApprovePayment{.result = result, .error = nullptr});
 }
 

@@ -35,7 +35,7 @@ struct PayloadReadings {
     std::optional<std::string> correlationID;
 };
 
-// Interface only: the payload models define these next to their records.
+// Read from the payload models.
 [[nodiscard]] ApprovedSession approvedSession(const CheckoutCompleteResult& result);
 [[nodiscard]] PayloadReadings payloadReadings(const UserCheckoutResult& result);
 // Decodes a whole approve-payment answer body (the session under "data" then "approvePayment", and
