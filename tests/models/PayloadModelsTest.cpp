@@ -75,6 +75,9 @@ TEST(BuyerModel, DecodingRejections)
         {"e-mail as plain text", R"({"email": "ann@example.test"})", Kind::typeMismatch, "email"},
         {"direction in lower case", R"({"locale": {"directionality": "rtl"}})", Kind::dataCorrupted, "locale.directionality"},
         {"name part as number", R"({"name": {"familyName": 1}})", Kind::typeMismatch, "name.familyName"},
+        {"language as number", R"({"locale": {"language": 1}})", Kind::typeMismatch, "locale.language"},
+        {"locale as text", R"({"locale": "en_US"})", Kind::typeMismatch, "locale"},
+        {"e-mail value as Boolean", R"({"email": {"stringValue": false}})", Kind::typeMismatch, "email.stringValue"},
         {"image link broken", R"({"profileImage": {"url": {"href": []}}})", Kind::typeMismatch, "profileImage.url.href"},
         // Keys are read name, profileImage, userId, locale, email.
         {"read order", R"({"email": 1, "userId": 2, "profileImage": 3})", Kind::typeMismatch, "profileImage"},
@@ -182,8 +185,14 @@ TEST(CompletionModels, ApprovePaymentAnswer)
         {"bad state", R"({"data": {"approvePayment": {"state": "DONE"}}, "extensions": {}})", Kind::dataCorrupted, "data.approvePayment.state"},
     });
 
+    // The session stands directly under "data" here, so an "approvePayment" member is just ignored.
     const auto sessionResult = decodeOk<CheckoutSessionResult>(R"({"data": {"approvePayment": {"state": "X"}}, "extensions": {}})");
     EXPECT_FALSE(sessionResult.payload().state());
+    EXPECT_TRUE(sessionResult.payload().fundingOptions().empty());
+    expectRejected<CheckoutSessionResult>({
+        {"no extensions", R"({"data": {}})", Kind::keyNotFound, "extensions"},
+        {"bad session", R"({"data": {"state": "X"}, "extensions": {}})", Kind::dataCorrupted, "data.state"},
+    });
 }
 
 TEST(CompletionModels, CheckoutStatePoll)
@@ -197,6 +206,23 @@ TEST(CompletionModels, CheckoutStatePoll)
         {"no session", R"({"data": {}})", Kind::keyNotFound, "data.checkoutSession"},
         {"null data", R"({"data": null})", Kind::valueNotFound, "data"},
         {"unknown state", R"({"data": {"checkoutSession": {"state": "approved"}}})", Kind::dataCorrupted, "data.checkoutSession.state"},
+    });
+}
+
+TEST(CompletionModels, CurrencyConversionSentAlone)
+{
+    const auto r = decodeOk<CurrencyConversionResult>(
+        R"({"data": {"updateCurrencyConversionType": {"state": "PAYABLE"}}, "extensions": {"correlationId": "corr-cc"}})");
+    EXPECT_EQ(r.state(), CheckoutState::payable);
+    EXPECT_EQ(r.extensions().correlationID(), "corr-cc");
+    EXPECT_FALSE(decodeOk<CurrencyConversionResult>(R"({"data": {"updateCurrencyConversionType": {}}})").extensions().correlationID());
+
+    expectRejected<CurrencyConversionResult>({
+        {"a whole session instead", R"({"data": {"checkoutSession": {}}, "extensions": {}})", Kind::keyNotFound,
+            "data.updateCurrencyConversionType"},
+        {"null update", R"({"data": {"updateCurrencyConversionType": null}})", Kind::valueNotFound, "data.updateCurrencyConversionType"},
+        {"unknown state", R"({"data": {"updateCurrencyConversionType": {"state": "DONE"}}})", Kind::dataCorrupted,
+            "data.updateCurrencyConversionType.state"},
     });
 }
 

@@ -251,6 +251,8 @@ TEST(AddressModel, ShippingAndPlainAddressesDifferInFullAddress)
         {"name as text", R"({"name": "Ann"})", Kind::typeMismatch, "name"},
         {"flag as text", R"({"isSelected": "yes"})", Kind::typeMismatch, "isSelected"},
         {"id before name", R"({"name": 1, "addressId": 2})", Kind::typeMismatch, "addressId"},
+        {"full name as number", R"({"name": {"fullName": 1}})", Kind::typeMismatch, "name.fullName"},
+        {"full address as number", R"({"fullAddress": 12})", Kind::typeMismatch, "fullAddress"},
     });
 }
 

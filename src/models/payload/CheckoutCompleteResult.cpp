@@ -71,4 +71,23 @@ void CheckoutStateResult::describe(models::TextForm& form) const
     form.field("extensions", m_extensions);
 }
 
+json::Decoded<CurrencyConversionResult> CurrencyConversionResult::decode(const json::Value& value, const json::Path& path)
+{
+    json::KeyedReader in(value, path);
+    CurrencyConversionResult out;
+    {
+        auto data = in.nested("data");
+        auto update = data.nested("updateCurrencyConversionType");
+        out.m_state = update.optional<CheckoutState>("state");
+    }
+    out.m_extensions = in.defaulted<GQLExtensions>("extensions");
+    return in.finish(std::move(out));
+}
+
+void CurrencyConversionResult::describe(models::TextForm& form) const
+{
+    form.field("state", m_state);
+    form.field("extensions", m_extensions);
+}
+
 } // namespace molvan

@@ -89,4 +89,28 @@ private:
     GQLExtensions m_extensions;
 };
 
+// The answer of the currency-conversion mutation sent on its own, which selects only
+// "data"."updateCurrencyConversionType"."state". (The built-in flow carries the conversion inside the
+// approve-payment mutation instead.) Its correlation ID, when there is one, is the conversion's debug ID.
+//
+//   auto r = json::Document::decode<CurrencyConversionResult>(body);
+//   correlation.currencyConversionDebugID = r ? r->extensions().correlationID() : std::nullopt;
+class CurrencyConversionResult {
+public:
+    static constexpr std::string_view typeName = "CurrencyConversionResult";
+
+    [[nodiscard]] const std::optional<CheckoutState>& state() const { return m_state; }
+    // Empty when the answer had none.
+    [[nodiscard]] const GQLExtensions& extensions() const { return m_extensions; }
+
+    friend bool operator==(const CurrencyConversionResult&, const CurrencyConversionResult&) = default;
+
+    [[nodiscard]] static json::Decoded<CurrencyConversionResult> decode(const json::Value& value, const json::Path& path);
+    void describe(models::TextForm& form) const;
+
+private:
+    std::optional<CheckoutState> m_state;
+    GQLExtensions m_extensions;
+};
+
 } // namespace molvan
