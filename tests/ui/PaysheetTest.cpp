@@ -225,6 +225,18 @@ TEST_F(SheetTest, ContainerRowsAreBoundsCheckedAndTappedThroughTheirRow)
     EXPECT_EQ(static_cast<ContainerVM&>(container->viewModel()).cachedCellCount(), cellBefore);
 }
 
+TEST_F(SheetTest, AResetLeavesTheSheetOnScreenIntact)
+{
+    ASSERT_TRUE(host->present(sheet, false));
+    clock.advance(platform::seconds(1));
+    QWidget* transition = ui::subviews(sheet->headerView()).front();
+    Paysheet::dropShared();
+    test::pumpEvents();
+    ASSERT_EQ(ui::subviews(sheet->headerView()).size(), 1u);
+    EXPECT_EQ(ui::subviews(sheet->headerView()).front(), transition);
+    clock.advance(platform::seconds(10)); // its sequence plays on without harm
+}
+
 TEST_F(SheetTest, AnimatedDismissalSlidesThePanelDownFirst)
 {
     ASSERT_TRUE(host->present(sheet, false));

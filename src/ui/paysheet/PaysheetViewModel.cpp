@@ -30,8 +30,8 @@ std::shared_ptr<PaysheetViewModel> PaysheetViewModel::create(std::weak_ptr<Paysh
 
 PaysheetViewModel::~PaysheetViewModel()
 {
-    if (auto registry = m_registry.lock())
-        registry->removeSubscriber(m_key);
+    if (m_registry)
+        m_registry->removeSubscriber(m_key);
 }
 
 } // namespace molvan

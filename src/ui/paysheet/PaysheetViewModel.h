@@ -16,8 +16,9 @@ public:
 };
 
 // The sheet's subscriber to the page registry, under a key of its own (a UUID), so every page change
-// and re-announcement reaches the sheet's changePage. Holds the sheet weakly; removes its subscription
-// when it ends.
+// and re-announcement reaches the sheet's changePage. Holds the sheet weakly and the registry it
+// subscribed to strongly: a reset drops only the shared reference, and the pages (with the widgets the
+// sheet shows) live on until the sheet goes. Removes its subscription when it ends.
 //
 //   auto vm = PaysheetViewModel::create(sheet);
 //   vm->isActivated = true;
@@ -35,7 +36,7 @@ public:
 private:
     std::weak_ptr<PaysheetView> m_view;
     std::string m_key;
-    std::weak_ptr<class Paysheet> m_registry;
+    std::shared_ptr<class Paysheet> m_registry;
 };
 
 } // namespace molvan
