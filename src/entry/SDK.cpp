@@ -1,7 +1,7 @@
 #include "entry/SDK.h"
 
 #include "analytics/Log.h"
-#include "analytics/TrackingService.h"
+#include "lifecycle/TrackingService.h"
 #include "entry/Approval.h"
 #include "entry/ConfigVerifier.h"
 #include "entry/CorrelationIDs.h"

@@ -2,7 +2,7 @@
 // records and the web fallback, in the order the listeners rely on.
 
 #include "analytics/Log.h"
-#include "analytics/TrackingService.h"
+#include "lifecycle/TrackingService.h"
 #include "entry/CorrelationIDs.h"
 #include "entry/PayloadDecision.h"
 #include "entry/SDK.h"
