@@ -1,5 +1,6 @@
 #include "entry/Environment.h"
 
+#include "network/WebHosts.h"
 #include "weblink/WebRoute.h"
 
 #include <mutex>
@@ -210,9 +211,13 @@ bool setCustomURLs(const std::string& webURL, const std::string& apiURL)
     auto api = normalisedCustomURL(apiURL);
     if (!web || !api)
         return false;
-    std::lock_guard lock(g_customMutex);
-    g_customWeb = std::move(*web);
-    g_customAPI = std::move(*api);
+    {
+        std::lock_guard lock(g_customMutex);
+        g_customWeb = *web;
+        g_customAPI = std::move(*api);
+    }
+    // The GraphQL client reads the custom server from its own setting; keep the two one.
+    WebHosts::setCustomWebBaseURL(web->empty() ? QUrl() : QUrl(QString::fromStdString(*web)));
     return true;
 }
 

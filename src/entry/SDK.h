@@ -3,6 +3,7 @@
 #include "entry/CheckoutConfig.h"
 #include "entry/EngineServices.h"
 #include "events/EventTypeData.h"
+#include "platform/json/Json.h"
 #include "lifecycle/SequenceProcessor.h"
 #include "platform/dispatch/Scheduler.h"
 #include "weblink/MessageData.h"
@@ -20,6 +21,16 @@ namespace molvan {
 
 class State;
 class ErrorInfo;
+class CheckoutStateResult;
+
+// What the currency-conversion mutation answers: the session's state after the change and the answer's
+// correlation ID.
+struct CurrencyConversionResult {
+    std::optional<std::string> state;
+    std::optional<std::string> correlationID;
+
+    [[nodiscard]] static json::Decoded<CurrencyConversionResult> decode(const json::Value& value, const json::Path& path);
+};
 
 // The checkout engine: one object for the process that owns the seven step lists, the realtime link's
 // callbacks and the session timer, and turns the bus's end-of-checkout events into the host's callbacks.
@@ -77,17 +88,41 @@ public:
     [[nodiscard]] static int payMode();
     [[nodiscard]] static bool defaultButtonStateIsPayNow() { return payMode() == 1; }
 
-    // The answers of the engine's requests, handled on the main thread: correlation IDs, tracking, bus
-    // events and web-fallback decisions first, then `completion` on a later turn of the main queue.
+    // The engine's GraphQL requests. Each returns at once and sends nothing without a configuration (the
+    // completion then never runs); once sent, its answer is handled on the main thread (correlation IDs,
+    // tracking, bus events and web-fallback decisions), then `completion` runs on a later turn of the main
+    // queue with the result. A custom checkout without its server address fails at once, clearly.
     using PayloadResult = Result<std::shared_ptr<const UserCheckoutResult>>;
     using CompleteResult = Result<std::shared_ptr<const CheckoutCompleteResult>>;
+    using PollResult = Result<std::shared_ptr<const CheckoutStateResult>>;
+    using ConversionResult = Result<CurrencyConversionResult>;
+
+    // The user-and-checkout-session query.
+    static void fetchPayload(const std::string& accessToken, const std::string& payToken,
+                             std::function<void(PayloadResult)> completion);
+    // The one APPROVE_PAYMENT mutation, carrying the buyer's chosen currency conversion when there is one.
+    static void finishCheckout(const std::string& accessToken, const std::string& payToken,
+                               const std::string& selectedPlanId, std::optional<std::string> selectedAddressId,
+                               std::optional<std::string> preferredFundingOptionId,
+                               std::function<void(CompleteResult)> completion);
+    // The conversion alone ("MOLVAN" or "VENDOR"); only a host-registered operation sends it.
+    static void setCurrencyConversion(const std::string& accessToken, const std::string& payToken,
+                                      const std::string& conversion, std::function<void(ConversionResult)> completion);
+    // The checkout-state poll of the web fallback; sent only for a verified extended configuration.
+    static void requestCheckoutComplete(const std::string& authToken, const std::string& payToken,
+                                        std::function<void(PollResult)> completion);
+
     // The user-and-checkout-session answer; `debugId` is the response's debug ID for the fallback records.
     static void handlePayloadAnswer(PayloadResult result, std::optional<std::string> debugId,
                                     std::function<void(PayloadResult)> completion);
     // The approve-payment answer's body, absent after a transport failure.
     static void handleFinishAnswer(std::optional<QByteArray> body, std::function<void(CompleteResult)> completion);
+    static void handleFinishFailure(ErrorPtr error, std::function<void(CompleteResult)> completion);
     // The checkout-state poll's answer.
-    static void handlePollAnswer(CompleteResult result, std::function<void(CompleteResult)> completion);
+    static void handlePollAnswer(PollResult result, std::function<void(PollResult)> completion);
+    // The conversion request's answer; `debugId` goes into the fallback record.
+    static void handleConversionAnswer(ConversionResult result, std::optional<std::string> debugId,
+                                       std::function<void(ConversionResult)> completion);
 
     // Instance side.
     [[nodiscard]] std::shared_ptr<const CheckoutConfig> config() const;

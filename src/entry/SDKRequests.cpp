@@ -2,6 +2,17 @@
 // records and the web fallback, in the order the listeners rely on.
 
 #include "analytics/Log.h"
+#include "entry/Environment.h"
+#include "models/payload/CheckoutCompleteResult.h"
+#include "models/payload/UserCheckoutResult.h"
+#include "network/CheckoutCompleteQuery.h"
+#include "network/CheckoutFinishQuery.h"
+#include "network/CurrencyConversionQuery.h"
+#include "network/Fetch.h"
+#include "network/GraphQLServer.h"
+#include "network/QueryExecutor.h"
+#include "network/RequestError.h"
+#include "network/UserCheckoutQuery.h"
 #include "lifecycle/TrackingService.h"
 #include "entry/CorrelationIDs.h"
 #include "entry/PayloadDecision.h"
@@ -34,6 +45,12 @@ std::shared_ptr<CorrelationIDs> correlationIDs()
 {
     auto session = SessionAccess::current();
     return session ? session->correlationIDs() : nullptr;
+}
+
+void deliverFinishImpl(SDK::CompleteResult result, const std::function<void(SDK::CompleteResult)>& completion);
+void deliverFinish(SDK::CompleteResult result, const std::function<void(SDK::CompleteResult)>& completion)
+{
+    deliverFinishImpl(std::move(result), completion);
 }
 
 // Answers arrive on the network's thread; everything they touch belongs to the main thread.
@@ -92,6 +109,25 @@ void SDK::handleFinishAnswer(std::optional<QByteArray> body, std::function<void(
     onMain([body = std::move(body), completion = std::move(completion)] {
         CompleteResult result = body ? decodeApprovePaymentAnswer(*body)
                                      : CompleteResult(std::unexpected(SDKGeneralErrors::unknownError("Data missing").shared()));
+        if (result)
+            deliverFinish(std::move(result), completion);
+        else
+            handleFinishFailure(result.error(), completion);
+    });
+}
+
+void SDK::handleFinishFailure(ErrorPtr error, std::function<void(CompleteResult)> completion)
+{
+    onMain([error = std::move(error), completion = std::move(completion)] {
+        deliverFinish(std::unexpected(error), completion);
+    });
+}
+
+namespace {
+
+void deliverFinishImpl(SDK::CompleteResult result, const std::function<void(SDK::CompleteResult)>& completion)
+{
+    {
         if (result) {
             Events::fire(EventTypeData::sdkApprovePayment{.result = *result, .error = nullptr});
         } else {
@@ -103,10 +139,12 @@ void SDK::handleFinishAnswer(std::optional<QByteArray> body, std::function<void(
             if (completion)
                 completion(result);
         });
-    });
+    }
 }
 
-void SDK::handlePollAnswer(CompleteResult result, std::function<void(CompleteResult)> completion)
+} // namespace
+
+void SDK::handlePollAnswer(PollResult result, std::function<void(PollResult)> completion)
 {
     onMain([result = std::move(result), completion = std::move(completion)] {
         const auto where = CodeLocation::here("requestCheckoutComplete(authToken:payToken:completion:)");
@@ -122,6 +160,164 @@ void SDK::handlePollAnswer(CompleteResult result, std::function<void(CompleteRes
                 completion(result);
         });
     });
+}
+
+json::Decoded<CurrencyConversionResult> CurrencyConversionResult::decode(const json::Value& value, const json::Path& path)
+{
+    json::KeyedReader r(value, path);
+    CurrencyConversionResult result;
+    result.state = r.nested("data").nested("updateCurrencyConversionType").optional<std::string>("state");
+    result.correlationID = r.nested("extensions").optional<std::string>("correlationId");
+    return r.finish(std::move(result));
+}
+
+void SDK::handleConversionAnswer(ConversionResult result, std::optional<std::string> debugId,
+                                 std::function<void(ConversionResult)> completion)
+{
+    onMain([result = std::move(result), debugId = std::move(debugId), completion = std::move(completion)] {
+        const auto where = CodeLocation::here("setCurrencyConversion(accessToken:payToken:conversion:completion:)");
+        auto ids = correlationIDs();
+        if (!result) {
+            const ErrorPtr& error = result.error();
+            if (ids)
+                ids->currencyConversionDebugID.reset();
+            Events::fire(EventTypeData::gqlPayload{std::unexpected(error)});
+            if (auto tracking = TrackingService::current())
+                tracking->willFallBackToWeb("Currency Conversion", "network error", "error",
+                                            "Error: " + (error ? error->localizedDescription() : std::string()),
+                                            debugId, where);
+            fireWeb(FallbackType::currencyConvertFailure);
+        } else {
+            if (ids)
+                ids->currencyConversionDebugID = result->correlationID;
+            trackOutcome("graphql_payload_received", "succeeded", std::nullopt, std::nullopt, where);
+        }
+        dispatch::mainAsync([completion, result] {
+            if (completion)
+                completion(result);
+        });
+    });
+}
+
+namespace {
+
+std::shared_ptr<const CheckoutConfig> sessionConfig()
+{
+    auto session = SessionAccess::current();
+    return session ? session->config() : nullptr;
+}
+
+ErrorPtr noServerError()
+{
+    return makeError("The custom environment has no server address; nothing was sent", "MolvanCheckout.Environment");
+}
+
+} // namespace
+
+void SDK::fetchPayload(const std::string& accessToken, const std::string& payToken,
+                       std::function<void(PayloadResult)> completion)
+{
+    auto config = sessionConfig();
+    if (!config)
+        return;
+    const auto where = CodeLocation::here("fetchPayload(accessToken:payToken:completion:)");
+    const auto server = GraphQLServer::forEnvironment(config->environment());
+    if (!server.url().isValid()) {
+        handlePayloadAnswer(std::unexpected(noServerError()), std::nullopt, std::move(completion));
+        return;
+    }
+    auto query = std::make_shared<UserCheckoutQuery>(config->clientID(), accessToken, payToken);
+    QueryExecutor::execute<UserCheckoutResult>(query, server,
+        [query, completion = std::move(completion)](std::expected<UserCheckoutResult, RequestError> answer) {
+            PayloadResult result = answer ? PayloadResult(std::make_shared<const UserCheckoutResult>(std::move(*answer)))
+                                          : PayloadResult(std::unexpected(answer.error().shared()));
+            handlePayloadAnswer(std::move(result), query->debugId(), completion);
+        },
+        where);
+}
+
+void SDK::finishCheckout(const std::string& accessToken, const std::string& payToken,
+                         const std::string& selectedPlanId, std::optional<std::string> selectedAddressId,
+                         std::optional<std::string> preferredFundingOptionId,
+                         std::function<void(CompleteResult)> completion)
+{
+    auto config = sessionConfig();
+    if (!config)
+        return;
+    const Environment env = config->environment();
+    const auto endpoint = environment::url(env, "/graphql");
+    if (!endpoint) {
+        // Nowhere to send it: the finishing list must not wait for an answer that never comes.
+        handleFinishFailure(noServerError(), std::move(completion));
+        return;
+    }
+    std::optional<CurrencyConversionQuery> conversion;
+    auto session = SessionAccess::current();
+    if (auto chosen = session ? session->currencyConversion() : std::nullopt)
+        conversion.emplace(config->clientID(), accessToken, payToken, *chosen);
+    const CheckoutFinishQuery finish(config->clientID(), accessToken, payToken, selectedPlanId,
+        std::move(selectedAddressId), std::move(preferredFundingOptionId), std::nullopt, conversion);
+
+    const HTTPHeaders headers = {
+        {HTTPHeader::Accept, "application/json"},
+        {HTTPHeader::ContentType, "application/json"},
+        {HTTPHeader::AuthToken, accessToken},
+        {HTTPHeader::AppName, "molvancheckout-ios"},
+        {HTTPHeader::AppVersion, NetworkQuery::appVersion()},
+        {HTTPHeader::PayToken, payToken},
+        {HTTPHeader::Origin, environment::baseURL(env)},
+    };
+    fetchGraphql(endpoint->toString(QUrl::FullyEncoded).toStdString(), std::nullopt, finish.query(), finish.variables(),
+        headers, dispatch::Queue::global(dispatch::Qos::userInitiated), &dispatch::Queue::main(),
+        [completion = std::move(completion)](std::optional<json::Value>, std::optional<std::string> bytes,
+                                             std::optional<http::HttpResponse>, ErrorPtr) {
+            handleFinishAnswer(bytes ? std::optional<QByteArray>(QByteArray::fromStdString(*bytes)) : std::nullopt,
+                               completion);
+        });
+}
+
+void SDK::setCurrencyConversion(const std::string& accessToken, const std::string& payToken,
+                                const std::string& conversion, std::function<void(ConversionResult)> completion)
+{
+    auto config = sessionConfig();
+    if (!config)
+        return;
+    const auto where = CodeLocation::here("setCurrencyConversion(accessToken:payToken:conversion:completion:)");
+    const auto server = GraphQLServer::forEnvironment(config->environment());
+    if (!server.url().isValid()) {
+        handleConversionAnswer(std::unexpected(noServerError()), std::nullopt, std::move(completion));
+        return;
+    }
+    auto query = std::make_shared<CurrencyConversionQuery>(config->clientID(), accessToken, payToken, conversion);
+    QueryExecutor::execute<CurrencyConversionResult>(query, server,
+        [query, completion = std::move(completion)](std::expected<CurrencyConversionResult, RequestError> answer) {
+            ConversionResult result = answer ? ConversionResult(std::move(*answer))
+                                             : ConversionResult(std::unexpected(answer.error().shared()));
+            handleConversionAnswer(std::move(result), query->debugId(), completion);
+        },
+        where);
+}
+
+void SDK::requestCheckoutComplete(const std::string& authToken, const std::string& payToken,
+                                  std::function<void(PollResult)> completion)
+{
+    auto config = sessionConfig();
+    if (!config || !shared().configVerified())
+        return;
+    const auto where = CodeLocation::here("requestCheckoutComplete(authToken:payToken:completion:)");
+    const auto server = GraphQLServer::forEnvironment(config->environment());
+    if (!server.url().isValid()) {
+        handlePollAnswer(std::unexpected(noServerError()), std::move(completion));
+        return;
+    }
+    auto query = std::make_shared<CheckoutCompleteQuery>(config->clientID(), authToken, payToken);
+    QueryExecutor::execute<CheckoutStateResult>(query, server,
+        [query, completion = std::move(completion)](std::expected<CheckoutStateResult, RequestError> answer) {
+            PollResult result = answer ? PollResult(std::make_shared<const CheckoutStateResult>(std::move(*answer)))
+                                       : PollResult(std::unexpected(answer.error().shared()));
+            handlePollAnswer(std::move(result), completion);
+        },
+        where);
 }
 
 } // namespace molvan

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "network/NetworkQuery.h"
+#include "models/payload/StartupResponses.h"
 
 namespace molvan {
 
@@ -8,6 +9,8 @@ namespace molvan {
 // is known, so its "x-molvan-internal-euat" header goes out empty. Answered by a ClientConfigResponse.
 class ClientConfigQuery final : public NetworkQuery {
 public:
+    using Success = ClientConfigResponse;
+
     ClientConfigQuery(std::string clientID, std::string payToken);
 
     [[nodiscard]] static const std::string& document();

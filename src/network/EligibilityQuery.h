@@ -1,6 +1,7 @@
 #pragma once
 
 #include "network/NetworkQuery.h"
+#include "models/payload/StartupResponses.h"
 
 namespace molvan {
 
@@ -9,6 +10,8 @@ namespace molvan {
 // the "buyerAccessToken" variable are separate arguments. Answered by an EligibilityResponse.
 class EligibilityQuery final : public NetworkQuery {
 public:
+    using Success = EligibilityResponse;
+
     EligibilityQuery(std::string clientID, std::string authToken, std::string payToken, std::string buyerAccessToken,
         std::string nativeAppVersion, std::string fundingSource, std::string currency, std::string buttonSessionID,
         std::string os);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/funding/ModelEnums.h"
 #include "network/HTTPHeaderMap.h"
 #include "network/QueryVariables.h"
 #include "platform/dispatch/Dispatch.h"
@@ -38,6 +39,14 @@ using FetchGraphqlCompletion = std::function<void(std::optional<json::Value> dat
 void fetch(const std::string& url, const std::string& method, std::optional<FetchParameters> parameters,
     std::optional<HTTPHeaders> headers, std::optional<std::string> body, const dispatch::Queue& fetchQueue,
     const dispatch::Queue* completionQueue, FetchCompletion completion);
+
+inline void fetch(const std::string& url, HTTPMethod method, std::optional<FetchParameters> parameters,
+    std::optional<HTTPHeaders> headers, std::optional<std::string> body, const dispatch::Queue& fetchQueue,
+    const dispatch::Queue* completionQueue, FetchCompletion completion)
+{
+    fetch(url, std::string(kHTTPMethodRaw.rawValue(method)), std::move(parameters), std::move(headers), std::move(body),
+        fetchQueue, completionQueue, std::move(completion));
+}
 
 // fetch with "Content-Type: application/json"; completes with the body when it is a JSON object (any
 // other body: no object and no error).

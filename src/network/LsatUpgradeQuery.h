@@ -1,6 +1,7 @@
 #pragma once
 
 #include "network/NetworkQuery.h"
+#include "models/payload/StartupResponses.h"
 
 namespace molvan {
 
@@ -9,6 +10,8 @@ namespace molvan {
 // Answered by an LSATResult.
 class LsatUpgradeQuery final : public NetworkQuery {
 public:
+    using Success = LSATResult;
+
     LsatUpgradeQuery(std::string clientID, std::string authToken, std::string payToken, std::string merchantLsat);
 
     [[nodiscard]] static const std::string& document();

@@ -8,6 +8,7 @@
 #include "platform/http/HttpResponse.h"
 #include "platform/json/Document.h"
 
+#include <concepts>
 #include <expected>
 #include <functional>
 #include <memory>
@@ -52,6 +53,18 @@ public:
                 completion(std::move(*decoded));
             },
             where);
+    }
+
+    // The same, with the operation's own success record.
+    //   QueryExecutor::execute(std::make_shared<EligibilityQuery>(...), server,
+    //       [](std::expected<EligibilityResponse, RequestError> r) { ... });
+    template<typename Q>
+        requires std::derived_from<Q, NetworkQuery> && json::Decodable<typename Q::Success>
+    static void execute(std::shared_ptr<Q> query, const GraphQLServer& server, Completion<typename Q::Success> completion,
+        CodeLocation where = CodeLocation::here())
+    {
+        execute<typename Q::Success>(std::static_pointer_cast<NetworkQuery>(std::move(query)), server,
+            std::move(completion), std::move(where));
     }
 
     // Sends the operation and hands over the 2xx body undecoded.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "network/NetworkQuery.h"
+#include "models/payload/MolvanSessionTokenResponse.h"
 
 namespace molvan {
 
@@ -8,6 +9,8 @@ namespace molvan {
 // "sessionUID" (the constructor's sessionID). Answered by a MolvanSessionTokenResponse.
 class RTDBSessionTokenQuery final : public NetworkQuery {
 public:
+    using Success = MolvanSessionTokenResponse;
+
     RTDBSessionTokenQuery(std::string sessionID, std::string clientID, std::string authToken);
 
     [[nodiscard]] const std::string& sessionTokenQuery() const { return m_sessionTokenQuery; }

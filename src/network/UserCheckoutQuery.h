@@ -1,6 +1,7 @@
 #pragma once
 
 #include "network/NetworkQuery.h"
+#include "models/payload/UserCheckoutResult.h"
 
 namespace molvan {
 
@@ -11,6 +12,8 @@ namespace molvan {
 //   auto query = std::make_shared<UserCheckoutQuery>(config.clientID(), accessToken, payToken);
 class UserCheckoutQuery final : public NetworkQuery {
 public:
+    using Success = UserCheckoutResult;
+
     UserCheckoutQuery(std::string clientID, std::string authToken, std::string payToken);
 
     // The full document (277 lines).

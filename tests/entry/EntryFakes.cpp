@@ -104,6 +104,7 @@ void FakeSession::reset()
     m_didCancel = false;
     m_intent.reset();
     m_payMode.reset();
+    m_conversion.reset();
     m_ids = std::make_shared<CorrelationIDs>();
 }
 

@@ -40,7 +40,7 @@ public:
     std::shared_ptr<CorrelationIDs> correlationIDs() const override { return m_ids; }
     std::optional<std::string> intent() const override { return m_intent; }
     std::optional<int> payMode() const override { return m_payMode; }
-    std::optional<std::string> currencyConversion() const override { return std::nullopt; }
+    std::optional<std::string> currencyConversion() const override { return m_conversion; }
     void configureAnalytics() override { ++analyticsSetups; }
     StepPtr makeStep(StepKind kind) override;
 
@@ -55,6 +55,7 @@ public:
     std::string m_authToken;
     std::optional<std::string> m_intent;
     std::optional<int> m_payMode;
+    std::optional<std::string> m_conversion;
 
 private:
     std::shared_ptr<const CheckoutConfig> m_config;

@@ -3,6 +3,7 @@
 #include "entry/ErrorInfo.h"
 #include "entry/PayloadDecision.h"
 #include "entry/SDK.h"
+#include "models/payload/CheckoutCompleteResult.h"
 #include "events/Events.h"
 #include "support/BusSpy.h"
 #include "support/Pump.h"
@@ -175,8 +176,14 @@ TEST_F(RequestHandlersTest, FinishAnswerFiresTheApprovalEventBeforeAnswering)
 TEST_F(RequestHandlersTest, PollAnswersTrackTheOutcome)
 {
     bool answered = false;
-    auto done = [&](SDK::CompleteResult) { answered = true; };
-    SDK::handlePollAnswer(test::approvedAnswer("P", "EC-1"), done);
+    auto done = [&](SDK::PollResult) { answered = true; };
+    auto approved = json::Document::decode<CheckoutStateResult>(R"({"data":{"checkoutSession":{"state":"APPROVED"}},"extensions":{}})");
+    ASSERT_TRUE(approved);
+    SDK::handlePollAnswer(std::make_shared<const CheckoutStateResult>(*approved), [&](SDK::PollResult r) {
+        ASSERT_TRUE(r);
+        EXPECT_EQ((*r)->state(), CheckoutState::approved);
+        answered = true;
+    });
     test::pumpUntil([&] { return answered; });
     auto tracked = tracking->named("payment_outcome");
     ASSERT_EQ(tracked.size(), 1u);

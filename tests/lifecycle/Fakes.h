@@ -2,9 +2,9 @@
 
 #include "entry/CheckoutConfig.h"
 #include "entry/EngineServices.h"
-#include "network/LifecycleRequests.h"
+#include "lifecycle/LifecycleRequests.h"
 #include "platform/ui/ViewController.h"
-#include "ui/paysheet/SheetServices.h"
+#include "lifecycle/SheetServices.h"
 #include "weblink/WebRoute.h"
 
 #include <functional>

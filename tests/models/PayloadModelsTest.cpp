@@ -81,6 +81,8 @@ TEST(BuyerModel, DecodingRejections)
         {"image link broken", R"({"profileImage": {"url": {"href": []}}})", Kind::typeMismatch, "profileImage.url.href"},
         // Keys are read name, profileImage, userId, locale, email.
         {"read order", R"({"email": 1, "userId": 2, "profileImage": 3})", Kind::typeMismatch, "profileImage"},
+        {"name read first", R"({"profileImage": 1, "name": 2})", Kind::typeMismatch, "name"},
+        {"locale before e-mail", R"({"email": 1, "locale": 2})", Kind::typeMismatch, "locale"},
     });
 }
 

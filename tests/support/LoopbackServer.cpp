@@ -521,7 +521,7 @@ void LoopbackServer::serveScripted(int fd, const ScriptedResponse& response, boo
         keepOpen = false;
     }
     if (response.framing == Framing::chunked) {
-        // In pieces of 16 KiB, the way a server streams a body it makes as it goes.
+        // In slices of 16 KiB, the way a server streams a body it makes as it goes.
         for (std::size_t at = 0; at < body.size(); at += 16 * 1024) {
             if (!writeAll(fd, chunkOf(body.substr(at, 16 * 1024)))) {
                 keepOpen = false;

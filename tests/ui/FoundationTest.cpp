@@ -14,6 +14,7 @@
 #include "ui/foundation/ImageAsset.h"
 #include "ui/foundation/L10n.h"
 #include "ui/foundation/Labels.h"
+#include "ui/foundation/ViewUtilities.h"
 #include "ui/paysheet/Paysheet.h"
 
 #include "support/BusSpy.h"
@@ -225,6 +226,95 @@ TEST(BackActionTest, PresentsOrFiresAndLogsUnknownDestinations)
     EXPECT_EQ(spy.last<EventTypeData::webviewBackButtonTapped>()->destination, "Nowhere");
     Paysheet::dropShared();
     Events::resetForConfiguration();
+}
+
+} // namespace
+
+#include "platform/ui/Layout.h"
+#include "platform/ui/View.h"
+#include "ui/foundation/AspectRatioImageView.h"
+#include "ui/foundation/LogoImageView.h"
+
+namespace {
+
+TEST(ContentViews, DefaultsAndInstallation)
+{
+    PaysheetPage page;
+    QWidget host;
+    ui::setFrame(&host, QRectF(0, 0, 390, 200));
+    auto logo = ui::makeShared<LogoImageView>(image(ImageAsset::molVanLogoBLue), 24);
+    const QString before = logo->id();
+    installContentView(*logo, &host, page);
+    EXPECT_EQ(ui::frame(logo.get()), QRectF(183, 88, 24, 24));
+    EXPECT_NE(logo->id(), before); // the description follows the frame
+    EXPECT_TRUE(logo->id().startsWith("<LogoImageView: 0x"));
+    ContentView& asContent = *logo; // QWidget has an isVisible of its own
+    EXPECT_TRUE(asContent.isVisible());
+    EXPECT_TRUE(logo->fadeOnPageChange());
+    EXPECT_FALSE(logo->isPaysheetRow());
+    logo->setHidden(true);
+    EXPECT_FALSE(asContent.isVisible());
+
+    // An image view by alignment and insets, and a label that keeps its frame.
+    AspectRatioImageView icon(&host);
+    icon.setImage(image(ImageAsset::store));
+    icon.imageAlignment = ImageAlignment::centerX | ImageAlignment::top;
+    icon.insets = QMarginsF(0, 72, 0, 0);
+    ui::setTranslatesAutoresizingMask(&icon, false);
+    ui::Constraint::activate(icon.contentConstraints(&host, page));
+    ui::layoutIfNeeded(&host);
+    EXPECT_EQ(ui::frame(&icon), QRectF(195 - 24, 72, 48, 48));
+    EXPECT_DOUBLE_EQ(icon.desiredHeight(), 48 + 72);
+    ui::Constraint::deactivate(ui::constraintsAffecting(&icon));
+
+    UnconstrainedTextLabel label(&host);
+    ui::setFrame(&label, QRectF(0, 0, 100, 37.5));
+    EXPECT_DOUBLE_EQ(label.desiredHeight(), 37.5);
+    EXPECT_TRUE(label.contentConstraints(&host, page).empty());
+    EXPECT_EQ(label.textFormat(), Qt::PlainText); // outside text never becomes markup
+}
+
+TEST(ContentViews, InsetLabelGrowsByItsInsets)
+{
+    InsetLabel plain;
+    plain.setText("Ship to");
+    InsetLabel inset;
+    inset.setText("Ship to");
+    inset.setContentInsets(QMarginsF(16, 16, 16, 16));
+    EXPECT_EQ(inset.sizeHint(), plain.sizeHint() + QSize(32, 32));
+}
+
+} // namespace
+
+#include "platform/ui/Button.h"
+
+namespace {
+
+TEST(Controls, SwitchReportsOnlyTheUsersChangesAndButtonsKeepTheirLook)
+{
+    ui::Switch toggle;
+    toggle.show();
+    std::vector<bool> changes;
+    QObject::connect(&toggle, &ui::Switch::valueChanged, [&](bool on) { changes.push_back(on); });
+    toggle.setOn(true); // from code: no notice
+    QTest::mouseClick(&toggle, Qt::LeftButton);
+    EXPECT_EQ(changes, std::vector<bool>{false});
+    EXPECT_EQ(toggle.sizeHint(), QSize(51, 31));
+
+    ui::Button button;
+    button.setTitle("Pay Now");
+    const ui::ButtonAppearance look{.background = QColor(0x00, 0x70, 0xBA), .title = Qt::white, .cornerRadius = 24};
+    button.setAppearance(look);
+    EXPECT_EQ(button.appearance(), look);
+    int taps = 0;
+    addAction(&button, [&](QAbstractButton* b) {
+        EXPECT_EQ(b, &button);
+        ++taps;
+    });
+    button.resize(358, 48);
+    button.show();
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_EQ(taps, 1);
 }
 
 } // namespace

@@ -261,3 +261,13 @@ TEST(Animations, BlockAnimationWithDelayAndWithoutAnimation)
 }
 
 } // namespace
+
+TEST(ScreenTest, ThePhoneSizedScreenOfTheTestsAndItsOverrides)
+{
+    ui::Screen::reset();
+    EXPECT_EQ(ui::Screen::bounds(), QRectF(0, 0, 390, 844)); // the offscreen size the test runner asks for
+    ui::Screen::setSize({320, 568});
+    EXPECT_EQ(ui::Screen::bounds().size(), QSizeF(320, 568));
+    ui::Screen::reset();
+    EXPECT_EQ(ui::Screen::safeAreaInsets(), QMarginsF());
+}

@@ -340,3 +340,26 @@ TEST(PaysheetTypes, HeightChangeAndSections)
 }
 
 } // namespace
+
+namespace {
+
+TEST(HeaderBar, TheLastProfileBubbleExtendsTheTouchArea)
+{
+    PaysheetHeaderView header;
+    ui::setFrame(&header, QRectF(0, 0, 390, 60));
+    const auto bubble = [&](QRectF f) {
+        auto* b = new QWidget(&header);
+        ui::setTypeName(b, "ProfileImageBubble");
+        ui::setFrame(b, f);
+        return b;
+    };
+    EXPECT_TRUE(header.pointInside({10, 10}));
+    EXPECT_FALSE(header.pointInside({10, -20}));
+    bubble(QRectF(0, -40, 40, 60));      // reaches 40 points above the bar
+    bubble(QRectF(300, -30, 40, 50));    // the last one counts
+    EXPECT_TRUE(header.pointInside({310, -20}));
+    EXPECT_FALSE(header.pointInside({10, -20}));
+    EXPECT_FALSE(header.pointInside({200, 100}));
+}
+
+} // namespace

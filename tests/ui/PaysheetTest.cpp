@@ -281,13 +281,13 @@ TEST_F(SheetTest, ScreenshotsInLightAndDark)
 
 #include "ui/foundation/BrandedBackgroundConfig.h"
 #include "ui/foundation/BrandedBackgroundView.h"
-#include "ui/paysheet/PaysheetServices.h"
+#include "lifecycle/SheetServices.h"
 
 namespace {
 
 TEST_F(SheetTest, ServicesMakeBrandedSheetsAndReportTheErrorPage)
 {
-    PaysheetServices services;
+    auto& services = *SheetServices::realSheet();
     auto branding = std::make_shared<BrandedBackgroundConfig>();
     branding->brandedBackgroundColor = QColor(Qt::darkGreen);
     auto saved = Paysheet::config().brandedBackgroundConfig;
@@ -311,6 +311,87 @@ TEST_F(SheetTest, ServicesMakeBrandedSheetsAndReportTheErrorPage)
     services.presentPage(startId.toStdString());
     EXPECT_EQ(services.currentPageId(), startId.toStdString());
     EXPECT_EQ(services.undefinedPage()->id(), "UndefinedPage");
+}
+
+} // namespace
+
+#include "lifecycle/steps/startup/InitializeUIStep.h"
+
+namespace {
+
+// The lifecycle's step that puts the sheet on screen, with the sheet's own services behind it.
+TEST_F(SheetTest, TheInitializeUIStepPresentsARealSheet)
+{
+    SheetServices::install(nullptr); // the real sheet
+    State::shared()->setPaysheetViewController(nullptr);
+    State::shared()->setPresentingViewController(host);
+    InitializeUIStep step;
+    bool completed = false;
+    ErrorPtr failure;
+    step.function()(State::shared(), [&](ErrorPtr e) {
+        completed = true;
+        failure = e;
+    });
+    EXPECT_FALSE(completed); // modal: completes when the presentation has finished
+    auto made = std::dynamic_pointer_cast<PaysheetViewController>(State::shared()->paysheetViewController());
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(host->presentedViewController(), made);
+    EXPECT_EQ(Paysheet::shared().currentPage()->id(), startId);
+    clock.advance(platform::seconds(0.9));
+    EXPECT_TRUE(completed);
+    EXPECT_EQ(failure, nullptr);
+    EXPECT_EQ(ui::frame(made->checkoutBackground()).height(), 241.75);
+    host->dismiss(false);
+    State::shared()->setPresentingViewController(nullptr);
+}
+
+} // namespace
+
+#include "platform/notifications/AppNotifications.h"
+
+#include <QTest>
+
+namespace {
+
+TEST_F(SheetTest, TheSheetHearsTheAppResignUntilItGoes)
+{
+    int heard = 0;
+    sheet->onResignToBackground = [&] { ++heard; };
+    platform::AppNotifications::post(platform::AppNotification::willResignActive);
+    platform::AppNotifications::post(platform::AppNotification::didBecomeActive);
+    EXPECT_EQ(heard, 1);
+    State::shared()->setPaysheetViewController(nullptr);
+    sheet.reset();
+    platform::AppNotifications::post(platform::AppNotification::willResignActive); // nothing dangles
+}
+
+TEST_F(SheetTest, OnlyATapOnTheScrimReachesTheBackgroundHandler)
+{
+    ASSERT_TRUE(host->present(sheet, false));
+    clock.advance(platform::seconds(1));
+    int taps = 0;
+    sheet->onBackgroundTap = [&] { ++taps; };
+    QTest::mouseClick(sheet->view(), Qt::LeftButton, {}, QPoint(195, 100)); // the scrim
+    QTest::mouseClick(sheet->view(), Qt::LeftButton, {}, QPoint(195, 800)); // the panel's content
+    EXPECT_EQ(taps, 1);
+}
+
+TEST_F(SheetTest, APageChangeDuringARunningOneRunsItsOwnChainAlongside)
+{
+    ASSERT_TRUE(host->present(sheet, false));
+    clock.advance(platform::seconds(1));
+    Paysheet::shared().addPage(std::make_shared<ShortPage>());
+    test::BusSpy spy({EventType::uiPageWillChange, EventType::uiPageIsChanging, EventType::uiPageDidChange});
+    Paysheet::presentPage("ShortPage");
+    clock.advance(platform::seconds(0.1));
+    Paysheet::presentPage(errorId);
+    clock.advance(platform::seconds(1));
+    EXPECT_EQ(spy.count(EventType::uiPageWillChange), 2u);
+    EXPECT_EQ(spy.count(EventType::uiPageDidChange), 2u);
+    const auto did = spy.all<EventTypeData::uiPageDidChange>();
+    EXPECT_EQ(did.back().newPage->id(), errorId);
+    EXPECT_EQ(ui::subviews(sheet->headerView()).size(), 1u); // the error page's one header view, no pile
+    EXPECT_EQ(sheet->containerView()->numberOfRows(), 0);
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 #include "lifecycle/steps/shutdown/MoveToShutdownPage.h"
 #include "lifecycle/steps/startup/MoveToHomepageStep.h"
 #include "platform/dispatch/Dispatch.h"
-#include "ui/paysheet/SheetServices.h"
+#include "lifecycle/SheetServices.h"
 
 // The four page-moving steps share one file: they differ only in their page, banner and tracking.
 

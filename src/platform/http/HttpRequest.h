@@ -32,7 +32,8 @@ struct HttpRequest {
     // https, or http to loopback (127.0.0.0/8, ::1, localhost); anything else is refused unsent.
     QUrl url;
     HttpHeaders headers;
-    // Absent: no body. Present but empty: a body of zero bytes (Content-Length: 0).
+    // Absent or empty: no bytes after the head (every request but HEAD carries a Content-Length, 0 here,
+    // which is what keeps the stack from sending it twice).
     std::optional<std::string> body;
     // Longest stretch without progress before the request fails as timed out; absent: never.
     std::optional<platform::Duration> timeout = kDefaultTimeout;

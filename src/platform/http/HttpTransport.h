@@ -10,8 +10,8 @@
 namespace molvan::http {
 
 // Handlers of a streamed request (server-sent events and other long answers), all called on the main
-// thread, in this order: onResponse once when the head has arrived, onChunk for each piece of the body as
-// it arrives, onComplete once at the end. The outcome handed to onComplete has no body: it went through
+// thread, in this order: onResponse once when the head has arrived, onChunk with the body's bytes as
+// they arrive, onComplete once at the end. The outcome handed to onComplete has no body: it went through
 // onChunk. Any handler may be empty.
 struct HttpStreamHandlers {
     std::function<void(const HttpResponse&)> onResponse;

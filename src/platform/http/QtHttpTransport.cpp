@@ -161,7 +161,9 @@ void QtHttpTransport::Impl::sendHop(const std::shared_ptr<Transfer>& t)
     const QByteArray verb = bytes(r.method);
     QNetworkAccessManager* nam = manager();
     QNetworkReply* reply = nullptr;
-    if (!isIdempotent(r.method)) {
+    if (r.method == "HEAD") {
+        reply = nam->head(q); // no body either way, so a repeat by the stack cannot mix two answers
+    } else {
         // Sent once, never again behind the caller's back (see OneShotBody), body or not.
         const QByteArray body = r.body ? bytes(*r.body) : QByteArray();
         q.setRawHeader("Content-Length", QByteArray::number(body.size()));
@@ -169,16 +171,7 @@ void QtHttpTransport::Impl::sendHop(const std::shared_ptr<Transfer>& t)
         auto* device = new OneShotBody(body);
         reply = nam->sendCustomRequest(q, verb, device);
         device->setParent(reply);
-    } else if (r.body)
-        reply = nam->sendCustomRequest(q, verb, bytes(*r.body));
-    else if (r.method == "GET")
-        reply = nam->get(q);
-    else if (r.method == "HEAD")
-        reply = nam->head(q);
-    else if (r.method == "DELETE")
-        reply = nam->deleteResource(q);
-    else
-        reply = nam->sendCustomRequest(q, verb);
+    }
 
     t->reply = reply;
     t->redirectPending = false;

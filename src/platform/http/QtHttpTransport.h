@@ -16,12 +16,15 @@ namespace molvan::http {
 //  - redirects (301, 302, 303, 307, 308) followed one hop at a time, each checked by HttpPolicy; a 303,
 //    or a 301/302 after a POST, goes on as a GET without body, 307/308 repeat the request; Authorization
 //    is not carried to another origin; a refused hop fails as redirectRefused with the 3xx as response;
-//  - one request on the wire per call for methods that are not idempotent (POST, PATCH): QtNetwork's
-//    silent resend after a dropped connection is ruled out, the drop is reported as connectionLost
-//    (GET, PUT, DELETE may still be resent by the stack, as HTTP allows);
+//  - one request on the wire per call: QtNetwork's silent resend after a dropped connection is ruled
+//    out (it could repeat a POST the server acted on, or run two answers together), and the drop is
+//    reported as connectionLost; a request that meets a kept-alive connection the server has just
+//    closed fails the same way rather than going again;
 //  - time-outs on inactivity, through the installed scheduler (virtual time in tests);
 //  - bodies capped while they download (the announced length is checked first), never buffered whole
 //    beyond the cap; streamed bodies are handed over and not kept.
+// Known limit of QtNetwork: a chunked answer whose connection closes in the same breath as a chunk may,
+// now and then, be reported complete; a body cut short with a known length is always an error.
 // Destroying it (on the main thread) aborts what is in flight, without calling any handler.
 //
 //   QtHttpTransport transport;

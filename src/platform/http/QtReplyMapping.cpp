@@ -106,15 +106,6 @@ bool isFollowableStatus(int status)
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
-bool isIdempotent(std::string_view method)
-{
-    for (std::string_view m : {"GET", "HEAD", "PUT", "DELETE", "OPTIONS", "TRACE"}) {
-        if (method == m)
-            return true;
-    }
-    return false;
-}
-
 OneShotBody::OneShotBody(QByteArray data, QObject* parent)
     : QIODevice(parent)
     , m_data(std::move(data))

@@ -28,13 +28,11 @@ namespace molvan::http::detail {
 // Status, header fields (names as received) and URL of a reply.
 [[nodiscard]] HttpResponse headOf(QNetworkReply* reply);
 [[nodiscard]] bool isFollowableStatus(int status);
-// GET, HEAD, PUT, DELETE, OPTIONS and TRACE: methods a client may send again when a connection drops.
-[[nodiscard]] bool isIdempotent(std::string_view method);
-
 // A request body QtNetwork can read once only. QtNetwork silently sends a request again when the
-// connection closes before an answer; for a POST the server may have acted on the first copy (an
-// approval, an upload), so such bodies go through this device, which cannot be rewound: the stack then
-// reports the drop instead of sending the request twice.
+// connection closes at an awkward moment, even after part of the answer has been handed over: a POST the
+// server may already have acted on (an approval) would go twice, and a GET or a stream would hand the
+// caller the bytes of two answers run together. Every request but HEAD goes through this device, which
+// cannot be rewound: the stack then reports the drop instead of sending the request again.
 class OneShotBody final : public QIODevice {
 public:
     explicit OneShotBody(QByteArray data, QObject* parent = nullptr);

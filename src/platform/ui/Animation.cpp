@@ -91,13 +91,14 @@ void Animation::finishNow()
 
 void Animation::end(bool finished)
 {
+    // Keep ourselves alive through the cancel (the pending frame may hold the last reference) and the
+    // completion (which may drop the last outside handle).
+    auto keep = shared_from_this();
     m_running = false;
     if (m_pending) {
         m_scheduler->cancel(m_pending);
         m_pending = 0;
     }
-    // Keep ourselves alive through the completion, which may drop the last outside handle.
-    auto keep = shared_from_this();
     auto completion = std::move(m_completion);
     m_step = nullptr;
     if (completion)

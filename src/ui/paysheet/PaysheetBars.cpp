@@ -96,6 +96,17 @@ void PaysheetHeaderView::phase(int which, HeightChange change, bool pageChange, 
     });
 }
 
+bool PaysheetHeaderView::pointInside(const QPointF& point) const
+{
+    QWidget* bubble = nullptr;
+    for (QWidget* w : ui::subviews(this))
+        if (ui::typeName(w) == QStringLiteral("ProfileImageBubble"))
+            bubble = w;
+    if (bubble && ui::frame(bubble).contains(point))
+        return true;
+    return ui::bounds(this).contains(point);
+}
+
 void PaysheetHeaderView::willChangeHeight(HeightChange c, bool p, double d, const AnimationAdder& a, const CompletionAdder&)
 {
     phase(1, c, p, d, a);

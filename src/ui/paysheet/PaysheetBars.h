@@ -27,6 +27,10 @@ public:
     void changingHeight(HeightChange, bool, double, const AnimationAdder&, const CompletionAdder&) override;
     void didChangeHeight(HeightChange, bool, double, const AnimationAdder&, const CompletionAdder&) override;
 
+    // Whether a point (bar coordinates) belongs to the bar: inside it, or inside the last profile bubble
+    // among its subviews, also where the bubble reaches out of the bar.
+    [[nodiscard]] bool pointInside(const QPointF& point) const;
+
 protected:
     bool event(QEvent* event) override;
 

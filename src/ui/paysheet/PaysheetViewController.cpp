@@ -3,13 +3,16 @@
 #include "events/Events.h"
 #include "lifecycle/State.h"
 #include "lifecycle/Transition.h"
+#include "platform/notifications/AppNotifications.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/KeyWindow.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TapGesture.h"
 #include "platform/ui/View.h"
+#include "ui/foundation/BrandedBackgroundView.h"
 #include "ui/foundation/Colors.h"
+#include "ui/foundation/ViewUtilities.h"
 #include "ui/paysheet/Paysheet.h"
 #include "ui/paysheet/PaysheetBars.h"
 #include "ui/paysheet/PaysheetContainerView.h"
@@ -61,11 +64,6 @@ std::function<bool(const ui::ViewController&)>& activeQuery()
     return query;
 }
 
-double topSafeAreaInset()
-{
-    return ui::KeyWindow::rootViewController() ? ui::Screen::safeAreaInsets().top() : 0.0;
-}
-
 double bottomSafeAreaInset()
 {
     return ui::KeyWindow::window() ? ui::Screen::safeAreaInsets().bottom() : 0.0;
@@ -115,7 +113,11 @@ void PaysheetPanelView::paintEvent(QPaintEvent*)
 
 std::shared_ptr<PaysheetViewController> PaysheetViewController::create()
 {
-    return std::make_shared<PaysheetViewController>();
+    auto sheet = std::make_shared<PaysheetViewController>();
+    // The merchant's branding goes in before the view first loads, so viewDidLoad finds it.
+    if (const auto& branding = Paysheet::config().brandedBackgroundConfig)
+        sheet->brandedBackgroundView = ui::makeShared<BrandedBackgroundView>(*branding);
+    return sheet;
 }
 
 PaysheetViewController::PaysheetViewController()
@@ -127,10 +129,15 @@ PaysheetViewController::PaysheetViewController()
     ui::setTranslatesAutoresizingMask(m_panel, false);
     setModalTransitionStyle(TransitionStyle::crossDissolve);
     setViewObjectName(QStringLiteral("PaysheetViewController"));
+    m_resignObserver = platform::AppNotifications::addObserver(resignNotification, [this] {
+        if (onResignToBackground)
+            onResignToBackground();
+    });
 }
 
 PaysheetViewController::~PaysheetViewController()
 {
+    platform::AppNotifications::removeObserver(m_resignObserver);
     if (!isViewLoaded()) {
         // Never placed in a view: still ours.
         delete m_panel.data();
@@ -303,20 +310,25 @@ void PaysheetViewController::fade(const ContentViews& views, double alpha)
             ui::setAlpha(v->contentView(), v->fadeOnPageChange() ? alpha : 1.0);
 }
 
+void PaysheetViewController::swapInNewHeaderFooterViews(FixedLocation location, ContentView& bar, const PaysheetPage& page,
+    const std::function<void()>& done)
+{
+    QWidget* host = bar.contentView();
+    for (QWidget* child : ui::subviews(host)) {
+        ui::Constraint::deactivate(ui::constraintsAffecting(child));
+        ui::removeFromSuperview(child);
+    }
+    for (const auto& v : location == FixedLocation::header ? page.headerViews() : page.footerViews())
+        if (v)
+            installContentView(*v, host, page);
+    if (done)
+        done();
+}
+
 void PaysheetViewController::swapBars(const PaysheetPage& page)
 {
-    for (QWidget* bar : {static_cast<QWidget*>(m_header.data()), static_cast<QWidget*>(m_footer.data())}) {
-        for (QWidget* child : ui::subviews(bar)) {
-            ui::Constraint::deactivate(ui::constraintsAffecting(child));
-            ui::removeFromSuperview(child);
-        }
-    }
-    for (const auto& v : page.headerViews())
-        if (v)
-            installContentView(*v, m_header, page);
-    for (const auto& v : page.footerViews())
-        if (v)
-            installContentView(*v, m_footer, page);
+    swapInNewHeaderFooterViews(FixedLocation::header, *m_header, page);
+    swapInNewHeaderFooterViews(FixedLocation::footer, *m_footer, page);
 }
 
 void PaysheetViewController::changePage(const PaysheetPagePtr& next, const PaysheetPagePtr& previous)

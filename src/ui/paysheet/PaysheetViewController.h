@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -52,6 +53,8 @@ class PaysheetViewController final : public ui::ViewController, public ContentVi
 public:
     MOLVAN_STATIC_IDENTIFIABLE(PaysheetViewController)
 
+    // A new sheet; with a branded background configuration in Paysheet::config(), its
+    // brandedBackgroundView is made from it (the view is not loaded yet).
     [[nodiscard]] static std::shared_ptr<PaysheetViewController> create();
     PaysheetViewController();
     ~PaysheetViewController() override;
@@ -73,6 +76,8 @@ public:
 
     // A tap on the scrim (not on the panel or its content); the cancel question hangs here.
     std::function<void()> onBackgroundTap;
+    // The app is about to resign active (observed from creation to destruction).
+    std::function<void()> onResignToBackground;
 
     // ---- ContentView
     QWidget* contentView() override { return view(); }
@@ -89,6 +94,14 @@ public:
     // Slides the panel and the sections down before the platform's dismissal, when animated and nothing
     // is presented over the sheet.
     void dismiss(bool animated, std::function<void()> completion = {}) override;
+
+    // Empties the bar and installs the page's header (or footer) views into it, then calls `done`.
+    void swapInNewHeaderFooterViews(FixedLocation location, ContentView& bar, const PaysheetPage& page,
+        const std::function<void()>& done = {});
+    [[nodiscard]] static double desiredHeaderFooterHeight(FixedLocation location, ContentView& bar)
+    {
+        return molvan::desiredHeaderFooterHeight(location, bar.contentView());
+    }
 
     // Which controller is the session's sheet (the lifecycle's State by default; tests may replace it).
     static void setActiveSheetQuery(std::function<bool(const ui::ViewController&)> query);
@@ -116,6 +129,7 @@ private:
     ui::ConstraintPtr m_bottomConstraint;
     ui::ConstraintPtr m_footerBottomConstraint;
     double m_previousHeight = 0;
+    std::uint64_t m_resignObserver = 0;
 };
 
 } // namespace molvan

@@ -5,7 +5,7 @@
 #include "lifecycle/Transition.h"
 #include "platform/dispatch/Dispatch.h"
 #include "platform/ui/ViewController.h"
-#include "ui/paysheet/SheetServices.h"
+#include "lifecycle/SheetServices.h"
 
 namespace molvan {
 

@@ -2,9 +2,9 @@
 
 #include "analytics/Log.h"
 #include "lifecycle/TrackingService.h"
-#include "network/LifecycleRequests.h"
+#include "lifecycle/LifecycleRequests.h"
 #include "ui/foundation/BrandedBackgroundCheckoutConfig.h"
-#include "ui/paysheet/SheetServices.h"
+#include "lifecycle/SheetServices.h"
 
 namespace molvan {
 

@@ -4,7 +4,7 @@
 #include "lifecycle/TrackingService.h"
 #include "entry/EngineServices.h"
 #include "events/Events.h"
-#include "network/LifecycleRequests.h"
+#include "lifecycle/LifecycleRequests.h"
 #include "weblink/WebRoute.h"
 
 #include "platform/bundle/BundleInfo.h"

@@ -3,7 +3,7 @@
 #include "analytics/Log.h"
 #include "lifecycle/LifecycleErrors.h"
 #include "platform/ui/ViewController.h"
-#include "ui/paysheet/SheetServices.h"
+#include "lifecycle/SheetServices.h"
 
 namespace molvan {
 

@@ -1,7 +1,7 @@
 #include "lifecycle/steps/startup/LogoutStep.h"
 
 #include "lifecycle/Transition.h"
-#include "ui/paysheet/SheetServices.h"
+#include "lifecycle/SheetServices.h"
 
 #include <iostream>
 

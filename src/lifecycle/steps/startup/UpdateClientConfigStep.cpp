@@ -3,7 +3,7 @@
 #include "analytics/Log.h"
 #include "lifecycle/TrackingService.h"
 #include "events/Events.h"
-#include "network/LifecycleRequests.h"
+#include "lifecycle/LifecycleRequests.h"
 #include "weblink/WebRoute.h"
 
 namespace molvan {

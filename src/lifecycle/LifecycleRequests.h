@@ -16,11 +16,11 @@ namespace molvan {
 // The GraphQL operations and the plain fetch the checkout lifecycle's steps send (the client-config,
 // eligibility, token-upgrade and realtime session-token operations, and the branded background's GET).
 //
-// This is the interface only: the GraphQL client implements it over its `Query` operations and installs
-// it once; until then current() is null and the steps treat a request as not sendable. Tests install a
-// fake. The environment picks the server (sandbox for sandbox, production for live and stage, the
-// custom settings for custom); completions may arrive on any thread, once each, with the response's
-// debug ID when a response arrived. Failures are the client's request errors.
+// current() is the installed implementation, or the one over the GraphQL client (its queries and the
+// plain fetch) when none is installed. Tests install a fake. The environment picks the server (sandbox
+// for sandbox, production for live and stage, the custom settings for custom); completions may arrive on
+// any thread, once each, with the response's debug ID when a response arrived. Failures are the client's
+// request errors.
 //
 //   if (auto requests = LifecycleRequests::current())
 //       requests->updateClientConfig(env, clientID, payToken, [](Result<void> r, auto debugId) { ... });
@@ -67,6 +67,8 @@ public:
 
     [[nodiscard]] static std::shared_ptr<LifecycleRequests> current();
     static void install(std::shared_ptr<LifecycleRequests> requests);
+    // The implementation over the GraphQL client.
+    [[nodiscard]] static std::shared_ptr<LifecycleRequests> graphQL();
 };
 
 } // namespace molvan

@@ -20,8 +20,8 @@ class Paysheet;
 // What the checkout lifecycle's steps ask of the sheet and its page registry (`Paysheet.shared`,
 // `Paysheet.config`, `PaysheetViewController`, the loading pages).
 //
-// This is the interface only: the sheet implements it and installs it once; until then current() is null
-// and the steps skip the sheet work. Tests install a fake.
+// current() is the installed implementation, or the one over the real sheet (`Paysheet`,
+// `PaysheetViewController`) when none is installed. Tests install a fake.
 //
 //   if (auto sheet = SheetServices::current())
 //       sheet->presentPage(loadingPageId<Transition::Shutdown>());
@@ -33,6 +33,7 @@ public:
 
     // ---- the page registry
     // Makes the page registered under `pageId` current before returning; an unknown id changes nothing.
+    // Page ids are the one printer's: "HomePage", loadingPageId<Transition::Start>() ...
     virtual void presentPage(const std::string& pageId) = 0;
     [[nodiscard]] virtual std::string currentPageId() const = 0;
     // The current page and the page that stands for no page, as the page-change events carry them.
@@ -58,6 +59,8 @@ public:
 
     [[nodiscard]] static std::shared_ptr<SheetServices> current();
     static void install(std::shared_ptr<SheetServices> services);
+    // The implementation over the real sheet.
+    [[nodiscard]] static std::shared_ptr<SheetServices> realSheet();
 };
 
 } // namespace molvan

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "platform/ui/FlowLayout.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace molvan::ui {
+
+class Animation;
+
+// A horizontally scrolling collection: items placed by a FlowLayout (which may scale and stack them),
+// cells from a reuse pool, a content offset that scrolls. Setting the offset reports didScroll; an
+// animated scrollToItem ends with didEndScrollingAnimation; a drag with the mouse moves the offset and,
+// on release, settles where the layout's targetContentOffset says, without didEndScrollingAnimation
+// (as the platform does). Scroll animations run on the injectable clock.
+//
+//   ui::CollectionView strip(parent);
+//   strip.setLayout(std::make_shared<MyZoomLayout>());
+//   strip.setDataSource({.numberOfItems = [] { return 4; },
+//       .cellForItem = [](ui::CollectionView& v, int i) { return v.dequeueReusableCell("card", [] { return new Card; }); }});
+//   strip.reloadData();
+//   strip.scrollToItem(2, true);
+class CollectionView : public QWidget {
+    Q_OBJECT
+public:
+    struct DataSource {
+        std::function<int()> numberOfItems;
+        // Configure and return a cell (from dequeueReusableCell) for the item.
+        std::function<QWidget*(CollectionView&, int index)> cellForItem;
+        std::function<void()> didScroll;
+        std::function<void()> didEndScrollingAnimation;
+        // Called on a cell taken back from the pool for another item.
+        std::function<void(QWidget* cell)> prepareForReuse;
+        std::function<void(int index)> didSelectItem;
+    };
+
+    explicit CollectionView(QWidget* parent = nullptr);
+    ~CollectionView() override;
+
+    void setLayout(std::shared_ptr<FlowLayout> layout);
+    [[nodiscard]] const std::shared_ptr<FlowLayout>& flowLayout() const { return m_layout; }
+    void setDataSource(DataSource source) { m_source = std::move(source); }
+
+    void reloadData();
+    [[nodiscard]] int numberOfItems() const { return m_count; }
+
+    // A cell for `reuseIdentifier`: one from the pool (after prepareForReuse) or a new one from `make`.
+    QWidget* dequeueReusableCell(const QString& reuseIdentifier, const std::function<QWidget*()>& make);
+
+    [[nodiscard]] double contentOffset() const { return m_offset; }
+    void setContentOffset(double x, bool animated = false);
+    [[nodiscard]] double maximumContentOffset() const;
+    // Centres the item horizontally (clamped to the content).
+    void scrollToItem(int index, bool animated);
+
+    // The item under a point of this view (unscaled frames), if any.
+    [[nodiscard]] std::optional<int> indexForItem(const QPointF& pointInView) const;
+    // The cell shown for an item, or null when it is not on screen.
+    [[nodiscard]] QWidget* cellForItem(int index) const;
+    [[nodiscard]] std::vector<LayoutAttributes> visibleAttributes() const;
+
+    // Mouse drags (also what tests synthesise).
+    void beginDrag(double x);
+    void dragTo(double x);
+    void endDrag(double x, double velocity = 0);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void applyOffset(double x);
+    void layoutCells();
+    void recycle(int index);
+
+    std::shared_ptr<FlowLayout> m_layout;
+    DataSource m_source;
+    int m_count = 0;
+    double m_offset = 0;
+    std::map<int, QPointer<QWidget>> m_visible;
+    std::map<QString, std::vector<QPointer<QWidget>>> m_pool;
+    std::map<QWidget*, QString> m_reuseIds;
+    std::shared_ptr<Animation> m_scroll;
+    double m_dragStart = 0;
+    double m_dragOffset = 0;
+    double m_pressX = 0;
+    bool m_dragging = false;
+    bool m_moved = false;
+};
+
+} // namespace molvan::ui

@@ -1,0 +1,173 @@
+// The engine's requests as the sandbox server receives them.
+
+#include "EntryFakes.h"
+#include "entry/Config.h"
+#include "entry/ConfigVerifier.h"
+#include "entry/ExtendedConfig.h"
+#include "models/payload/CheckoutCompleteResult.h"
+#include "entry/Environment.h"
+#include "entry/ErrorInfo.h"
+#include "entry/SDK.h"
+#include "events/Events.h"
+#include "core/SandboxServer.h"
+#include "core/SandboxState.h"
+#include "support/BusSpy.h"
+#include "support/Pump.h"
+#include "support/TrackingRecorder.h"
+
+#include <gtest/gtest.h>
+
+namespace molvan {
+namespace {
+
+using sandbox::Json;
+
+std::string header(const Json& entry, const std::string& name)
+{
+    for (const auto& pair : entry["headers"]) {
+        if (pair[0].get<std::string>() == name)
+            return pair[1].get<std::string>();
+    }
+    return "<absent>";
+}
+
+// One sandbox for the suite: stopping one waits out the client's kept-alive connection.
+class WireTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        auto started = sandbox::SandboxServer::start({});
+        ASSERT_TRUE(started) << started.error();
+        server = std::move(*started);
+    }
+    static void TearDownTestSuite() { server.reset(); }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(server);
+        server->state().reset();
+        ASSERT_TRUE(environment::setCustomURLs(server->url(), server->url()));
+        session = test::FakeSession::install();
+        tracking = test::TrackingRecorder::install();
+        SDK::set(Config::make("client-id-1", "EC-WIRE", "https://shop.example/app", "shop", nullptr, nullptr,
+            [this](const std::shared_ptr<const ErrorInfo>& e) { errors.push_back(e); }, Environment::custom));
+    }
+    void TearDown() override
+    {
+        SDK::reset();
+        test::pumpEvents();
+        SessionAccess::install(nullptr);
+        ASSERT_TRUE(environment::setCustomURLs("", ""));
+    }
+
+    static Json requests() { return server->state().requests(); }
+
+    static inline std::unique_ptr<sandbox::SandboxServer> server;
+    std::shared_ptr<test::FakeSession> session;
+    std::shared_ptr<test::TrackingRecorder> tracking;
+    std::vector<std::shared_ptr<const ErrorInfo>> errors;
+};
+
+TEST_F(WireTest, TheApproveRequestCarriesTheSelectionsAndTheConversionInOneMutation)
+{
+    struct Case {
+        const char* label;
+        std::optional<std::string> conversion;
+    };
+    for (const Case c : {Case{"no conversion", std::nullopt}, Case{"vendor", "VENDOR"}, Case{"provider", "MOLVAN"}}) {
+        SCOPED_TRACE(c.label);
+        server->state().clearRequests();
+        session->m_conversion = c.conversion;
+        std::optional<SDK::CompleteResult> answer;
+        SDK::finishCheckout("buyer-access-token", "EC-WIRE", "PLAN-VISA", std::string("ADDR-HOME"), std::nullopt,
+                            [&](SDK::CompleteResult r) { answer = std::move(r); });
+        ASSERT_TRUE(test::pumpUntil([&] { return answer.has_value(); }));
+        EXPECT_TRUE(*answer) << (answer->has_value() ? "" : answer->error()->description());
+
+        const Json recorded = requests();
+        ASSERT_EQ(recorded.size(), 1u); // one request, conversion or not
+        const Json& entry = recorded[0];
+        EXPECT_FALSE(entry.contains("problems")) << entry.dump();
+        EXPECT_EQ(entry["method"], "POST");
+        EXPECT_EQ(entry["path"], "/graphql");
+        EXPECT_EQ(header(entry, "Accept"), "application/json");
+        EXPECT_EQ(header(entry, "Content-Type"), "application/json");
+        EXPECT_EQ(header(entry, "x-molvan-internal-euat"), "buyer-access-token");
+        EXPECT_EQ(header(entry, "molvan-client-context"), "EC-WIRE"); // the pay token, not the client ID
+        EXPECT_EQ(header(entry, "x-app-name"), "molvancheckout-ios");
+        EXPECT_EQ(header(entry, "Origin"), server->url());            // this environment's web origin
+        EXPECT_NE(header(entry, "x-app-version"), "<absent>");
+
+        const Json body = Json::parse(entry["body"].get<std::string>());
+        const std::string query = body["query"];
+        EXPECT_TRUE(query.starts_with("mutation APPROVE_PAYMENT("));
+        const Json& variables = body["variables"];
+        EXPECT_EQ(variables["token"], "EC-WIRE");
+        EXPECT_EQ(variables["selectedPlanId"], "PLAN-VISA");
+        EXPECT_EQ(variables["selectedAddressId"], "ADDR-HOME");
+        EXPECT_FALSE(variables.contains("preferredFundingOptionId"));
+        if (c.conversion) {
+            EXPECT_EQ(variables["conversionType"], *c.conversion);
+            EXPECT_NE(query.find("updateCurrencyConversionType("), std::string::npos);
+        } else {
+            EXPECT_FALSE(variables.contains("conversionType"));
+            EXPECT_EQ(query.find("updateCurrencyConversionType"), std::string::npos);
+        }
+    }
+}
+
+TEST_F(WireTest, ThePayloadQueryReachesTheSandboxAndItsAnswerTheBus)
+{
+    test::BusSpy spy({EventType::gqlPayload, EventType::openWeb, EventType::onError});
+    std::optional<SDK::PayloadResult> answer;
+    SDK::fetchPayload("buyer-access-token", "EC-WIRE", [&](SDK::PayloadResult r) { answer = std::move(r); });
+    ASSERT_TRUE(test::pumpUntil([&] { return answer.has_value(); }));
+    ASSERT_TRUE(*answer);
+    EXPECT_EQ(spy.kinds(), std::vector<EventType>{EventType::gqlPayload});
+    const Json entry = requests().back();
+    EXPECT_EQ(header(entry, "molvan-client-context"), "client-id-1");
+    EXPECT_EQ(Json::parse(entry["body"].get<std::string>())["variables"]["token"], "EC-WIRE");
+    EXPECT_TRUE(session->correlationIDs()->fetchPayloadDebugID.has_value());
+}
+
+TEST_F(WireTest, ACustomCheckoutWithoutItsServerFailsAtOnceAndSendsNothing)
+{
+    ASSERT_TRUE(environment::setCustomURLs("", ""));
+    test::BusSpy spy({EventType::sdkApprovePayment, EventType::openWeb});
+    std::optional<SDK::CompleteResult> finish;
+    SDK::finishCheckout("buyer-access-token", "EC-WIRE", "PLAN-1", std::nullopt, std::nullopt,
+                        [&](SDK::CompleteResult r) { finish = std::move(r); });
+    std::optional<SDK::PayloadResult> payload;
+    SDK::fetchPayload("buyer-access-token", "EC-WIRE", [&](SDK::PayloadResult r) { payload = std::move(r); });
+    ASSERT_TRUE(test::pumpUntil([&] { return finish.has_value() && payload.has_value(); }));
+    EXPECT_FALSE(*finish);
+    EXPECT_FALSE(*payload);
+    EXPECT_TRUE(requests().empty());
+    // The approval event carries the failure (the sheet offers its error dialog) and the payload goes to
+    // the web fallback; the host hears each failure once.
+    EXPECT_EQ(spy.kinds(), (std::vector{EventType::sdkApprovePayment, EventType::openWeb}));
+    EXPECT_EQ(errors.size(), 2u);
+}
+
+TEST_F(WireTest, ThePollIsSentOnlyForAVerifiedConfiguration)
+{
+    bool answered = false;
+    SDK::requestCheckoutComplete("buyer-access-token", "EC-WIRE", [&](SDK::PollResult) { answered = true; });
+    test::pumpEvents();
+    EXPECT_FALSE(answered);
+    EXPECT_TRUE(requests().empty());
+
+    auto extended = std::make_shared<ExtendedConfig>(ExtendedConfigVerifier().IDs[2], std::string("EC-WIRE"), std::nullopt,
+        "shop", nullptr, nullptr, nullptr, Environment::custom);
+    SDK::set(extended);
+    std::optional<SDK::PollResult> poll;
+    SDK::requestCheckoutComplete("buyer-access-token", "EC-WIRE", [&](SDK::PollResult r) { poll = std::move(r); });
+    ASSERT_TRUE(test::pumpUntil([&] { return poll.has_value(); }));
+    ASSERT_TRUE(*poll) << poll->error()->description();
+    EXPECT_TRUE((**poll)->state().has_value());
+    ASSERT_EQ(requests().size(), 1u);
+    EXPECT_EQ(tracking->named("payment_outcome").size(), 1u);
+}
+
+} // namespace
+} // namespace molvan
