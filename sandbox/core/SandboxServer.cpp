@@ -38,6 +38,9 @@ std::expected<std::unique_ptr<SandboxServer>, std::string> SandboxServer::start(
     server->m_host = options.host == "localhost" ? "127.0.0.1" : options.host;
     server->m_state = std::make_unique<SandboxState>(std::move(fixtures), options.defaultFixture);
     server->m_server.set_payload_max_length(16 * 1024 * 1024);
+    // One request per connection ("Connection: close"): a client never reuses a connection the server
+    // is about to drop, and stopping never waits for idle keep-alive connections to time out.
+    server->m_server.set_keep_alive_max_count(1);
     Router router(server->m_server, *server->m_state);
     server->m_modules = builtinModules();
     for (auto& module : server->m_modules)

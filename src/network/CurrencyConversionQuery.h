@@ -1,7 +1,7 @@
 #pragma once
 
 #include "network/NetworkQuery.h"
-#include "network/CurrencyConversionResult.h"
+#include "models/payload/CheckoutCompleteResult.h"
 
 namespace molvan {
 
