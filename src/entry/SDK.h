@@ -3,6 +3,7 @@
 #include "entry/CheckoutConfig.h"
 #include "entry/EngineServices.h"
 #include "events/EventTypeData.h"
+#include "models/payload/CheckoutCompleteResult.h"
 #include "platform/json/Json.h"
 #include "lifecycle/SequenceProcessor.h"
 #include "platform/dispatch/Scheduler.h"
@@ -22,15 +23,6 @@ namespace molvan {
 class State;
 class ErrorInfo;
 class CheckoutStateResult;
-
-// What the currency-conversion mutation answers: the session's state after the change and the answer's
-// correlation ID.
-struct CurrencyConversionResult {
-    std::optional<std::string> state;
-    std::optional<std::string> correlationID;
-
-    [[nodiscard]] static json::Decoded<CurrencyConversionResult> decode(const json::Value& value, const json::Path& path);
-};
 
 // The checkout engine: one object for the process that owns the seven step lists, the realtime link's
 // callbacks and the session timer, and turns the bus's end-of-checkout events into the host's callbacks.

@@ -162,15 +162,6 @@ void SDK::handlePollAnswer(PollResult result, std::function<void(PollResult)> co
     });
 }
 
-json::Decoded<CurrencyConversionResult> CurrencyConversionResult::decode(const json::Value& value, const json::Path& path)
-{
-    json::KeyedReader r(value, path);
-    CurrencyConversionResult result;
-    result.state = r.nested("data").nested("updateCurrencyConversionType").optional<std::string>("state");
-    result.correlationID = r.nested("extensions").optional<std::string>("correlationId");
-    return r.finish(std::move(result));
-}
-
 void SDK::handleConversionAnswer(ConversionResult result, std::optional<std::string> debugId,
                                  std::function<void(ConversionResult)> completion)
 {
@@ -189,7 +180,7 @@ void SDK::handleConversionAnswer(ConversionResult result, std::optional<std::str
             fireWeb(FallbackType::currencyConvertFailure);
         } else {
             if (ids)
-                ids->currencyConversionDebugID = result->correlationID;
+                ids->currencyConversionDebugID = result->extensions().correlationID();
             trackOutcome("graphql_payload_received", "succeeded", std::nullopt, std::nullopt, where);
         }
         dispatch::mainAsync([completion, result] {
