@@ -1,7 +1,9 @@
 #include "entry/Checkout.h"
 
 #include "analytics/Log.h"
-#include "lifecycle/TrackingService.h"
+#include "analytics/Analytics.h"
+#include "analytics/AnalyticsVTRAEvent.h"
+#include "analytics/TrackApp.h"
 #include "entry/ConfigVerifier.h"
 #include "entry/ExtendedConfig.h"
 #include "entry/SDK.h"
@@ -37,14 +39,9 @@ void Checkout::configureWebSocket(const std::shared_ptr<const CheckoutConfig>& c
 
 void Checkout::start(Experience experience)
 {
-    if (auto tracking = TrackingService::current()) {
-        tracking->track(TrackingService::EntryKind::generic, "inapp_xo_triggered", CodeLocation::here(), "success",
-                        std::nullopt, std::nullopt, std::nullopt, std::nullopt);
-        if (experience == Experience::native)
-            tracking->logPageEvent("checkoutMerchant", "zeverovuSDK");
-        else
-            tracking->logPageEvent("trelisjsMerchant", "zeverovuSDK");
-    }
+    TrackApp::inAppCheckoutTriggered(CodeLocation::here());
+    Analytics::log(experience == Experience::native ? AnalyticsVTRAEvent::startCheckout()
+                                                    : AnalyticsVTRAEvent::startTrelisJS());
     SDK::startup();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "entry/Environment.h"
+#include "network/NetworkOperation.h"
 #include "platform/error/Error.h"
 #include "ui/paysheet/PresentationMode.h"
 
@@ -8,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace molvan {
 
@@ -82,6 +84,8 @@ public:
     // Empty when absent.
     [[nodiscard]] virtual ConfigureView configureView() const = 0;
     [[nodiscard]] virtual PresentationMode presentationMode() const = 0;
+    // Operations the configuration adds to the engine's table, after the default ones.
+    [[nodiscard]] virtual std::vector<NetworkOperation> networkOperations() const { return {}; }
 };
 
 } // namespace molvan

@@ -40,6 +40,8 @@ public:
 
     [[nodiscard]] std::shared_ptr<BrandedBackgroundCheckoutConfig> brandedBackgroundCheckoutConfig() const override { return m_branding; }
     void setBrandedBackgroundCheckoutConfig(std::shared_ptr<BrandedBackgroundCheckoutConfig> v) { m_branding = std::move(v); }
+    [[nodiscard]] std::vector<NetworkOperation> networkOperations() const override { return m_networkOperations; }
+    void setNetworkOperations(std::vector<NetworkOperation> v) { m_networkOperations = std::move(v); }
     [[nodiscard]] PresentationMode presentationMode() const override { return m_presentationMode; }
     void setPresentationMode(PresentationMode v) { m_presentationMode = v; }
     [[nodiscard]] const std::shared_ptr<QPBQueryBodyConfig>& quickPayButtonQueryBodyConfig() const { return m_body; }
@@ -57,6 +59,7 @@ public:
 private:
     std::shared_ptr<RealtimeLink> m_firebaseConfig;
     std::shared_ptr<BrandedBackgroundCheckoutConfig> m_branding;
+    std::vector<NetworkOperation> m_networkOperations;
     PresentationMode m_presentationMode = defaultPresentationMode;
     std::shared_ptr<QPBQueryBodyConfig> m_body;
     std::optional<std::string> m_sessionUID;

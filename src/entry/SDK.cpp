@@ -1,7 +1,8 @@
 #include "entry/SDK.h"
 
 #include "analytics/Log.h"
-#include "lifecycle/TrackingService.h"
+#include "analytics/TrackApp.h"
+#include "analytics/TrackError.h"
 #include "entry/Approval.h"
 #include "entry/ConfigVerifier.h"
 #include "entry/CorrelationIDs.h"
@@ -10,6 +11,10 @@
 #include "entry/StateSessionAccess.h"
 #include "events/Events.h"
 #include "lifecycle/SessionAccess.h"
+#include "network/DefaultNetworkOperations.h"
+#include "network/NetworkEngine.h"
+#include "ui/paysheet/Paysheet.h"
+#include "ui/foundation/PaysheetConfig.h"
 #include "entry/ModelReadings.h"
 #include "platform/bundle/BundleInfo.h"
 #include "platform/device/DeviceInfo.h"
@@ -43,13 +48,6 @@ SDK::Process::CallbackPtr postCallback(SDK::Completion completion)
             if (next)
                 next(nullptr);
         });
-}
-
-void track(const std::string& event, std::optional<std::string> outcome, const CodeLocation& where)
-{
-    if (auto tracking = TrackingService::current())
-        tracking->track(TrackingService::EntryKind::generic, event, where, std::move(outcome), std::nullopt,
-                        std::nullopt, std::nullopt, std::nullopt);
 }
 
 bool isLoopback(const QString& host)
@@ -105,6 +103,44 @@ public:
     [[nodiscard]] std::string phoneModel() const override { return SDK::shared().phoneModel(); }
 };
 
+// What the network operations and steps ask of the engine.
+class NetworkEngineImpl final : public NetworkEngine {
+public:
+    [[nodiscard]] Session session() const override
+    {
+        auto access = SessionAccess::current();
+        return access ? access->networkSession() : Session{};
+    }
+    [[nodiscard]] NetworkOperationTable networkOperations() const override { return SDK::shared().networkOperations(); }
+    void fetchPayload(const std::string& accessToken, const std::string& payToken, Outcome outcome) override
+    {
+        SDK::fetchPayload(accessToken, payToken, [outcome = std::move(outcome)](SDK::PayloadResult r) {
+            if (outcome)
+                outcome(r ? nullptr : r.error());
+        });
+    }
+    void finishCheckout(const std::string& accessToken, const std::string& payToken, const std::string& planId,
+        const std::optional<std::string>& addressId, const std::optional<std::string>& fundingOptionId,
+        Outcome outcome) override
+    {
+        SDK::finishCheckout(accessToken, payToken, planId, addressId, fundingOptionId,
+            [outcome = std::move(outcome)](SDK::CompleteResult r) {
+                if (outcome)
+                    outcome(r ? nullptr : r.error());
+            });
+    }
+    void setCurrencyConversion(const std::string& accessToken, const std::string& payToken,
+        const std::string& conversionType, Outcome outcome) override
+    {
+        SDK::setCurrencyConversion(accessToken, payToken, conversionType,
+            [outcome = std::move(outcome)](SDK::ConversionResult r) {
+                if (outcome)
+                    outcome(r ? nullptr : r.error());
+            });
+    }
+    void shutdown() override { SDK::shutdown(false, nullptr); }
+};
+
 } // namespace
 
 SDK& SDK::shared()
@@ -112,6 +148,7 @@ SDK& SDK::shared()
     static SDK* engine = [] {
         auto* sdk = new SDK();
         EngineServices::install(std::make_shared<EngineServicesImpl>());
+        NetworkEngine::install(std::make_shared<NetworkEngineImpl>());
         if (!SessionAccess::current())
             SessionAccess::install(StateSessionAccess::make());
         return sdk;
@@ -149,16 +186,24 @@ void SDK::set(std::shared_ptr<const CheckoutConfig> config)
     session->reset();
     session->setConfig(config);
     session->setPayToken(config ? config->payToken().value_or(std::string()) : std::string());
+    auto extended = std::dynamic_pointer_cast<const ExtendedCheckoutConfig>(config);
+    Paysheet::config().brandedBackgroundConfig = extended ? extended->brandedBackgroundCheckoutConfig() : nullptr;
     sdk.buildLists();
 
-    if (auto extended = std::dynamic_pointer_cast<const ExtendedCheckoutConfig>(config)) {
+    if (extended) {
+        {
+            std::lock_guard lock(sdk.m_operationsMutex);
+            for (auto& operation : extended->networkOperations()) {
+                if (auto it = sdk.m_networkOperations.find(operation.type); it != sdk.m_networkOperations.end())
+                    it->second.push_back(std::move(operation));
+            }
+        }
         if (ExtendedConfigVerifier().verify(*extended)) {
             sdk.m_configVerified = true;
             sdk.adoptConfig(config);
         } else {
             sdk.m_configVerified = false;
-            if (auto tracking = TrackingService::current())
-                tracking->config("Can not verify the app identity for this config", nullptr, true, CodeLocation::here());
+            TrackError::config("Can not verify the app identity for this config", nullptr, true, CodeLocation::here());
         }
     } else if (config) {
         sdk.adoptConfig(config);
@@ -175,10 +220,24 @@ void SDK::reset()
 
 void SDK::resetEngine()
 {
+    {
+        std::lock_guard lock(m_operationsMutex);
+        m_networkOperations.clear();
+    }
     adoptConfig(nullptr);
     m_configVerified = false;
     m_props.reset();
     Events::resetForConfiguration();
+    // Only the shared reference goes: a sheet still on screen keeps its pages until it closes.
+    Paysheet::dropShared();
+    {
+        std::lock_guard lock(m_operationsMutex);
+        for (auto type : {NetworkActionType::Inbound, NetworkActionType::Outbound, NetworkActionType::InboundOutbound,
+                          NetworkActionType::ActionBlock})
+            m_networkOperations[type] = {};
+        m_networkOperations[NetworkActionType::Inbound].push_back(DefaultNetworkOperations::graphQLPayloadOperation());
+        m_networkOperations[NetworkActionType::Outbound].push_back(DefaultNetworkOperations::finishTransactionOperation());
+    }
     // Nothing of one session's realtime link reaches the next: its callbacks and its token go.
     m_closures = RealtimeClosures{};
     m_sessionToken.clear();
@@ -195,7 +254,7 @@ void SDK::adoptConfig(std::shared_ptr<const CheckoutConfig> config)
         return;
     session->setConfig(std::move(config));
     session->configureAnalytics();
-    track("update_client_config", "updated", CodeLocation::here());
+    TrackApp::configUpdated(CodeLocation::here());
 }
 
 std::shared_ptr<const CheckoutConfig> SDK::config() const
@@ -386,7 +445,7 @@ void SDK::shutdown(bool fromWeb, Completion completion)
         return;
     }
     sdk.m_sessionEnding = true;
-    track("inapp_xo_flow_completion", fromWeb ? "from web" : "not web", CodeLocation::here());
+    TrackApp::flowCompleted(fromWeb ? "from web" : "not web", CodeLocation::here());
     dispatch::mainAsync([] { SDK::shared().invalidateTimer(); });
     if (fromWeb)
         finishWebCheckout(std::move(completion));
@@ -455,6 +514,40 @@ void SDK::invalidateTimer()
 bool SDK::hasArmedTimer() const
 {
     return m_expirationTimer && m_expirationTimer->isValid();
+}
+
+// MARK: - Operation table
+
+NetworkOperationTable SDK::networkOperations() const
+{
+    std::lock_guard lock(m_operationsMutex);
+    return m_networkOperations;
+}
+
+bool SDK::performIO(const std::string& actionName, NetworkInputPtr input, const dispatch::Queue& queue,
+                    NetworkOperation::Completion completion)
+{
+    std::optional<NetworkOperation> found;
+    {
+        SDK& sdk = shared();
+        std::lock_guard lock(sdk.m_operationsMutex);
+        auto it = sdk.m_networkOperations.find(NetworkActionType::ActionBlock);
+        if (it == sdk.m_networkOperations.end())
+            return false;
+        for (const auto& operation : it->second) {
+            if (operation.actionName && *operation.actionName == actionName) {
+                found = operation;
+                break;
+            }
+        }
+    }
+    if (!found)
+        return false;
+    queue.async([operation = std::move(*found), input = std::move(input), completion = std::move(completion)] {
+        if (operation.operation)
+            operation.operation(input, completion);
+    });
+    return true;
 }
 
 // MARK: - Realtime link and props

@@ -3,9 +3,9 @@
 #include "entry/CheckoutConfig.h"
 #include "entry/EngineServices.h"
 #include "events/EventTypeData.h"
-#include "models/payload/CheckoutCompleteResult.h"
 #include "platform/json/Json.h"
 #include "lifecycle/SequenceProcessor.h"
+#include "network/NetworkOperation.h"
 #include "platform/dispatch/Scheduler.h"
 #include "weblink/MessageData.h"
 
@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@ namespace molvan {
 class State;
 class ErrorInfo;
 class CheckoutStateResult;
+class CurrencyConversionResult;
 
 // The checkout engine: one object for the process that owns the seven step lists, the realtime link's
 // callbacks and the session timer, and turns the bus's end-of-checkout events into the host's callbacks.
@@ -87,7 +89,7 @@ public:
     using PayloadResult = Result<std::shared_ptr<const UserCheckoutResult>>;
     using CompleteResult = Result<std::shared_ptr<const CheckoutCompleteResult>>;
     using PollResult = Result<std::shared_ptr<const CheckoutStateResult>>;
-    using ConversionResult = Result<CurrencyConversionResult>;
+    using ConversionResult = Result<std::shared_ptr<const CurrencyConversionResult>>;
 
     // The user-and-checkout-session query.
     static void fetchPayload(const std::string& accessToken, const std::string& payToken,
@@ -115,6 +117,16 @@ public:
     // The conversion request's answer; `debugId` goes into the fallback record.
     static void handleConversionAnswer(ConversionResult result, std::optional<std::string> debugId,
                                        std::function<void(ConversionResult)> completion);
+
+    // The operation table: after every reset its four kinds, with "GraphQL Payload" under Inbound and
+    // "GraphQL Finish Transaction" under Outbound; an extended configuration's operations follow them.
+    // Readable from any thread (a copy).
+    [[nodiscard]] NetworkOperationTable networkOperations() const;
+
+    // Runs the first ActionBlock operation named `actionName`, asynchronously on `queue`, with `input` and
+    // `completion`. False (and nothing runs) when there is none.
+    static bool performIO(const std::string& actionName, NetworkInputPtr input, const dispatch::Queue& queue,
+                          NetworkOperation::Completion completion);
 
     // Instance side.
     [[nodiscard]] std::shared_ptr<const CheckoutConfig> config() const;
@@ -187,6 +199,10 @@ private:
     // Errors already handed to the host in this session: one failure is reported once, however many
     // events carry it.
     std::vector<std::weak_ptr<const Error>> m_reportedErrors;
+
+    // Guards the operation table, which performIO may read off the main thread.
+    mutable std::mutex m_operationsMutex;
+    NetworkOperationTable m_networkOperations;
 
     std::optional<std::string> m_userAgent;
     bool m_cachePathBuilt = false;

@@ -13,7 +13,9 @@
 #include "network/QueryExecutor.h"
 #include "network/RequestError.h"
 #include "network/UserCheckoutQuery.h"
-#include "lifecycle/TrackingService.h"
+#include "analytics/Analytics.h"
+#include "analytics/TrackApp.h"
+#include "analytics/TrackingCodes.h"
 #include "entry/CorrelationIDs.h"
 #include "entry/PayloadDecision.h"
 #include "entry/SDK.h"
@@ -28,12 +30,10 @@ namespace molvan {
 
 namespace {
 
-void trackOutcome(const std::string& event, const std::string& outcome, std::optional<std::string> message,
-                  std::optional<std::string> view, const CodeLocation& where)
+void trackOutcome(TrackingEventName event, TrackingOutcome outcome, std::optional<std::string> message,
+                  std::optional<TrackingViewName> view, const CodeLocation& where)
 {
-    if (auto tracking = TrackingService::current())
-        tracking->track(TrackingService::EntryKind::generic, event, where, outcome, std::string("review"),
-                        std::move(message), std::move(view), std::nullopt);
+    Analytics::track(event, where, outcome, TrackingState::review, std::move(message), view);
 }
 
 void fireWeb(FallbackType type)
@@ -76,9 +76,8 @@ void SDK::handlePayloadAnswer(PayloadResult result, std::optional<std::string> d
                 ids->fetchPayloadDebugID.reset();
             Events::fire(EventTypeData::onError{error});
             Events::fire(EventTypeData::gqlPayload{std::unexpected(error)});
-            trackOutcome("graphql_payload_received", "failed", std::nullopt, std::nullopt, where);
-            if (auto tracking = TrackingService::current())
-                tracking->willFallBackToWeb("Fetch Payload", "network error", "error",
+            trackOutcome(TrackingEventName::graphqlPayloadReceived, TrackingOutcome::failed, std::nullopt, std::nullopt, where);
+            TrackApp::willFallBackToWeb("Fetch Payload", "network error", "error",
                                             "Error: " + (error ? error->localizedDescription() : std::string()),
                                             debugId, where);
             fireWeb(FallbackType::userCheckoutFailPayloadService);
@@ -87,10 +86,9 @@ void SDK::handlePayloadAnswer(PayloadResult result, std::optional<std::string> d
             const PayloadReadings readings = value ? payloadReadings(*value) : PayloadReadings{};
             if (ids)
                 ids->fetchPayloadDebugID = readings.correlationID;
-            trackOutcome("graphql_payload_received", "succeeded", std::nullopt, std::nullopt, where);
+            trackOutcome(TrackingEventName::graphqlPayloadReceived, TrackingOutcome::succeeded, std::nullopt, std::nullopt, where);
             if (auto fallback = PayloadDecision::unsupported(readings)) {
-                if (auto tracking = TrackingService::current())
-                    tracking->willFallBackToWeb("Fetch Payload", fallback->reason, "unsupported flow",
+                TrackApp::willFallBackToWeb("Fetch Payload", fallback->reason, "unsupported flow",
                                                 fallback->message, debugId, where);
                 fireWeb(FallbackType::unsupportedFlow);
             } else {
@@ -149,10 +147,11 @@ void SDK::handlePollAnswer(PollResult result, std::function<void(PollResult)> co
     onMain([result = std::move(result), completion = std::move(completion)] {
         const auto where = CodeLocation::here("requestCheckoutComplete(authToken:payToken:completion:)");
         if (result) {
-            trackOutcome("payment_outcome", "success", std::nullopt, std::string("call_to_action_button_view"), where);
+            trackOutcome(TrackingEventName::paymentOutcome, TrackingOutcome::success, std::nullopt, TrackingViewName::callToActionButtonView, where);
         } else {
-            trackOutcome("payment_outcome", "failure", result.error() ? result.error()->localizedDescription() : std::string(),
-                         std::string("call_to_action_button_view"), where);
+            trackOutcome(TrackingEventName::paymentOutcome, TrackingOutcome::failure,
+                         result.error() ? result.error()->localizedDescription() : std::string(),
+                         TrackingViewName::callToActionButtonView, where);
             Events::fire(EventTypeData::onError{result.error()});
         }
         dispatch::mainAsync([completion, result] {
@@ -173,15 +172,14 @@ void SDK::handleConversionAnswer(ConversionResult result, std::optional<std::str
             if (ids)
                 ids->currencyConversionDebugID.reset();
             Events::fire(EventTypeData::gqlPayload{std::unexpected(error)});
-            if (auto tracking = TrackingService::current())
-                tracking->willFallBackToWeb("Currency Conversion", "network error", "error",
+            TrackApp::willFallBackToWeb("Currency Conversion", "network error", "error",
                                             "Error: " + (error ? error->localizedDescription() : std::string()),
                                             debugId, where);
             fireWeb(FallbackType::currencyConvertFailure);
         } else {
             if (ids)
-                ids->currencyConversionDebugID = result->extensions().correlationID();
-            trackOutcome("graphql_payload_received", "succeeded", std::nullopt, std::nullopt, where);
+                ids->currencyConversionDebugID = (*result)->extensions().correlationID();
+            trackOutcome(TrackingEventName::graphqlPayloadReceived, TrackingOutcome::succeeded, std::nullopt, std::nullopt, where);
         }
         dispatch::mainAsync([completion, result] {
             if (completion)
@@ -282,7 +280,7 @@ void SDK::setCurrencyConversion(const std::string& accessToken, const std::strin
     auto query = std::make_shared<CurrencyConversionQuery>(config->clientID(), accessToken, payToken, conversion);
     QueryExecutor::execute<CurrencyConversionResult>(query, server,
         [query, completion = std::move(completion)](std::expected<CurrencyConversionResult, RequestError> answer) {
-            ConversionResult result = answer ? ConversionResult(std::move(*answer))
+            ConversionResult result = answer ? ConversionResult(std::make_shared<const CurrencyConversionResult>(std::move(*answer)))
                                              : ConversionResult(std::unexpected(answer.error().shared()));
             handleConversionAnswer(std::move(result), query->debugId(), completion);
         },

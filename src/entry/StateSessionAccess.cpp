@@ -10,6 +10,7 @@
 #include "lifecycle/steps/shutdown/ResetEnvironmentStep.h"
 #include "lifecycle/steps/shutdown/ShutdownFirebaseStep.h"
 #include "lifecycle/steps/startup/AuthenticateStep.h"
+#include "lifecycle/steps/startup/BeginAnalyticsStep.h"
 #include "lifecycle/steps/startup/ConfigureUIStep.h"
 #include "lifecycle/steps/startup/EligibilityStep.h"
 #include "lifecycle/steps/startup/InitializeFirebaseStep.h"
@@ -18,7 +19,11 @@
 #include "lifecycle/steps/startup/LogoutStep.h"
 #include "lifecycle/steps/startup/MoveToHomepageStep.h"
 #include "lifecycle/steps/startup/UpdateClientConfigStep.h"
+#include "entry/CheckoutConfig.h"
+#include "models/funding/FundingOption.h"
 #include "models/funding/ModelEnums.h"
+#include "models/session/ShippingAddress.h"
+#include "network/NetworkSteps.h"
 
 namespace molvan {
 
@@ -114,9 +119,33 @@ std::optional<std::string> StateSessionAccess::currencyConversion() const
     return std::string(rawValue(*selections->currencyConversion()));
 }
 
+NetworkEngine::Session StateSessionAccess::networkSession() const
+{
+    const auto state = State::shared();
+    NetworkEngine::Session session;
+    if (const auto& config = state->config()) {
+        session.hasConfig = true;
+        session.clientID = config->clientID();
+    }
+    session.payToken = state->payToken();
+    session.authToken = state->authToken();
+    if (const auto& selections = state->mutationState()) {
+        if (const auto& plan = selections->selectedPlan()) {
+            session.hasSelectedPlan = true;
+            session.selectedPlanId = plan->id();
+        }
+        if (const auto& address = selections->selectedAddress())
+            session.selectedAddressId = address->addressID();
+        if (const auto& option = selections->preferredFundingOption())
+            session.preferredFundingOptionId = option->id();
+    }
+    session.conversionType = currencyConversion();
+    return session;
+}
+
 void StateSessionAccess::configureAnalytics()
 {
-    // The analytics set-up belongs to "Begin Analytics", which the checkout does not have yet.
+    BeginAnalyticsStep::configureAnalytics();
 }
 
 SessionAccess::StepPtr StateSessionAccess::makeStep(StepKind kind)
@@ -138,11 +167,9 @@ SessionAccess::StepPtr StateSessionAccess::makeStep(StepKind kind)
     case StepKind::approveWebCheckout: return std::make_shared<ApproveWebCheckoutStep>();
     case StepKind::logout: return std::make_shared<LogoutStep>();
     case StepKind::moveToErrorPage: return std::make_shared<MoveToErrorPageStep>();
-    // Not in the checkout yet: the analytics start and the two network steps.
-    case StepKind::beginAnalytics:
-    case StepKind::inboundNetwork:
-    case StepKind::outboundNetwork:
-        return nullptr;
+    case StepKind::beginAnalytics: return std::make_shared<BeginAnalyticsStep>();
+    case StepKind::inboundNetwork: return std::make_shared<InboundNetworkStep>();
+    case StepKind::outboundNetwork: return std::make_shared<OutboundNetworkStep>();
     }
     return nullptr;
 }

@@ -28,6 +28,7 @@ public:
     std::optional<std::string> intent() const override;
     std::optional<int> payMode() const override;
     std::optional<std::string> currencyConversion() const override;
+    NetworkEngine::Session networkSession() const override;
     void configureAnalytics() override;
     StepPtr makeStep(StepKind kind) override;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lifecycle/SequenceProcessor.h"
+#include "network/NetworkEngine.h"
 #include "platform/dispatch/Scheduler.h"
 
 #include <memory>
@@ -75,6 +76,9 @@ public:
     [[nodiscard]] virtual std::optional<std::string> intent() const = 0;
     [[nodiscard]] virtual std::optional<int> payMode() const = 0;
     [[nodiscard]] virtual std::optional<std::string> currencyConversion() const = 0;
+
+    // What the default network operations read of the session when they run.
+    [[nodiscard]] virtual NetworkEngine::Session networkSession() const = 0;
 
     // The analytics set-up of "Begin Analytics", run with no session value.
     virtual void configureAnalytics() = 0;

@@ -49,9 +49,6 @@ public:
                                    const std::string& message, std::optional<std::string> debugId,
                                    const CodeLocation& where) = 0;
 
-    // Analytics.log: queues one page event (from one screen to another) and sends the pending batch.
-    virtual void logPageEvent(const std::string& from, const std::string& to) { (void)from; (void)to; }
-
     [[nodiscard]] static std::shared_ptr<TrackingService> current();
     static void install(std::shared_ptr<TrackingService> service);
     // The service over the analytics subsystem (TrackError, Analytics, TrackApp).

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "entry/CheckoutConfig.h"
 #include "entry/CorrelationIDs.h"
 #include "lifecycle/SessionAccess.h"
 #include "entry/ModelReadings.h"
@@ -41,6 +42,16 @@ public:
     std::optional<std::string> intent() const override { return m_intent; }
     std::optional<int> payMode() const override { return m_payMode; }
     std::optional<std::string> currencyConversion() const override { return m_conversion; }
+    NetworkEngine::Session networkSession() const override
+    {
+        NetworkEngine::Session session;
+        session.hasConfig = m_config != nullptr;
+        session.clientID = m_config ? m_config->clientID() : std::string();
+        session.payToken = m_payToken;
+        session.authToken = m_authToken;
+        session.conversionType = m_conversion;
+        return session;
+    }
     void configureAnalytics() override { ++analyticsSetups; }
     StepPtr makeStep(StepKind kind) override;
 

@@ -7,7 +7,7 @@
 #include "events/Events.h"
 #include "support/BusSpy.h"
 #include "support/Pump.h"
-#include "support/TrackingRecorder.h"
+#include "support/AnalyticsRecorder.h"
 #include "weblink/WebRoute.h"
 
 #include <gtest/gtest.h>
@@ -52,7 +52,6 @@ protected:
     void SetUp() override
     {
         session = test::FakeSession::install();
-        tracking = test::TrackingRecorder::install();
         SDK::set(Config::make("client", "EC-1", "", "shop", nullptr, nullptr,
             [this](const std::shared_ptr<const ErrorInfo>& e) { errors.push_back(e); }, Environment::sandbox));
     }
@@ -64,7 +63,7 @@ protected:
     }
 
     std::shared_ptr<test::FakeSession> session;
-    std::shared_ptr<test::TrackingRecorder> tracking;
+    test::AnalyticsRecorder tracking;
     std::vector<std::shared_ptr<const ErrorInfo>> errors;
 };
 
@@ -80,11 +79,11 @@ TEST_F(RequestHandlersTest, ServedPayloadFiresOnlyThePayloadThenAnswers)
     EXPECT_FALSE(answered); // always on a later turn
     test::pumpUntil([&] { return answered; });
     EXPECT_EQ(session->correlationIDs()->fetchPayloadDebugID, "corr-1");
-    const auto tracked = tracking->named("graphql_payload_received");
+    const auto tracked = tracking.named("graphql_payload_received");
     ASSERT_EQ(tracked.size(), 1u);
     EXPECT_EQ(tracked[0].outcome, "succeeded");
     EXPECT_EQ(tracked[0].state, "review");
-    EXPECT_TRUE(tracking->withMethod("willFallBackToWeb").empty());
+    EXPECT_TRUE(tracking.named("fallback_to_web_experience").empty());
 }
 
 TEST_F(RequestHandlersTest, UnsupportedPayloadFallsBackWithItsRecordAndStillAnswersSuccess)
@@ -100,12 +99,12 @@ TEST_F(RequestHandlersTest, UnsupportedPayloadFallsBackWithItsRecordAndStillAnsw
     const auto* web = spy.last<EventTypeData::openWeb>();
     ASSERT_TRUE(web && web->route);
     EXPECT_EQ(web->route->fallbackType(), FallbackType::unsupportedFlow);
-    const auto records = tracking->withMethod("willFallBackToWeb");
+    const auto records = tracking.named("fallback_to_web_experience");
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].state, "Fetch Payload");
-    EXPECT_EQ(records[0].reason, "native does not handle Billing agreement");
-    EXPECT_EQ(records[0].category, "unsupported flow");
-    EXPECT_EQ(records[0].message, "Issues: Billing agreement");
+    EXPECT_EQ(records[0].fallbackReason, "native does not handle Billing agreement");
+    EXPECT_EQ(records[0].fallbackCategory, "unsupported flow");
+    EXPECT_EQ(records[0].info, "Issues: Billing agreement");
     EXPECT_EQ(records[0].debugId, "debug-7");
     EXPECT_TRUE(errors.empty());
 }
@@ -125,12 +124,12 @@ TEST_F(RequestHandlersTest, FailedPayloadRequestReportsOnceAndFallsBack)
     EXPECT_EQ(spy.kinds(), (std::vector{EventType::onError, EventType::gqlPayload, EventType::openWeb}));
     EXPECT_EQ(spy.last<EventTypeData::openWeb>()->route->fallbackType(), FallbackType::userCheckoutFailPayloadService);
     EXPECT_EQ(session->correlationIDs()->fetchPayloadDebugID, std::nullopt);
-    EXPECT_EQ(tracking->named("graphql_payload_received")[0].outcome, "failed");
-    const auto records = tracking->withMethod("willFallBackToWeb");
+    EXPECT_EQ(tracking.named("graphql_payload_received")[0].outcome, "failed");
+    const auto records = tracking.named("fallback_to_web_experience");
     ASSERT_EQ(records.size(), 1u);
-    EXPECT_EQ(records[0].reason, "network error");
-    EXPECT_EQ(records[0].category, "error");
-    EXPECT_EQ(records[0].message, "Error: network down");
+    EXPECT_EQ(records[0].fallbackReason, "network error");
+    EXPECT_EQ(records[0].fallbackCategory, "error");
+    EXPECT_EQ(records[0].info, "Error: network down");
 
     // The payload operation reporting the same failure again does not reach the host a second time.
     Events::fire(EventTypeData::onError{failure});
@@ -185,19 +184,19 @@ TEST_F(RequestHandlersTest, PollAnswersTrackTheOutcome)
         answered = true;
     });
     test::pumpUntil([&] { return answered; });
-    auto tracked = tracking->named("payment_outcome");
+    auto tracked = tracking.named("payment_outcome");
     ASSERT_EQ(tracked.size(), 1u);
     EXPECT_EQ(tracked[0].outcome, "success");
-    EXPECT_EQ(tracked[0].firstView, "call_to_action_button_view");
+    EXPECT_EQ(tracked[0].screen, "call_to_action_button_view");
     EXPECT_TRUE(errors.empty());
 
     answered = false;
     SDK::handlePollAnswer(std::unexpected(makeError("timed out")), done);
     test::pumpUntil([&] { return answered; });
-    tracked = tracking->named("payment_outcome");
+    tracked = tracking.named("payment_outcome");
     ASSERT_EQ(tracked.size(), 2u);
     EXPECT_EQ(tracked[1].outcome, "failure");
-    EXPECT_EQ(tracked[1].message, "timed out");
+    EXPECT_EQ(tracked[1].info, "timed out");
     EXPECT_EQ(errors.size(), 1u);
 }
 

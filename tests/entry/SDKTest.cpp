@@ -13,7 +13,7 @@
 #include "support/FakeUrlOpener.h"
 #include "support/LogCapture.h"
 #include "support/Pump.h"
-#include "support/TrackingRecorder.h"
+#include "support/AnalyticsRecorder.h"
 #include "support/VirtualClock.h"
 
 #include <gtest/gtest.h>
@@ -74,7 +74,6 @@ protected:
     void SetUp() override
     {
         session = FakeSession::install();
-        tracking = test::TrackingRecorder::install();
     }
     void TearDown() override
     {
@@ -86,7 +85,7 @@ protected:
     test::VirtualClock clock;
     test::FakeUrlOpener opener;
     std::shared_ptr<FakeSession> session;
-    std::shared_ptr<test::TrackingRecorder> tracking;
+    test::AnalyticsRecorder tracking;
     Host host;
 };
 
@@ -133,8 +132,8 @@ TEST_F(SDKTest, SetStoresTheConfigurationAndRegistersTheFourListeners)
     EXPECT_EQ(session->payToken(), "EC-1");
     EXPECT_FALSE(SDK::shared().configVerified());
     // Once from the reset (no configuration), once for the adopted one.
-    EXPECT_EQ(tracking->named("update_client_config").size(), 2u);
-    EXPECT_EQ(tracking->named("update_client_config")[0].outcome, "updated");
+    EXPECT_EQ(tracking.named("update_client_config").size(), 2u);
+    EXPECT_EQ(tracking.named("update_client_config")[0].outcome, "updated");
 
     auto has = [](EventType kind, const std::string& id) {
         const auto ids = Events::listenerIds(kind);
@@ -156,12 +155,10 @@ TEST_F(SDKTest, UnverifiedExtendedConfigurationIsStoredButNotWired)
     EXPECT_FALSE(SDK::shared().configVerified());
     EXPECT_EQ(session->config(), config);
     EXPECT_EQ(session->payToken(), "EC-9");
-    const auto reports = tracking->withMethod("config");
-    ASSERT_EQ(reports.size(), 1u);
-    EXPECT_EQ(reports[0].message, "Can not verify the app identity for this config");
-    EXPECT_TRUE(reports[0].notifyHost);
+    // Reported, and reported again for the host's developers.
+    EXPECT_EQ(logs.count("Can not verify the app identity for this config"), 2u);
     // Only the reset's "update_client_config": the engine's setter did not run.
-    EXPECT_EQ(tracking->named("update_client_config").size(), 1u);
+    EXPECT_EQ(tracking.named("update_client_config").size(), 1u);
     EXPECT_FALSE(SDK::shared().realtimeClosures().onCancelRTDBMessageClosure);
 }
 
@@ -189,8 +186,9 @@ TEST_F(SDKTest, StartRecordsTheTriggerRunsTheStartupListAndArmsTheTimer)
 {
     Checkout::set(makeConfig(host));
     Checkout::start(Experience::native);
-    EXPECT_EQ(tracking->named("inapp_xo_triggered").size(), 1u);
-    EXPECT_EQ(tracking->named("inapp_xo_triggered")[0].outcome, "success");
+    EXPECT_EQ(tracking.named("inapp_xo_triggered").size(), 1u);
+    EXPECT_EQ(tracking.named("inapp_xo_triggered")[0].outcome, "success");
+    EXPECT_EQ(tracking.pageEvents().size(), 1u);
     EXPECT_EQ(session->ran.size(), 10u);
     EXPECT_TRUE(SDK::shared().hasArmedTimer());
     EXPECT_EQ(session->startupDate(), clock.now());
@@ -255,8 +253,8 @@ TEST_F(SDKTest, CancelAndShutdownRunOncePerSession)
     SDK::error(nullptr);
     EXPECT_EQ(host.cancels, 1);
     EXPECT_EQ(std::count(session->ran.begin(), session->ran.end(), "Shutdown Firebase"), 1);
-    EXPECT_EQ(tracking->named("inapp_xo_flow_completion").size(), 1u);
-    EXPECT_EQ(tracking->named("inapp_xo_flow_completion")[0].outcome, "not web");
+    EXPECT_EQ(tracking.named("inapp_xo_flow_completion").size(), 1u);
+    EXPECT_EQ(tracking.named("inapp_xo_flow_completion")[0].info, "not web");
 }
 
 TEST_F(SDKTest, EverySessionEndInvalidatesTheTimer)
@@ -485,6 +483,90 @@ TEST(SDKIdentityTest, MachineModelAndUserAgent)
     EXPECT_EQ(SDK::shared().userAgent(), "MolvanCheckout/iphone12_1 iOS 13.3/Shop/UndeterminediOSPackage");
     ASSERT_TRUE(SDK::shared().cachePath());
     EXPECT_TRUE(SDK::shared().cachePath()->toLocalFile().endsWith("com.molvan.ixo"));
+}
+
+} // namespace
+} // namespace molvan
+
+namespace molvan {
+namespace {
+
+std::vector<std::string> opNames(const NetworkOperationTable& table, NetworkActionType type)
+{
+    std::vector<std::string> out;
+    if (auto it = table.find(type); it != table.end())
+        for (const auto& op : it->second)
+            out.push_back(op.name);
+    return out;
+}
+
+TEST_F(SDKTest, TheOperationTableHoldsTheDefaultsThenTheConfigurationsOwn)
+{
+    SDK::set(makeConfig(host));
+    auto table = SDK::shared().networkOperations();
+    EXPECT_EQ(table.size(), 4u);
+    EXPECT_EQ(opNames(table, NetworkActionType::Inbound), std::vector<std::string>{"GraphQL Payload"});
+    EXPECT_EQ(opNames(table, NetworkActionType::Outbound), std::vector<std::string>{"GraphQL Finish Transaction"});
+    EXPECT_TRUE(opNames(table, NetworkActionType::InboundOutbound).empty());
+    EXPECT_TRUE(opNames(table, NetworkActionType::ActionBlock).empty());
+
+    auto extended = makeExtended(host, firstPartyID, nullptr, std::nullopt);
+    auto noop = [](NetworkInputPtr, NetworkOperation::Completion) {};
+    extended->setNetworkOperations({
+        NetworkOperation("Send receipt", NetworkActionType::Outbound, std::nullopt, NetworkSynchronicity::asynchronous, noop),
+        NetworkOperation("Lookup", NetworkActionType::ActionBlock, std::nullopt, NetworkSynchronicity::synchronous, noop),
+    });
+    SDK::set(extended);
+    table = SDK::shared().networkOperations();
+    EXPECT_EQ(opNames(table, NetworkActionType::Outbound),
+              (std::vector<std::string>{"GraphQL Finish Transaction", "Send receipt"}));
+    EXPECT_EQ(opNames(table, NetworkActionType::ActionBlock), std::vector<std::string>{"Lookup"});
+
+    // The next configuration starts again from the defaults.
+    SDK::set(makeConfig(host));
+    EXPECT_EQ(opNames(SDK::shared().networkOperations(), NetworkActionType::Outbound),
+              std::vector<std::string>{"GraphQL Finish Transaction"});
+}
+
+TEST_F(SDKTest, PerformIORunsTheFirstActionBlockOperationOfThatName)
+{
+    std::vector<std::string> ran;
+    NetworkInputPtr seenInput;
+    auto op = [&](const std::string& label) {
+        return [&ran, &seenInput, label](NetworkInputPtr input, NetworkOperation::Completion done) {
+            ran.push_back(label);
+            seenInput = input;
+            if (done)
+                done(NetworkOperationResult(NetworkStatus::Success, std::nullopt, 7));
+        };
+    };
+    auto extended = makeExtended(host, firstPartyID, nullptr, std::nullopt);
+    extended->setNetworkOperations({
+        NetworkOperation("inbound", NetworkActionType::Inbound, std::string("lookup"), NetworkSynchronicity::synchronous, op("inbound")),
+        NetworkOperation("first", NetworkActionType::ActionBlock, std::string("lookup"), NetworkSynchronicity::synchronous, op("first")),
+        NetworkOperation("second", NetworkActionType::ActionBlock, std::string("lookup"), NetworkSynchronicity::synchronous, op("second")),
+        NetworkOperation("named", NetworkActionType::ActionBlock, std::nullopt, NetworkSynchronicity::synchronous, op("named")),
+    });
+    SDK::set(extended);
+
+    auto input = std::make_shared<OrderedNetworkInput<int>>(std::initializer_list<int>{1, 2});
+    int completions = 0;
+    ASSERT_TRUE(SDK::performIO("lookup", input, dispatch::Queue::main(), [&](const NetworkResult& r) {
+        EXPECT_EQ(r.code(), 7);
+        ++completions;
+    }));
+    EXPECT_TRUE(ran.empty()); // scheduled, not run inside the call
+    test::pumpEvents();
+    EXPECT_EQ(ran, std::vector<std::string>{"first"});
+    EXPECT_EQ(seenInput, input);
+    EXPECT_EQ(completions, 1);
+
+    // An action-block operation without an action name answers to its name; nothing else matches.
+    EXPECT_TRUE(SDK::performIO("named", nullptr, dispatch::Queue::main(), nullptr));
+    EXPECT_FALSE(SDK::performIO("inbound", nullptr, dispatch::Queue::main(), nullptr));
+    EXPECT_FALSE(SDK::performIO("missing", nullptr, dispatch::Queue::main(), nullptr));
+    test::pumpEvents();
+    EXPECT_EQ(ran, (std::vector<std::string>{"first", "named"}));
 }
 
 } // namespace

@@ -12,8 +12,10 @@
 #include "core/SandboxServer.h"
 #include "core/SandboxState.h"
 #include "support/BusSpy.h"
+#include "support/LogCapture.h"
 #include "support/Pump.h"
-#include "support/TrackingRecorder.h"
+#include "analytics/Log.h"
+#include "support/AnalyticsRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +50,6 @@ protected:
         server->state().reset();
         ASSERT_TRUE(environment::setCustomURLs(server->url(), server->url()));
         session = test::FakeSession::install();
-        tracking = test::TrackingRecorder::install();
         SDK::set(Config::make("client-id-1", "EC-WIRE", "https://shop.example/app", "shop", nullptr, nullptr,
             [this](const std::shared_ptr<const ErrorInfo>& e) { errors.push_back(e); }, Environment::custom));
     }
@@ -64,7 +65,7 @@ protected:
 
     static inline std::unique_ptr<sandbox::SandboxServer> server;
     std::shared_ptr<test::FakeSession> session;
-    std::shared_ptr<test::TrackingRecorder> tracking;
+    test::AnalyticsRecorder tracking;
     std::vector<std::shared_ptr<const ErrorInfo>> errors;
 };
 
@@ -166,7 +167,31 @@ TEST_F(WireTest, ThePollIsSentOnlyForAVerifiedConfiguration)
     ASSERT_TRUE(*poll) << poll->error()->description();
     EXPECT_TRUE((**poll)->state().has_value());
     ASSERT_EQ(requests().size(), 1u);
-    EXPECT_EQ(tracking->named("payment_outcome").size(), 1u);
+    EXPECT_EQ(tracking.named("payment_outcome").size(), 1u);
+}
+
+TEST_F(WireTest, NoAccessTokenReachesTheLogWithEveryGateOpen)
+{
+    test::LogCapture logs;
+    Log::setDebuggingEnabled(true);
+    Log::setLevel(LogLevel::trace);
+    Log::setAudience(LogAudience::firstParty);
+    const std::string secret = "buyer-secret-token-4711";
+    SDK::setSessionToken("realtime-secret-token-0815");
+
+    std::optional<SDK::PayloadResult> payload;
+    SDK::fetchPayload(secret, "EC-WIRE", [&](SDK::PayloadResult r) { payload = std::move(r); });
+    std::optional<SDK::CompleteResult> finish;
+    SDK::finishCheckout(secret, "EC-WIRE", "PLAN-VISA", std::nullopt, std::nullopt,
+                        [&](SDK::CompleteResult r) { finish = std::move(r); });
+    ASSERT_TRUE(test::pumpUntil([&] { return payload.has_value() && finish.has_value(); }));
+    Events::fire(EventTypeData::onError{makeError("boom")});
+    SDK::reset();
+    Log::restoreDefaults();
+
+    EXPECT_FALSE(logs.all().empty());
+    EXPECT_EQ(logs.all().find(secret), std::string::npos);
+    EXPECT_EQ(logs.all().find("realtime-secret-token-0815"), std::string::npos);
 }
 
 } // namespace
