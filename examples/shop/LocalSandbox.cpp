@@ -30,11 +30,21 @@ LocalSandbox::~LocalSandbox()
         m_server->stop();
 }
 
-long LocalSandbox::requestCount() const
+std::vector<std::string> LocalSandbox::requestSummary() const
 {
+    std::vector<std::string> lines;
     if (!m_server)
-        return -1;
-    return static_cast<long>(m_server->state().requests().size());
+        return lines;
+    for (const auto& entry : m_server->state().requests()) {
+        std::string line = entry.value("method", std::string()) + " " + entry.value("path", std::string());
+        const std::string operation = entry.value("operation", std::string());
+        if (!operation.empty())
+            line += " " + operation;
+        if (entry.contains("status") && entry["status"].is_number_integer())
+            line += " -> " + std::to_string(entry["status"].get<int>());
+        lines.push_back(std::move(line));
+    }
+    return lines;
 }
 
 } // namespace shop

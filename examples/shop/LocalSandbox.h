@@ -3,6 +3,7 @@
 #include <expected>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace molvan::sandbox {
 class SandboxServer;
@@ -31,8 +32,9 @@ public:
     // Scheme, host and port, no trailing "/".
     [[nodiscard]] const std::string& url() const { return m_url; }
     [[nodiscard]] bool inProcess() const { return m_server != nullptr; }
-    // How many requests the in-process sandbox has seen; -1 for an external one.
-    [[nodiscard]] long requestCount() const;
+    // What the in-process sandbox was asked, in order: "POST /graphql APPROVE_PAYMENT -> 200". Empty for
+    // an external sandbox (ask it at /__sandbox/requests).
+    [[nodiscard]] std::vector<std::string> requestSummary() const;
 
 private:
     LocalSandbox() = default;

@@ -98,7 +98,16 @@ int main(int argc, char** argv)
     if (!ok || seconds <= 0)
         seconds = 60;
     shop::ScriptedBuyer buyer(&window, &checkout, QDir(folder), seconds);
-    QObject::connect(&buyer, &shop::ScriptedBuyer::done, &app, [](int code) { QApplication::exit(code); });
+    QObject::connect(&buyer, &shop::ScriptedBuyer::done, &app, [&](int code) {
+        const auto requests = (*sandbox)->requestSummary();
+        if (!requests.empty()) {
+            std::printf("molvan-shop: the sandbox answered:\n");
+            for (const std::string& line : requests)
+                std::printf("  %s\n", line.c_str());
+        }
+        std::fflush(stdout);
+        QApplication::exit(code);
+    });
     buyer.start();
     return QApplication::exec();
 }
