@@ -4,6 +4,8 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -17,6 +19,17 @@ void Exchange::note(const std::string& key, Json value)
         state.amendRecord(*m_recordIndex, [&](Json& entry) { entry[key] = std::move(value); });
 }
 
+std::vector<std::string> Exchange::headerValues(const std::string& name) const
+{
+    std::vector<std::string> values;
+    for (const auto& [field, value] : m_headers)
+        if (field.size() == name.size()
+            && std::equal(field.begin(), field.end(), name.begin(),
+                [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b)); }))
+            values.push_back(value);
+    return values;
+}
+
 void Exchange::json(int status, const Json& body)
 {
     response.status = status;
@@ -25,7 +38,19 @@ void Exchange::json(int status, const Json& body)
 
 namespace {
 
-Json logEntry(const httplib::Request& req, const std::string& operation)
+// The header fields as sent when the raw head was read, else as parsed (empty values lost).
+RawHeadCapture::HeaderList headersOf(const httplib::Request& req, SandboxState& state)
+{
+    if (auto head = state.rawHeads().take(req.remote_port))
+        return RawHeadCapture::headerLines(*head);
+    RawHeadCapture::HeaderList parsed;
+    for (const auto& [name, value] : req.headers)
+        if (name != "REMOTE_ADDR" && name != "REMOTE_PORT" && name != "LOCAL_ADDR" && name != "LOCAL_PORT")
+            parsed.emplace_back(name, value);
+    return parsed;
+}
+
+Json logEntry(const httplib::Request& req, const std::string& operation, const RawHeadCapture::HeaderList& fields)
 {
     Json entry = Json::object();
     entry["method"] = req.method;
@@ -34,13 +59,10 @@ Json logEntry(const httplib::Request& req, const std::string& operation)
     for (const auto& [name, value] : req.params)
         params[name] = value;
     entry["params"] = params;
-    // Header names exactly as the client spelt them; httplib keeps them, ordered by name.
+    // Header names exactly as the client spelt them, in the order sent.
     Json headers = Json::array();
-    for (const auto& [name, value] : req.headers) {
-        if (name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR" || name == "LOCAL_PORT")
-            continue;
+    for (const auto& [name, value] : fields)
         headers.push_back(Json::array({name, value}));
-    }
     entry["headers"] = headers;
     entry["body"] = req.body;
     Json parsed = Json::parse(req.body, nullptr, false);
@@ -86,14 +108,15 @@ httplib::Server::Handler Router::wrap(Handler handler, RouteOptions options)
     // The router is gone once the routes are registered; the handlers keep only the shared state.
     return [&state = m_state, handler = std::move(handler), options = std::move(options)](
                const httplib::Request& req, httplib::Response& res) {
+        RawHeadCapture::HeaderList fields = headersOf(req, state);
         if (!options.recorded) {
-            Exchange ex(req, res, state, std::nullopt);
+            Exchange ex(req, res, state, std::nullopt, std::move(fields));
             handler(ex);
             return;
         }
         const std::string operation = options.operationOf ? options.operationOf(req) : std::string();
-        const std::size_t index = state.record(logEntry(req, operation));
-        Exchange ex(req, res, state, index);
+        const std::size_t index = state.record(logEntry(req, operation, fields));
+        Exchange ex(req, res, state, index, std::move(fields));
         const std::optional<Fault> fault = state.takeFault(req.path, operation);
         if (fault) {
             ex.note("fault", fault->toJson());

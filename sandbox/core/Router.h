@@ -16,17 +16,24 @@ namespace molvan::sandbox {
 class Exchange {
 public:
     Exchange(const httplib::Request& request, httplib::Response& response, SandboxState& state,
-        std::optional<std::size_t> recordIndex)
+        std::optional<std::size_t> recordIndex, RawHeadCapture::HeaderList headers)
         : request(request)
         , response(response)
         , state(state)
         , m_recordIndex(recordIndex)
+        , m_headers(std::move(headers))
     {
     }
 
     const httplib::Request& request;
     httplib::Response& response;
     SandboxState& state;
+
+    // The request's header fields as the client sent them: names in their case, in order, empty values
+    // kept (the parsed request has no empty ones).
+    [[nodiscard]] const RawHeadCapture::HeaderList& headers() const { return m_headers; }
+    // The values of a header, its name matched ignoring case as HTTP does.
+    [[nodiscard]] std::vector<std::string> headerValues(const std::string& name) const;
 
     // Adds a member to this request's log entry (no-op on unrecorded routes), e.g. the problems found.
     void note(const std::string& key, Json value);
@@ -35,6 +42,7 @@ public:
 
 private:
     std::optional<std::size_t> m_recordIndex;
+    RawHeadCapture::HeaderList m_headers;
 };
 
 using Handler = std::function<void(Exchange&)>;

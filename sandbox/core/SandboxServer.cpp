@@ -1,5 +1,6 @@
 #include "core/SandboxServer.h"
 
+#include <algorithm>
 #include <csignal>
 
 namespace molvan::sandbox {
@@ -41,6 +42,10 @@ std::expected<std::unique_ptr<SandboxServer>, std::string> SandboxServer::start(
     // One request per connection ("Connection: close"): a client never reuses a connection the server
     // is about to drop, and stopping never waits for idle keep-alive connections to time out.
     server->m_server.set_keep_alive_max_count(1);
+    // Read each connection's head as sent before the parser drops its empty header values.
+    server->m_server.new_task_queue = [state = server->m_state.get()] {
+        return state->rawHeads().makeTaskQueue(std::max(8u, std::thread::hardware_concurrency()));
+    };
     Router router(server->m_server, *server->m_state);
     server->m_modules = builtinModules();
     for (auto& module : server->m_modules)
@@ -60,6 +65,7 @@ std::expected<std::unique_ptr<SandboxServer>, std::string> SandboxServer::start(
             return std::unexpected("cannot bind to " + server->m_host + ":" + std::to_string(options.port));
         server->m_port = options.port;
     }
+    server->m_state->rawHeads().setServerPort(server->m_port);
     server->m_thread = std::thread([s = server.get()] {
         s->m_server.listen_after_bind();
         s->m_loopEnded = true;

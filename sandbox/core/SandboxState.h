@@ -3,6 +3,7 @@
 #include "core/Fault.h"
 #include "core/FixtureStore.h"
 #include "core/Json.h"
+#include "core/RawHeadCapture.h"
 
 #include <cstdint>
 #include <functional>
@@ -54,6 +55,9 @@ public:
     // A fresh number for debug and correlation IDs.
     [[nodiscard]] std::uint64_t nextSerial();
 
+    // The request heads as clients sent them (see RawHeadCapture).
+    [[nodiscard]] RawHeadCapture& rawHeads() { return m_rawHeads; }
+
     // Back to the state after start: no requests, faults or checkouts, the first default fixture.
     void reset();
 
@@ -61,6 +65,7 @@ private:
     [[nodiscard]] const Fixture& fixtureForLocked(const std::string& payToken) const;
 
     FixtureStore m_fixtures;
+    RawHeadCapture m_rawHeads;
     const std::string m_initialDefault;
     mutable std::mutex m_mutex;
     std::string m_default;

@@ -41,23 +41,12 @@ std::vector<Declared> declaredVariables(const std::string& document)
     return out;
 }
 
-// Case-insensitive lookup, as HTTP names go; the log keeps the client's own spelling for tests that
-// want the exact case.
-std::vector<std::string> headerValues(const httplib::Request& req, const std::string& name)
-{
-    std::vector<std::string> values;
-    auto range = req.headers.equal_range(name);
-    for (auto it = range.first; it != range.second; ++it)
-        values.push_back(it->second);
-    return values;
-}
-
 enum class Expect { exactly, nonEmpty, present };
 
-void checkHeader(const httplib::Request& req, const std::string& name, Expect expect, const std::string& value,
+void checkHeader(const Exchange& ex, const std::string& name, Expect expect, const std::string& value,
     std::vector<std::string>& problems)
 {
-    auto values = headerValues(req, name);
+    auto values = ex.headerValues(name);
     if (values.empty()) {
         problems.push_back("missing header " + name);
         return;
@@ -160,24 +149,20 @@ void GraphqlModule::registerRoutes(Router& router)
         }
 
         // The seven headers every operation must carry.
-        checkHeader(ex.request, "Accept", Expect::exactly, "application/json", problems);
-        checkHeader(ex.request, "Content-Type", Expect::exactly, "application/json", problems);
-        checkHeader(ex.request, "x-app-name", Expect::exactly, "molvancheckout-ios", problems);
-        checkHeader(ex.request, "x-app-version", Expect::nonEmpty, {}, problems);
-        checkHeader(ex.request, "Origin", Expect::nonEmpty, {}, problems);
-        checkHeader(ex.request, "molvan-client-context", Expect::nonEmpty, {}, problems);
-        // The client-configuration mutation goes out before the buyer is known, with an empty token
-        // header. The HTTP parser underneath drops header lines whose value is empty, so here an empty
-        // header cannot be told from a missing one; the exact bytes are checked by the client's own
-        // tests on a raw loopback server.
-        if (operation == "UpdateClientConfig") {
-            if (headerValues(ex.request, "x-molvan-internal-euat").size() > 1)
-                problems.push_back("header x-molvan-internal-euat sent more than once");
-        } else {
-            checkHeader(ex.request, "x-molvan-internal-euat", Expect::nonEmpty, {}, problems);
-        }
+        checkHeader(ex, "Accept", Expect::exactly, "application/json", problems);
+        checkHeader(ex, "Content-Type", Expect::exactly, "application/json", problems);
+        checkHeader(ex, "x-app-name", Expect::exactly, "molvancheckout-ios", problems);
+        checkHeader(ex, "x-app-version", Expect::nonEmpty, {}, problems);
+        checkHeader(ex, "Origin", Expect::nonEmpty, {}, problems);
+        // The realtime session token is asked for with an empty client ID, as the startup step does.
+        checkHeader(ex, "molvan-client-context",
+            operation == "GetFireBaseSessionToken" ? Expect::present : Expect::nonEmpty, {}, problems);
+        // The client-configuration mutation and the realtime session token go out before the buyer is
+        // known (the startup list runs them before "Authenticate"): their token header is there, but empty.
+        const bool beforeBuyer = operation == "UpdateClientConfig" || operation == "GetFireBaseSessionToken";
+        checkHeader(ex, "x-molvan-internal-euat", beforeBuyer ? Expect::present : Expect::nonEmpty, {}, problems);
         if (operation == "APPROVE_PAYMENT" && problems.empty()) {
-            auto context = headerValues(ex.request, "molvan-client-context");
+            auto context = ex.headerValues("molvan-client-context");
             if (context.front() != variables["token"])
                 problems.push_back("APPROVE_PAYMENT carries the pay token in molvan-client-context");
         }

@@ -1,6 +1,7 @@
 #include "entry/ExtendedConfig.h"
 
 #include "weblink/RealtimeLink.h"
+#include "weblink/firebase/FirebaseConfig.h"
 
 namespace molvan {
 
@@ -27,6 +28,18 @@ std::shared_ptr<ExtendedConfig> ExtendedConfig::makeForWebButton(std::shared_ptr
         config->m_buttonSessionID = body->buttonSessionID;
     }
     return config;
+}
+
+std::shared_ptr<ExtendedConfig> ExtendedConfig::makeForWebButton(std::shared_ptr<QPBQueryBodyConfig> body,
+    std::shared_ptr<rtdb::RealtimeDatabase> database, Environment environment, std::string clientID,
+    std::optional<std::string> universalLink, std::string uriScheme, OnApprove onApprove, OnCancel onCancel,
+    OnError onError)
+{
+    std::shared_ptr<RealtimeLink> link;
+    if (database && body)
+        link = FirebaseConfig::create(std::move(database), body->sessionUID);
+    return makeForWebButton(std::move(body), std::move(link), environment, std::move(clientID), std::move(universalLink),
+                            std::move(uriScheme), std::move(onApprove), std::move(onCancel), std::move(onError));
 }
 
 std::string ExtendedConfig::description() const

@@ -12,6 +12,9 @@
 namespace molvan {
 
 class RealtimeLink;
+namespace rtdb {
+class RealtimeDatabase;
+}
 
 // The configuration of a checkout started from the web payment button: a Config plus the realtime link
 // to the page, the button's session data, branding and the presentation mode.
@@ -28,6 +31,13 @@ public:
         std::shared_ptr<QPBQueryBodyConfig> body, std::shared_ptr<RealtimeLink> link, Environment environment,
         std::string clientID, std::optional<std::string> universalLink, std::string uriScheme,
         OnApprove onApprove, OnCancel onCancel, OnError onError);
+
+    // The same, making the realtime link over the host's configured realtime database for the body's
+    // session UID.
+    [[nodiscard]] static std::shared_ptr<ExtendedConfig> makeForWebButton(
+        std::shared_ptr<QPBQueryBodyConfig> body, std::shared_ptr<rtdb::RealtimeDatabase> database,
+        Environment environment, std::string clientID, std::optional<std::string> universalLink,
+        std::string uriScheme, OnApprove onApprove, OnCancel onCancel, OnError onError);
 
     ExtendedConfig(std::string clientID, std::optional<std::string> payToken, std::optional<std::string> universalLink,
                    std::string uriScheme, OnApprove onApprove, OnCancel onCancel, OnError onError,

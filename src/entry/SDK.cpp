@@ -23,6 +23,7 @@
 #include "platform/notifications/AppNotifications.h"
 #include "platform/opener/UrlOpener.h"
 #include "weblink/WebRoute.h"
+#include "weblink/firebase/FirebaseConfig.h"
 
 #include <algorithm>
 #include <mutex>
@@ -149,6 +150,7 @@ SDK& SDK::shared()
         auto* sdk = new SDK();
         EngineServices::install(std::make_shared<EngineServicesImpl>());
         NetworkEngine::install(std::make_shared<NetworkEngineImpl>());
+        FirebaseConfig::installEnginePropsSink([](const MessageData& props) { SDK::setProps(props); });
         if (!SessionAccess::current())
             SessionAccess::install(StateSessionAccess::make());
         return sdk;
@@ -621,13 +623,17 @@ std::string SDK::phoneModel() const
 
 std::string SDK::userAgent()
 {
-    if (!m_userAgent) {
-        const auto device = platform::DeviceInfo::current();
-        m_userAgent = "MolvanCheckout/" + phoneModel() + " " + device.systemName + " " + device.systemVersion + "/"
-            + platform::BundleInfo::text(platform::BundleInfo::nameKey).value_or("UndeterminediOSApp") + "/"
-            + platform::BundleInfo::text(platform::BundleInfo::identifierKey).value_or("UndeterminediOSPackage");
-    }
+    if (!m_userAgent)
+        m_userAgent = userAgentFrom(platform::DeviceInfo::current(), platform::BundleInfo::text(platform::BundleInfo::nameKey),
+                                    platform::BundleInfo::text(platform::BundleInfo::identifierKey));
     return *m_userAgent;
+}
+
+std::string SDK::userAgentFrom(const platform::DeviceInfo& device, const std::optional<std::string>& bundleName,
+                               const std::optional<std::string>& bundleIdentifier)
+{
+    return "MolvanCheckout/" + machineModel(device.machine) + " " + device.systemName + " " + device.systemVersion
+        + "/" + bundleName.value_or("UndeterminediOSApp") + "/" + bundleIdentifier.value_or("UndeterminediOSPackage");
 }
 
 std::optional<QUrl> SDK::cachePath()

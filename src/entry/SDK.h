@@ -6,6 +6,7 @@
 #include "platform/json/Json.h"
 #include "lifecycle/SequenceProcessor.h"
 #include "network/NetworkOperation.h"
+#include "platform/device/DeviceInfo.h"
 #include "platform/dispatch/Scheduler.h"
 #include "weblink/MessageData.h"
 
@@ -157,6 +158,11 @@ public:
     // The machine model as the user agent carries it: lower case, " " and "," replaced by "_";
     // "unknown_iphone" when unreadable.
     [[nodiscard]] static std::string machineModel(const std::optional<std::string>& machine);
+    // "MolvanCheckout/" + machine model + " " + system name + " " + version + "/" + bundle name + "/" +
+    // bundle identifier, with fallback words for the absent bundle values. userAgent() is this, built
+    // once from the running device and bundle.
+    [[nodiscard]] static std::string userAgentFrom(const platform::DeviceInfo& device,
+        const std::optional<std::string>& bundleName, const std::optional<std::string>& bundleIdentifier);
 
     SDK(const SDK&) = delete;
     SDK& operator=(const SDK&) = delete;

@@ -47,12 +47,6 @@ std::shared_ptr<CorrelationIDs> correlationIDs()
     return session ? session->correlationIDs() : nullptr;
 }
 
-void deliverFinishImpl(SDK::CompleteResult result, const std::function<void(SDK::CompleteResult)>& completion);
-void deliverFinish(SDK::CompleteResult result, const std::function<void(SDK::CompleteResult)>& completion)
-{
-    deliverFinishImpl(std::move(result), completion);
-}
-
 // Answers arrive on the network's thread; everything they touch belongs to the main thread.
 void onMain(std::function<void()> work)
 {
@@ -60,6 +54,22 @@ void onMain(std::function<void()> work)
         work();
     else
         dispatch::mainAsync(std::move(work));
+}
+
+// The approval event with the answer or the failure (a failure first as `onError`, carrying the same
+// error object, so the host hears of it once), then the caller's completion on a later turn.
+void deliverFinish(SDK::CompleteResult result, const std::function<void(SDK::CompleteResult)>& completion)
+{
+    if (result) {
+        Events::fire(EventTypeData::sdkApprovePayment{.result = *result, .error = nullptr});
+    } else {
+        Events::fire(EventTypeData::onError{result.error()});
+        Events::fire(EventTypeData::sdkApprovePayment{.result = nullptr, .error = result.error()});
+    }
+    dispatch::mainAsync([completion, result] {
+        if (completion)
+            completion(result);
+    });
 }
 
 } // namespace
@@ -107,10 +117,7 @@ void SDK::handleFinishAnswer(std::optional<QByteArray> body, std::function<void(
     onMain([body = std::move(body), completion = std::move(completion)] {
         CompleteResult result = body ? decodeApprovePaymentAnswer(*body)
                                      : CompleteResult(std::unexpected(SDKGeneralErrors::unknownError("Data missing").shared()));
-        if (result)
-            deliverFinish(std::move(result), completion);
-        else
-            handleFinishFailure(result.error(), completion);
+        deliverFinish(std::move(result), completion);
     });
 }
 
@@ -120,27 +127,6 @@ void SDK::handleFinishFailure(ErrorPtr error, std::function<void(CompleteResult)
         deliverFinish(std::unexpected(error), completion);
     });
 }
-
-namespace {
-
-void deliverFinishImpl(SDK::CompleteResult result, const std::function<void(SDK::CompleteResult)>& completion)
-{
-    {
-        if (result) {
-            Events::fire(EventTypeData::sdkApprovePayment{.result = *result, .error = nullptr});
-        } else {
-            // The same error object rides on both events, so the host hears of it once.
-            Events::fire(EventTypeData::onError{result.error()});
-            Events::fire(EventTypeData::sdkApprovePayment{.result = nullptr, .error = result.error()});
-        }
-        dispatch::mainAsync([completion, result] {
-            if (completion)
-                completion(result);
-        });
-    }
-}
-
-} // namespace
 
 void SDK::handlePollAnswer(PollResult result, std::function<void(PollResult)> completion)
 {

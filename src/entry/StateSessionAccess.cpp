@@ -20,9 +20,7 @@
 #include "lifecycle/steps/startup/MoveToHomepageStep.h"
 #include "lifecycle/steps/startup/UpdateClientConfigStep.h"
 #include "entry/CheckoutConfig.h"
-#include "models/funding/FundingOption.h"
 #include "models/funding/ModelEnums.h"
-#include "models/session/ShippingAddress.h"
 #include "network/NetworkSteps.h"
 
 namespace molvan {
@@ -121,26 +119,7 @@ std::optional<std::string> StateSessionAccess::currencyConversion() const
 
 NetworkEngine::Session StateSessionAccess::networkSession() const
 {
-    const auto state = State::shared();
-    NetworkEngine::Session session;
-    if (const auto& config = state->config()) {
-        session.hasConfig = true;
-        session.clientID = config->clientID();
-    }
-    session.payToken = state->payToken();
-    session.authToken = state->authToken();
-    if (const auto& selections = state->mutationState()) {
-        if (const auto& plan = selections->selectedPlan()) {
-            session.hasSelectedPlan = true;
-            session.selectedPlanId = plan->id();
-        }
-        if (const auto& address = selections->selectedAddress())
-            session.selectedAddressId = address->addressID();
-        if (const auto& option = selections->preferredFundingOption())
-            session.preferredFundingOptionId = option->id();
-    }
-    session.conversionType = currencyConversion();
-    return session;
+    return NetworkEngine::sessionFromState();
 }
 
 void StateSessionAccess::configureAnalytics()

@@ -17,8 +17,8 @@ class CorrelationIDs;
 // What the entry engine `SDK` reads and writes of the one session `State`, and the step objects it puts
 // into its seven lists.
 //
-// This is the interface only: the checkout lifecycle implements it over `State` and its step classes and
-// installs it once; until then current() is null and the engine runs no list. Tests install a fake.
+// The engine installs its implementation over `State` and the step classes (entry/StateSessionAccess) when
+// it is made, unless one was installed first; tests install a fake before they touch the engine.
 //
 //   if (auto session = SessionAccess::current())
 //       session->setPayToken(config->payToken().value_or(""));

@@ -34,6 +34,21 @@ std::optional<std::string> NetworkQuery::encode() const
     }
 }
 
+nlohmann::ordered_json NetworkQuery::params() const
+{
+    nlohmann::ordered_json out = nlohmann::ordered_json::object();
+    if (!m_query.empty())
+        out["query"] = m_query;
+    if (!m_variables.empty()) {
+        out["variables"] = nlohmann::ordered_json::object();
+        for (const auto& [name, value] : m_variables)
+            out["variables"][name] = value;
+    }
+    if (const std::string name = operationName(); !name.empty())
+        out["operationName"] = name;
+    return out;
+}
+
 std::string NetworkQuery::appVersion()
 {
     // The framework's marketing version; the same text the engine reports as its version.

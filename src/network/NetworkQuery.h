@@ -3,6 +3,8 @@
 #include "network/GQLHTTPHeader.h"
 #include "network/QueryVariables.h"
 
+#include <nlohmann/json.hpp>
+
 #include <optional>
 #include <string>
 #include <utility>
@@ -49,6 +51,10 @@ public:
     // The body: {"query": <document>, "variables": {<name>: <text>, ...}}, nothing else. Absent when the
     // texts cannot be written as JSON (not UTF-8); the request then goes without a body.
     [[nodiscard]] std::optional<std::string> encode() const;
+
+    // "query", "variables" and "operationName", each only when not empty. The body sent is encode(),
+    // which never carries the operation name.
+    [[nodiscard]] nlohmann::ordered_json params() const;
 
     // "x-app-version": the framework's short version.
     [[nodiscard]] static std::string appVersion();

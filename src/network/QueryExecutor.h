@@ -41,7 +41,7 @@ public:
 
     template<json::Decodable Success>
     static void execute(std::shared_ptr<NetworkQuery> query, const GraphQLServer& server, Completion<Success> completion,
-        CodeLocation where = CodeLocation::here())
+        CodeLocation where = {})
     {
         send(std::move(query), server,
             [completion = std::move(completion), where](std::expected<std::string, RequestError> body) {
@@ -61,7 +61,7 @@ public:
     template<typename Q>
         requires std::derived_from<Q, NetworkQuery> && json::Decodable<typename Q::Success>
     static void execute(std::shared_ptr<Q> query, const GraphQLServer& server, Completion<typename Q::Success> completion,
-        CodeLocation where = CodeLocation::here())
+        CodeLocation where = {})
     {
         execute<typename Q::Success>(std::static_pointer_cast<NetworkQuery>(std::move(query)), server,
             std::move(completion), std::move(where));
@@ -69,12 +69,12 @@ public:
 
     // Sends the operation and hands over the 2xx body undecoded.
     static void send(std::shared_ptr<NetworkQuery> query, const GraphQLServer& server, BodyCompletion completion,
-        CodeLocation where = CodeLocation::here());
+        CodeLocation where = {});
 
     // Sends a prepared request unchanged (the analytics upload) with the same answer handling; the debug
     // ID goes into `query` when one is given.
     static void send(http::HttpRequest request, std::shared_ptr<NetworkQuery> query, BodyCompletion completion,
-        CodeLocation where = CodeLocation::here());
+        CodeLocation where = {});
 
     // The request an operation is sent as.
     [[nodiscard]] static http::HttpRequest buildRequest(const NetworkQuery& query, const QUrl& endpoint);

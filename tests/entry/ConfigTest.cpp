@@ -108,8 +108,9 @@ TEST(ConfigTest, IdentityCheckIsAnExactMatchAgainstTheFiveIdentities)
         std::string upper = id;
         for (auto& c : upper)
             c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        if (upper != id)
+        if (upper != id) {
             EXPECT_FALSE(verifier.contains(upper));
+        }
         EXPECT_FALSE(verifier.contains(" " + id));
         EXPECT_FALSE(verifier.contains(id + " "));
     }

@@ -166,8 +166,9 @@ TEST_F(RequestHandlersTest, FinishAnswerFiresTheApprovalEventBeforeAnswering)
         } else {
             EXPECT_EQ(spy.kinds(), (std::vector{EventType::onError, EventType::sdkApprovePayment}));
             ASSERT_EQ(errors.size(), 1u); // one failure, one report
-            if (c.reason)
+            if (c.reason) {
                 EXPECT_EQ(errors[0]->reason(), c.reason);
+            }
         }
     }
 }

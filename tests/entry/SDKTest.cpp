@@ -473,14 +473,14 @@ TEST(SDKIdentityTest, MachineModelAndUserAgent)
                          Case{std::nullopt, "unknown_iphone"}})
         EXPECT_EQ(SDK::machineModel(c.machine), c.model);
 
-    platform::DeviceInfo::install(platform::DeviceInfo{"iOS", "13.3", std::string("iPhone12,1")});
-    platform::BundleInfo::install(QVariantMap{{platform::BundleInfo::nameKey, "Shop"},
-                                              {platform::BundleInfo::identifierKey, 42}});
-    EXPECT_EQ(SDK::shared().userAgent(), "MolvanCheckout/iphone12_1 iOS 13.3/Shop/UndeterminediOSPackage");
-    platform::DeviceInfo::install(std::nullopt);
-    platform::BundleInfo::restoreDefault();
-    // Built once, then kept.
-    EXPECT_EQ(SDK::shared().userAgent(), "MolvanCheckout/iphone12_1 iOS 13.3/Shop/UndeterminediOSPackage");
+    const platform::DeviceInfo phone{"iOS", "13.3", std::string("iPhone12,1")};
+    EXPECT_EQ(SDK::userAgentFrom(phone, "Shop", "com.example.shop"), "MolvanCheckout/iphone12_1 iOS 13.3/Shop/com.example.shop");
+    EXPECT_EQ(SDK::userAgentFrom(phone, std::nullopt, std::nullopt),
+              "MolvanCheckout/iphone12_1 iOS 13.3/UndeterminediOSApp/UndeterminediOSPackage");
+    // Built once from the running device, then kept.
+    const std::string first = SDK::shared().userAgent();
+    EXPECT_TRUE(first.starts_with("MolvanCheckout/" + SDK::shared().phoneModel() + " "));
+    EXPECT_EQ(SDK::shared().userAgent(), first);
     ASSERT_TRUE(SDK::shared().cachePath());
     EXPECT_TRUE(SDK::shared().cachePath()->toLocalFile().endsWith("com.molvan.ixo"));
 }
@@ -567,6 +567,35 @@ TEST_F(SDKTest, PerformIORunsTheFirstActionBlockOperationOfThatName)
     EXPECT_FALSE(SDK::performIO("missing", nullptr, dispatch::Queue::main(), nullptr));
     test::pumpEvents();
     EXPECT_EQ(ran, (std::vector<std::string>{"first", "named"}));
+}
+
+} // namespace
+} // namespace molvan
+
+namespace molvan {
+namespace {
+
+TEST_F(SDKTest, TheExperienceChoosesOnlyTheStartPageEvent)
+{
+    struct Case {
+        Experience experience;
+        const char* from;
+    };
+    for (const Case c : {Case{Experience::native, "checkoutMerchant"}, Case{Experience::webToApp, "trelisjsMerchant"},
+                         Case{Experience::hostedWebView, "trelisjsMerchant"}}) {
+        SCOPED_TRACE(c.from);
+        Host local;
+        Checkout::set(makeConfig(local));
+        tracking.clear();
+        session->ran.clear();
+        Checkout::start(c.experience);
+        ASSERT_EQ(tracking.pageEvents().size(), 1u);
+        EXPECT_EQ(tracking.pageEvents()[0].from, c.from);
+        EXPECT_EQ(tracking.pageEvents()[0].to, "zeverovuSDK");
+        EXPECT_EQ(session->ran.size(), 10u); // the same startup list every time
+        SDK::reset();
+        test::pumpEvents();
+    }
 }
 
 } // namespace

@@ -120,6 +120,11 @@ TEST(QueryExecutorWire, TheSandboxAcceptsAndRecordsEveryOperation)
         EXPECT_EQ(headers["Accept"], "application/json");
         EXPECT_EQ(headers["molvan-client-context"], "client-1");
         EXPECT_EQ(headers["Origin"], "https://www.molvan.com");
+        EXPECT_EQ(headers["Content-Type"], "application/json");
+        EXPECT_EQ(headers["x-app-name"], "molvancheckout-ios");
+        EXPECT_EQ(headers["x-app-version"], "1.0.9");
+        ASSERT_TRUE(headers.contains("x-molvan-internal-euat")); // the empty one too
+        EXPECT_EQ(headers["x-molvan-internal-euat"], c.name == "client config" ? "" : "access-1");
         EXPECT_EQ(c.query->debugId(), record["debugId"]);
     }
 }
@@ -176,6 +181,7 @@ TEST(QueryExecutorResponses, MapsEveryAnswer)
         } else {
             ASSERT_EQ(network.size(), 1u);
             EXPECT_EQ(network[0].message, c.tracked);
+            EXPECT_EQ(network[0].where.file(), "QueryExecutorTest.cpp"); // the call site, not the executor
         }
         EXPECT_EQ(logs.contains("Request FAILED ("), c.banner);
         EXPECT_EQ(query->debugId(), c.debugId);
@@ -299,6 +305,9 @@ TEST(QueryExecutorRequest, HeadersAndBodyOfAnOperation)
     noVariables.setVariables({});
     EXPECT_EQ(nlohmann::json::parse(*noVariables.encode()),
         (nlohmann::json {{"query", noVariables.query()}, {"variables", nlohmann::json::object()}}));
+    EXPECT_EQ(noVariables.params(), (nlohmann::ordered_json {{"query", noVariables.query()}}));
+    EXPECT_EQ(q.params()["variables"], (nlohmann::ordered_json {{"token", "EC-1"}}));
+    EXPECT_FALSE(q.params().contains("operationName"));
     noVariables.setQuery(std::string("bad \xff utf-8"));
     EXPECT_FALSE(noVariables.encode());
 

@@ -1,5 +1,7 @@
 #include "SandboxClient.h"
 
+#include <thread>
+
 using namespace molvan::sandbox;
 using namespace molvan::sandbox::test;
 
@@ -117,7 +119,7 @@ TEST_F(SandboxTest, RejectsRequestsThatBreakTheWireRules)
         {"no app version", good, "x-app-version", {}, "missing header x-app-version"},
         {"no client context", good, "molvan-client-context", {}, "missing header molvan-client-context"},
         {"no token header", good, "x-molvan-internal-euat", {}, "missing header x-molvan-internal-euat"},
-        {"empty token header", good, "", {"x-molvan-internal-euat", ""}, "missing header x-molvan-internal-euat"},
+        {"empty token header", good, "", {"x-molvan-internal-euat", ""}, "header x-molvan-internal-euat must not be empty"},
         {"other app", good, "", {"x-app-name", "someone-else"}, "header x-app-name must be \"molvancheckout-ios\""},
         {"approve under the client ID", graphqlBody(approveQuery(false), {{"token", "plain-card"}, {"selectedPlanId", "PLAN-VISA"}}), "", {},
             "APPROVE_PAYMENT carries the pay token in molvan-client-context"},
@@ -161,13 +163,13 @@ TEST_F(SandboxTest, RecordsEveryRequestAsReceived)
     EXPECT_EQ(first["json"]["variables"]["token"], "pay-now");
     EXPECT_EQ(first["operation"], "GET_USER_AND_CHECKOUT_SESSION");
     EXPECT_EQ(first["status"], 400); // the empty token header
+    EXPECT_EQ(first["problems"], Json::array({"header x-molvan-internal-euat must not be empty"}));
     EXPECT_TRUE(first["debugId"].is_string());
     std::map<std::string, std::string> seen;
     for (const Json& pair : first["headers"])
         seen[pair[0].get<std::string>()] = pair[1].get<std::string>();
     EXPECT_EQ(seen.at("X-Extra-Case"), "Kept");
-    // The parser underneath drops header lines with an empty value, so the empty token is not listed.
-    EXPECT_FALSE(seen.contains("x-molvan-internal-euat"));
+    EXPECT_EQ(seen.at("x-molvan-internal-euat"), ""); // an empty value is recorded, not lost
     EXPECT_EQ(seen.at("molvan-client-context"), "client-id-1");
     EXPECT_EQ(log[1]["operation"], "GET_USER_AND_CHECKOUT_SESSION/state");
     EXPECT_EQ(res->get_header_value("Molvan-Debug-Id"), first["debugId"]);
@@ -180,4 +182,30 @@ TEST_F(SandboxTest, RecordsEveryRequestAsReceived)
 
     ASSERT_TRUE(client->Delete("/__sandbox/requests"));
     EXPECT_TRUE(server->state().requests().empty());
+}
+
+// Heads read for the log belong to their own requests, also when clients come at once.
+TEST_F(SandboxTest, ConcurrentRequestsKeepTheirOwnHeaders)
+{
+    constexpr int kClients = 12;
+    std::vector<std::thread> clients;
+    for (int i = 0; i < kClients; ++i)
+        clients.emplace_back([this, i] {
+            httplib::Client c("127.0.0.1", server->port());
+            const std::string token = "plain-card:" + std::to_string(i);
+            (void)c.Post("/graphql", checkoutHeaders("access-" + std::to_string(i)), graphqlBody(kPollQuery, {{"token", token}}), "");
+        });
+    for (auto& t : clients)
+        t.join();
+    const Json log = server->state().requests();
+    ASSERT_EQ(log.size(), static_cast<std::size_t>(kClients));
+    for (const Json& entry : log) {
+        const std::string token = entry["json"]["variables"]["token"];
+        std::string access;
+        for (const Json& pair : entry["headers"])
+            if (pair[0] == "x-molvan-internal-euat")
+                access = pair[1];
+        EXPECT_EQ("access-" + token.substr(token.find(':') + 1), access);
+        EXPECT_EQ(entry["status"], 200);
+    }
 }

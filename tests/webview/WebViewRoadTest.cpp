@@ -1,0 +1,124 @@
+#include "support/WebFallbackFixture.h"
+#include "lifecycle/steps/shutdown/ApproveWebCheckoutStep.h"
+#include "platform/url/Url.h"
+#include "support/Pump.h"
+#include "support/RealtimeSandbox.h"
+#include "weblink/web/WebCheckoutView.h"
+
+#include <QPushButton>
+#include <QTest>
+#include <QWebEngineView>
+
+#include <gtest/gtest.h>
+
+using namespace molvan;
+using namespace molvan::test;
+
+#ifdef MOLVAN_HAVE_WEBENGINE
+
+class WebViewRoadTest : public WebFallbackTest {
+protected:
+    static void SetUpTestSuite() { s_sandbox = new test::RealtimeSandbox(); }
+    static void TearDownTestSuite()
+    {
+        delete s_sandbox;
+        s_sandbox = nullptr;
+    }
+
+    // The sandbox's checkout page for the pay token, approving by itself, returning to `redirect`.
+    QUrl checkoutPage(const std::string& redirect, const std::string& token = "EC-7")
+    {
+        return s_sandbox->url("/checkoutnow?token=" + token + "&redirect_uri=" + QUrl::toPercentEncoding(QString::fromStdString(redirect)).toStdString()
+            + "&inapp_xo=1");
+    }
+
+    // Clicks the page's "Pay with Molvan" link the way a buyer does (the engine lets a page leave for an
+    // app's own address only on a user's gesture), until the sandbox has seen the approval request. A
+    // busy machine may drop a click that comes before the page's first frame, hence the retries.
+    void clickPay(const std::string& token)
+    {
+        WebCheckoutView* view = router->webCheckoutView();
+        ASSERT_NE(view, nullptr);
+        auto* engineView = view->webView()->findChild<QWebEngineView*>("webEngineView");
+        ASSERT_NE(engineView, nullptr);
+        auto approved = [&] { return s_sandbox->checkoutState(token) == "APPROVED"; };
+        for (int attempt = 0; attempt < 40 && !approved(); ++attempt) {
+            QVariant rect;
+            bool answered = false;
+            engineView->page()->runJavaScript(
+                "(function(){var a=document.getElementById('pay'); if(!a || document.readyState!=='complete') return null;"
+                " var r=a.getBoundingClientRect(); return [r.left + r.width/2, r.top + r.height/2];})()",
+                [&](const QVariant& v) { rect = v; answered = true; });
+            ASSERT_TRUE(pumpUntil([&] { return answered; }, std::chrono::seconds(30)));
+            if (rect.toList().size() == 2) {
+                const QPoint at(int(rect.toList()[0].toDouble()), int(rect.toList()[1].toDouble()));
+                QWidget* target = engineView->focusProxy() ? engineView->focusProxy() : engineView;
+                QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, at);
+            }
+            pumpUntil(approved, std::chrono::milliseconds(500));
+        }
+        ASSERT_TRUE(approved());
+    }
+
+    static inline test::RealtimeSandbox* s_sandbox = nullptr;
+};
+
+TEST_F(WebViewRoadTest, TheCompletionAddressEndsTheFlowOnceAndCarriesTheApproval)
+{
+    ASSERT_TRUE(s_sandbox->isRunning());
+    router->start(WebExperienceType::wkWebView,
+        {.initialURL = checkoutPage("zeverovu://molvanxo"), .completionURL = "zeverovu://molvanxo", .pageURL = std::nullopt,
+            .route = WebRoute::fallback(FallbackType::unsupportedFlow)});
+    ASSERT_EQ(handler->embeds, 1);
+    clickPay("EC-7");
+    ASSERT_TRUE(pumpUntil([&] { return !engine->shutdowns.empty(); }, std::chrono::seconds(60)));
+    test::pumpEvents(20);
+    EXPECT_EQ(engine->shutdowns, (std::vector<bool>{true}));
+    EXPECT_TRUE(ended.empty());
+    EXPECT_EQ(s_sandbox->checkoutState("EC-7"), "APPROVED");
+
+    const std::string returned = State::shared()->webRedirectUriString();
+    auto url = url::Url::parse(returned);
+    ASSERT_TRUE(url) << returned;
+    EXPECT_EQ(url->scheme(), "zeverovu");
+    EXPECT_EQ(url->queryItem("token")->value, "EC-7");
+    EXPECT_EQ(url->queryItem("PayerID")->value, "SBXPAYER1");
+
+    // The approval step reads the same address.
+    ApproveWebCheckoutStep step;
+    bool completed = false;
+    step.function()(State::shared(), [&](ErrorPtr error) {
+        EXPECT_EQ(error, nullptr);
+        completed = true;
+    });
+    ASSERT_TRUE(completed);
+    ASSERT_EQ(engine->approvals.size(), 1u);
+    EXPECT_EQ(engine->approvals[0].orderID, "EC-7");
+    EXPECT_EQ(engine->approvals[0].payerID, "SBXPAYER1");
+    ASSERT_TRUE(engine->approvals[0].paymentID);
+    EXPECT_EQ(engine->approvals[0].paymentID->rfind("PAYID-SBX-", 0), 0u);
+    EXPECT_EQ(State::shared()->webRedirectUriString(), "https://merchant.molvan.example/return");
+}
+
+TEST_F(WebViewRoadTest, ALookAlikeAddressDoesNotEndTheFlow)
+{
+    ASSERT_TRUE(s_sandbox->isRunning());
+    router->start(WebExperienceType::wkWebView,
+        {.initialURL = checkoutPage("zeverovu://molvanxo.example/", "EC-8"), .completionURL = "zeverovu://molvanxo"});
+    clickPay("EC-8");
+    test::pumpEvents(50);
+    EXPECT_TRUE(engine->shutdowns.empty());
+    EXPECT_TRUE(ended.empty());
+    EXPECT_TRUE(State::shared()->webRedirectUriString().empty());
+    EXPECT_FALSE(router->hasEnded());
+
+    // Cancel ends it, once, through the completion with the route.
+    auto* cancel = handler->held->findChild<QPushButton*>("webCheckoutCancel");
+    ASSERT_NE(cancel, nullptr);
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    EXPECT_EQ(ended.size(), 1u);
+    EXPECT_TRUE(engine->shutdowns.empty());
+}
+
+#endif
