@@ -94,7 +94,10 @@ void ScriptedBuyer::tick()
     const qint64 now = m_clock.elapsed();
     if (now > qint64(m_timeoutSeconds) * 1000) {
         end(3, m_stage == Stage::waitingForHome
-                   ? QStringLiteral("the sheet's home page did not show within %1 s").arg(m_timeoutSeconds)
+                   ? QStringLiteral("no call-to-action appeared on the sheet within %1 s%2")
+                         .arg(m_timeoutSeconds)
+                         .arg(m_sawSheet ? QStringLiteral(" (the sheet is up, but shows no home page with its button)")
+                                         : QStringLiteral(" (the sheet never appeared)"))
                    : QStringLiteral("no outcome within %1 s").arg(m_timeoutSeconds));
         return;
     }

@@ -1,5 +1,6 @@
 // Whole card checkouts approved against the sandbox: what the host hears and what the server saw.
 #include "CheckoutRun.h"
+#include "support/LogCapture.h"
 #include "support/Pump.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +35,7 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, ApprovedCheckout,
 TEST_P(ApprovedCheckout, HostHearsOneApprovalAndTheServerSawThePayloadThenTheApproval)
 {
     const ApprovedCase& c = GetParam();
+    test::LogCapture logs; // every log call, before any gate
     CheckoutRun run;
     run.start(c.fixture);
     ASSERT_TRUE(run.waitForHome());
@@ -79,6 +81,10 @@ TEST_P(ApprovedCheckout, HostHearsOneApprovalAndTheServerSawThePayloadThenTheApp
     EXPECT_EQ(tail, (std::vector<std::string>{"Finishing checkout", "Outbound Network Calls", "Dismiss UI",
                                                "Shutdown Firebase", "Dismiss UI", "Reset environment"}));
     EXPECT_TRUE(run.opener().opened().empty());
+
+    // A whole checkout logs a great deal; the buyer's token is in none of it.
+    EXPECT_FALSE(logs.all().empty());
+    EXPECT_EQ(logs.all().find(CheckoutRun::buyerToken), std::string::npos);
 }
 
 // The checkout drops its configuration at the end; a second checkout configured afresh in the same
