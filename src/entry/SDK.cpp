@@ -13,6 +13,7 @@
 #include "lifecycle/SessionAccess.h"
 #include "network/DefaultNetworkOperations.h"
 #include "network/NetworkEngine.h"
+#include "ui/paysheet/ButtonState.h"
 #include "ui/paysheet/Paysheet.h"
 #include "ui/foundation/PaysheetConfig.h"
 #include "entry/ModelReadings.h"
@@ -24,6 +25,9 @@
 #include "platform/opener/UrlOpener.h"
 #include "weblink/WebRoute.h"
 #include "weblink/firebase/FirebaseConfig.h"
+#include "weblink/web/WebExperienceRouter.h"
+#include "models/funding/ModelEnums.h"
+#include "models/payload/CheckoutCompleteResult.h"
 
 #include <algorithm>
 #include <mutex>
@@ -70,6 +74,22 @@ std::optional<QUrl> openablePageURL(const std::string& encoded)
     if (url.scheme() == QLatin1String("https") || (url.scheme() == QLatin1String("http") && isLoopback(url.host())))
         return url;
     return std::nullopt;
+}
+
+// The web fallback's poll: the checkout state as its wire text, absent when the session carried none.
+void pollCheckoutState(const std::string& authToken, const std::string& payToken,
+                       std::function<void(Result<std::optional<std::string>>)> answer)
+{
+    SDK::requestCheckoutComplete(authToken, payToken, [answer = std::move(answer)](SDK::PollResult result) {
+        if (!answer)
+            return;
+        if (!result) {
+            answer(std::unexpected(result.error()));
+            return;
+        }
+        const auto& state = (*result)->state();
+        answer(state ? std::optional<std::string>(std::string(kCheckoutStateRaw.rawValue(*state))) : std::nullopt);
+    });
 }
 
 // What the lifecycle's steps ask of the engine, answered by the engine's statics.
@@ -151,6 +171,7 @@ SDK& SDK::shared()
         EngineServices::install(std::make_shared<EngineServicesImpl>());
         NetworkEngine::install(std::make_shared<NetworkEngineImpl>());
         FirebaseConfig::installEnginePropsSink([](const MessageData& props) { SDK::setProps(props); });
+        WebExperienceRouter::installCheckoutStatePoll(&pollCheckoutState);
         if (!SessionAccess::current())
             SessionAccess::install(StateSessionAccess::make());
         return sdk;
@@ -591,13 +612,18 @@ void SDK::setSessionToken(std::string token)
     shared().m_sessionToken = std::move(token);
 }
 
-int SDK::payMode()
+PayMode SDK::payMode()
 {
     if (const auto& props = shared().m_props)
-        return props->commit ? 1 : 0;
+        return props->commit ? PayMode::payNow : PayMode::continue_;
     auto session = SessionAccess::current();
     const auto mode = session ? session->payMode() : std::nullopt;
-    return mode.value_or(0) == 1 ? 1 : 0;
+    return mode.value_or(0) == 1 ? PayMode::payNow : PayMode::continue_;
+}
+
+ButtonStateKey SDK::defaultButtonState()
+{
+    return payMode() == PayMode::payNow ? ButtonStateKey::payNow : ButtonStateKey::continue_;
 }
 
 // MARK: - Identity

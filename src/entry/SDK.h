@@ -3,6 +3,7 @@
 #include "entry/CheckoutConfig.h"
 #include "entry/EngineServices.h"
 #include "events/EventTypeData.h"
+#include "models/funding/ModelEnums.h"
 #include "platform/json/Json.h"
 #include "lifecycle/SequenceProcessor.h"
 #include "network/NetworkOperation.h"
@@ -24,6 +25,7 @@ namespace molvan {
 
 class State;
 class ErrorInfo;
+enum class ButtonStateKey;
 class CheckoutStateResult;
 class CurrencyConversionResult;
 
@@ -78,10 +80,12 @@ public:
     [[nodiscard]] static std::string sessionToken();
     static void setSessionToken(std::string token);
 
-    // 1 (pay now) when the props ask to commit, or without props when the session's pay mode is 1;
-    // otherwise 0 (continue).
-    [[nodiscard]] static int payMode();
-    [[nodiscard]] static bool defaultButtonStateIsPayNow() { return payMode() == 1; }
+    // Pay now when the props ask to commit, or, without props, when the session's pay mode is pay now;
+    // otherwise continue.
+    [[nodiscard]] static PayMode payMode();
+    // The call-to-action state a page starts from: payNow or continue_, after payMode().
+    [[nodiscard]] static ButtonStateKey defaultButtonState();
+    [[nodiscard]] static bool defaultButtonStateIsPayNow() { return payMode() == PayMode::payNow; }
 
     // The engine's GraphQL requests. Each returns at once and sends nothing without a configuration (the
     // completion then never runs); once sent, its answer is handled on the main thread (correlation IDs,

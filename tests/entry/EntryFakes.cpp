@@ -27,9 +27,9 @@ std::shared_ptr<const CheckoutCompleteResult> approvedAnswer(std::optional<std::
 }
 
 std::shared_ptr<const UserCheckoutResult> payloadAnswer(bool billingAgreement, bool noInstrument, bool noShipping,
-                                                        std::optional<std::string> correlationID)
+                                                        std::optional<std::string> correlationID, const std::string& fixture)
 {
-    const auto path = std::filesystem::path(__FILE__).parent_path() / "../models/fixtures/user-checkout-session.json";
+    const auto path = std::filesystem::path(__FILE__).parent_path() / "../models/fixtures" / fixture;
     QFile file(QString::fromStdString(path.string()));
     if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error("fixture missing: " + path.string());

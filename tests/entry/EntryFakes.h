@@ -82,7 +82,8 @@ std::shared_ptr<const CheckoutCompleteResult> approvedAnswer(std::optional<std::
                                                              std::optional<std::string> ecToken);
 // A session with one card and one address, adjusted by the flags given.
 std::shared_ptr<const UserCheckoutResult> payloadAnswer(bool billingAgreement, bool noInstrument, bool noShipping,
-                                                        std::optional<std::string> correlationID = std::nullopt);
+                                                        std::optional<std::string> correlationID = std::nullopt,
+                                                        const std::string& fixture = "user-checkout-session.json");
 
 // A realtime link that records the messages handed to it.
 class FakeRealtimeLink final : public RealtimeLink, public std::enable_shared_from_this<FakeRealtimeLink> {

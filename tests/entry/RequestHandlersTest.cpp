@@ -86,26 +86,47 @@ TEST_F(RequestHandlersTest, ServedPayloadFiresOnlyThePayloadThenAnswers)
     EXPECT_TRUE(tracking.named("fallback_to_web_experience").empty());
 }
 
-TEST_F(RequestHandlersTest, UnsupportedPayloadFallsBackWithItsRecordAndStillAnswersSuccess)
+TEST_F(RequestHandlersTest, UnsupportedSessionsFallBackWithTheirRecordAndStillAnswerSuccess)
 {
-    test::BusSpy spy;
-    bool answered = false;
-    SDK::handlePayloadAnswer(test::payloadAnswer(true, false, false), "debug-7", [&](SDK::PayloadResult r) {
-        EXPECT_TRUE(r);
-        answered = true;
-    });
-    test::pumpUntil([&] { return answered; });
-    EXPECT_EQ(spy.kinds(), std::vector<EventType>{EventType::openWeb});
-    const auto* web = spy.last<EventTypeData::openWeb>();
-    ASSERT_TRUE(web && web->route);
-    EXPECT_EQ(web->route->fallbackType(), FallbackType::unsupportedFlow);
-    const auto records = tracking.named("fallback_to_web_experience");
-    ASSERT_EQ(records.size(), 1u);
-    EXPECT_EQ(records[0].state, "Fetch Payload");
-    EXPECT_EQ(records[0].fallbackReason, "native does not handle Billing agreement");
-    EXPECT_EQ(records[0].fallbackCategory, "unsupported flow");
-    EXPECT_EQ(records[0].info, "Issues: Billing agreement");
-    EXPECT_EQ(records[0].debugId, "debug-7");
+    struct Case {
+        const char* label;
+        std::shared_ptr<const UserCheckoutResult> answer;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"billing agreement", test::payloadAnswer(true, false, false), "native does not handle Billing agreement"},
+        {"no funding instrument", test::payloadAnswer(false, true, false), "native does not handle Financial Instruments"},
+        {"no shipping address", test::payloadAnswer(false, false, true), "native does not handle Shipping Addresses"},
+        {"3-D Secure contingency", test::payloadAnswer(false, false, false, std::nullopt, "user-checkout-contingencies.json"),
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        tracking.clear();
+        test::BusSpy spy;
+        bool answered = false;
+        SDK::handlePayloadAnswer(c.answer, "debug-7", [&](SDK::PayloadResult r) {
+            EXPECT_TRUE(r); // a session sent to the web is not a failure
+            answered = true;
+        });
+        test::pumpUntil([&] { return answered; });
+        EXPECT_EQ(spy.kinds(), std::vector<EventType>{EventType::openWeb});
+        const auto* web = spy.last<EventTypeData::openWeb>();
+        ASSERT_TRUE(web && web->route);
+        EXPECT_EQ(web->route->fallbackType(), FallbackType::unsupportedFlow);
+        const auto records = tracking.named("fallback_to_web_experience");
+        ASSERT_EQ(records.size(), 1u);
+        EXPECT_EQ(records[0].state, "Fetch Payload");
+        EXPECT_EQ(records[0].fallbackCategory, "unsupported flow");
+        EXPECT_EQ(records[0].debugId, "debug-7");
+        ASSERT_TRUE(records[0].fallbackReason);
+        if (c.reason) {
+            EXPECT_EQ(records[0].fallbackReason, c.reason);
+            EXPECT_EQ(records[0].info, "Issues: " + std::string(c.reason).substr(std::string("native does not handle ").size()));
+        } else {
+            EXPECT_TRUE(records[0].fallbackReason->starts_with("native does not handle Contingencies: 3DS"));
+        }
+    }
     EXPECT_TRUE(errors.empty());
 }
 

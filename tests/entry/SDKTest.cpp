@@ -5,6 +5,7 @@
 #include "entry/ErrorInfo.h"
 #include "entry/ExtendedConfig.h"
 #include "entry/SDK.h"
+#include "ui/paysheet/ButtonState.h"
 #include "events/Events.h"
 #include "platform/bundle/BundleInfo.h"
 #include "platform/device/DeviceInfo.h"
@@ -449,18 +450,19 @@ TEST_F(SDKTest, TheMerchantPageOpensOnlyWhenHttps)
 TEST_F(SDKTest, PropsSetTheTokensAndThePayMode)
 {
     SDK::set(makeConfig(host));
-    EXPECT_EQ(SDK::payMode(), 0);
+    EXPECT_EQ(SDK::payMode(), PayMode::continue_);
+    EXPECT_EQ(SDK::defaultButtonState(), ButtonStateKey::continue_);
     session->m_payMode = 1;
-    EXPECT_EQ(SDK::payMode(), 1);
+    EXPECT_EQ(SDK::payMode(), PayMode::payNow);
     SDK::setProps(MessageData{.orderID = "EC-PROPS", .facilitatorAccessToken = "fac", .commit = false});
     EXPECT_EQ(session->payToken(), "EC-PROPS");
     EXPECT_EQ(session->m_lsat, "fac");
-    EXPECT_EQ(SDK::payMode(), 0); // the props decide when present
+    EXPECT_EQ(SDK::payMode(), PayMode::continue_); // the props decide when present
     SDK::setProps(MessageData{.orderID = "EC-2", .commit = true});
-    EXPECT_TRUE(SDK::defaultButtonStateIsPayNow());
+    EXPECT_EQ(SDK::defaultButtonState(), ButtonStateKey::payNow);
     SDK::setProps(std::nullopt);
     EXPECT_EQ(session->payToken(), "EC-2");
-    EXPECT_EQ(SDK::payMode(), 1);
+    EXPECT_EQ(SDK::payMode(), PayMode::payNow);
 }
 
 TEST(SDKIdentityTest, MachineModelAndUserAgent)

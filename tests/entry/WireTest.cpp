@@ -8,6 +8,8 @@
 #include "entry/Environment.h"
 #include "entry/ErrorInfo.h"
 #include "entry/SDK.h"
+#include "lifecycle/State.h"
+#include "weblink/web/WebExperienceRouter.h"
 #include "events/Events.h"
 #include "core/SandboxServer.h"
 #include "core/SandboxState.h"
@@ -168,6 +170,19 @@ TEST_F(WireTest, ThePollIsSentOnlyForAVerifiedConfiguration)
     EXPECT_TRUE((**poll)->state().has_value());
     ASSERT_EQ(requests().size(), 1u);
     EXPECT_EQ(tracking.named("payment_outcome").size(), 1u);
+
+    // The web fallback's router polls through the engine and ends once the sandbox says "APPROVED".
+    std::optional<SDK::CompleteResult> approved;
+    SDK::finishCheckout("buyer-access-token", "EC-WIRE", "PLAN-VISA", std::nullopt, std::nullopt,
+                        [&](SDK::CompleteResult r) { approved = std::move(r); });
+    ASSERT_TRUE(test::pumpUntil([&] { return approved.has_value(); }));
+    State::shared()->setPayToken("EC-WIRE");
+    State::shared()->setAuthToken("buyer-access-token");
+    int ended = 0;
+    auto router = WebExperienceRouter::create([&](const WebRoute&) { ++ended; });
+    router->requestCheckoutState();
+    EXPECT_TRUE(test::pumpUntil([&] { return ended == 1; }));
+    State::shared()->reset();
 }
 
 TEST_F(WireTest, NoAccessTokenReachesTheLogWithEveryGateOpen)

@@ -311,3 +311,14 @@ TEST_F(FirebaseConfigTest, ACancelledWatchReportsInsteadOfHanging)
     ASSERT_NE(answers[0], nullptr);
     EXPECT_TRUE(props.empty());
 }
+
+TEST_F(FirebaseConfigTest, ASlowApproveWriteStillReportsWhenStored)
+{
+    receiveProps();
+    sandbox.hooks(R"({"delayWritesMs": 300})");
+    link->onApproveRTDBMessageClosure()(OnApprove{.orderID = "EC-1"});
+    test::pumpEvents(3);
+    EXPECT_EQ(spy.count(EventType::onApproveRTDBMessage), 0u); // the write is still on its way
+    ASSERT_TRUE(pumpUntil([&] { return spy.count(EventType::onApproveRTDBMessage) == 1; }));
+    EXPECT_TRUE(storedReply(link->onApproveReply()).is_object());
+}

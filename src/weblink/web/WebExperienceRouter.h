@@ -50,7 +50,7 @@ class WebExperienceRouter : public std::enable_shared_from_this<WebExperienceRou
 public:
     using Completion = std::function<void(const WebRoute& route)>;
     // Asks the server for the checkout's state with the buyer's and the order's token; answers the state
-    // text, absent when the session carried none. The engine installs SDK.requestCheckoutComplete.
+    // text, absent when the session carried none.
     using CheckoutStatePoll = std::function<void(const std::string& authToken, const std::string& payToken,
                                                  std::function<void(Result<std::optional<std::string>>)> answer)>;
 
@@ -63,7 +63,8 @@ public:
 
     // Held weakly.
     void setHandler(std::weak_ptr<WebExperienceHandler> handler) { m_handler = std::move(handler); }
-    // The poll this router uses; by default the one installed for the process.
+    // The poll this router uses; by default the one installed for the process, else the engine's
+    // SDK.requestCheckoutComplete (which sends nothing for an unverified configuration).
     void setCheckoutStatePoll(CheckoutStatePoll poll) { m_poll = std::move(poll); }
     static void installCheckoutStatePoll(CheckoutStatePoll poll);
 
