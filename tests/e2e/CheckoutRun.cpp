@@ -81,8 +81,11 @@ CheckoutRun::~CheckoutRun()
         m_server->stop();
 }
 
-void CheckoutRun::watchSteps()
+void CheckoutRun::watchSession()
 {
+    m_steps.clear();
+    m_outcomesBefore = host.outcomes();
+    m_webSpy = std::make_unique<test::BusSpy>(std::initializer_list<EventType>{EventType::openWeb});
     // Every step of every list, as it starts: the only record of how far a session got that needs no
     // cooperation from the steps themselves.
     std::weak_ptr<bool> alive = m_alive;
@@ -100,8 +103,6 @@ void CheckoutRun::start(const std::string& fixture, std::optional<std::string> a
     ASSERT_TRUE(m_server);
     static std::atomic<int> serial = 0;
     m_payToken = fixture + ":" + std::to_string(++serial);
-    m_steps.clear();
-    m_outcomesBefore = host.outcomes();
     auto config = Config::make(clientID, m_payToken, "https://shop.example/app", "e2eshop",
         [this](const std::shared_ptr<const Approval>& a) { host.approvals.push_back(a); },
         [this] { ++host.cancels; },
@@ -110,8 +111,7 @@ void CheckoutRun::start(const std::string& fixture, std::optional<std::string> a
     config->setOnAuthenticate([accessToken](CheckoutConfig::AuthenticateAnswer answer) { answer(accessToken, nullptr); });
     config->setPresentingViewController(m_presenter);
     Checkout::set(config);
-    m_webSpy = std::make_unique<test::BusSpy>(std::initializer_list<EventType>{EventType::openWeb});
-    watchSteps();
+    watchSession();
     Checkout::start(Experience::native);
 }
 

@@ -47,6 +47,10 @@ public:
     // A fresh session each call (the record of steps starts again). The pay token names the sandbox fixture ("<fixture>:<n>", unique per run).
     void start(const std::string& fixture, std::optional<std::string> accessToken = std::string(buyerToken));
 
+    // For a session configured by other means (the C interface): starts the record of steps and web
+    // routes. Call it after the configuration is set and before the start.
+    void watchSession();
+
     // The startup list has run its last step (the move to the home page) and, when the sheet has a home
     // page, the page is current. False when the checkout ended first or nothing happened in time.
     [[nodiscard]] bool waitForHome();
@@ -72,13 +76,13 @@ public:
     [[nodiscard]] const std::vector<std::string>& stepsStarted() const { return m_steps; }
     [[nodiscard]] const test::FakeUrlOpener& opener() const { return m_opener; }
     [[nodiscard]] QWidget* window() const { return m_window; }
+    [[nodiscard]] const std::shared_ptr<ui::ViewController>& presenter() const { return m_presenter; }
     // The web routes the checkout asked to open during the session (the bus's openWeb events).
     [[nodiscard]] std::vector<EventTypeData::openWeb> webRoutes() const;
 
     HostLog host;
 
 private:
-    void watchSteps();
 
     std::unique_ptr<sandbox::SandboxServer> m_server;
     test::FakeUrlOpener m_opener;
