@@ -115,15 +115,26 @@ void CheckoutRun::start(const std::string& fixture, std::optional<std::string> a
     Checkout::start(Experience::native);
 }
 
-bool CheckoutRun::waitForHome()
+bool CheckoutRun::waitForHome(const std::function<void()>& tick)
 {
     const bool reached = test::pumpUntil(
-        [&] { return contains(m_steps, "MoveToHomepageStep") || host.outcomes() > m_outcomesBefore; }, flowBound);
+        [&] {
+            if (tick)
+                tick();
+            return contains(m_steps, "MoveToHomepageStep") || host.outcomes() > m_outcomesBefore;
+        },
+        flowBound);
     if (!reached || host.outcomes() > m_outcomesBefore)
         return false;
     // A sheet that has its home page shows it now; let the page change play.
     if (Paysheet::shared().page(QStringLiteral("HomePage")) != UndefinedPage::instance())
-        return test::pumpUntil([] { return Paysheet::currentPageIfAny()->id() == QStringLiteral("HomePage"); }, flowBound);
+        return test::pumpUntil(
+            [&] {
+                if (tick)
+                    tick();
+                return Paysheet::currentPageIfAny()->id() == QStringLiteral("HomePage");
+            },
+            flowBound);
     return true;
 }
 
@@ -143,10 +154,15 @@ void CheckoutRun::cancel()
     SDK::invalidatePaysheetSession();
 }
 
-bool CheckoutRun::waitForOutcome()
+bool CheckoutRun::waitForOutcome(const std::function<void()>& tick)
 {
     const bool ended = test::pumpUntil(
-        [&] { return host.outcomes() > m_outcomesBefore && contains(m_steps, "Reset environment"); }, flowBound);
+        [&] {
+            if (tick)
+                tick();
+            return host.outcomes() > m_outcomesBefore && contains(m_steps, "Reset environment");
+        },
+        flowBound);
     settle();
     return ended;
 }

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,14 +54,15 @@ public:
 
     // The startup list has run its last step (the move to the home page) and, when the sheet has a home
     // page, the page is current. False when the checkout ended first or nothing happened in time.
-    [[nodiscard]] bool waitForHome();
+    // `tick` runs at every turn of the wait (a test on virtual time moves its clock there).
+    [[nodiscard]] bool waitForHome(const std::function<void()>& tick = {});
     // The buyer's continue on the home page: a tap on the sheet's call-to-action when the sheet shows one,
     // otherwise the continue action that button runs (the finishing list).
     void continueOnHome();
     // The buyer closes the sheet.
     void cancel();
     // A host callback has been called and the session has ended (its "Reset environment" has run).
-    [[nodiscard]] bool waitForOutcome();
+    [[nodiscard]] bool waitForOutcome(const std::function<void()>& tick = {});
     // Lets late work run, so a second callback would be seen.
     void settle();
 
