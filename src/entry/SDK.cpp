@@ -25,9 +25,6 @@
 #include "platform/opener/UrlOpener.h"
 #include "weblink/WebRoute.h"
 #include "weblink/firebase/FirebaseConfig.h"
-#include "weblink/web/WebExperienceRouter.h"
-#include "models/funding/ModelEnums.h"
-#include "models/payload/CheckoutCompleteResult.h"
 
 #include <algorithm>
 #include <mutex>
@@ -74,22 +71,6 @@ std::optional<QUrl> openablePageURL(const std::string& encoded)
     if (url.scheme() == QLatin1String("https") || (url.scheme() == QLatin1String("http") && isLoopback(url.host())))
         return url;
     return std::nullopt;
-}
-
-// The web fallback's poll: the checkout state as its wire text, absent when the session carried none.
-void pollCheckoutState(const std::string& authToken, const std::string& payToken,
-                       std::function<void(Result<std::optional<std::string>>)> answer)
-{
-    SDK::requestCheckoutComplete(authToken, payToken, [answer = std::move(answer)](SDK::PollResult result) {
-        if (!answer)
-            return;
-        if (!result) {
-            answer(std::unexpected(result.error()));
-            return;
-        }
-        const auto& state = (*result)->state();
-        answer(state ? std::optional<std::string>(std::string(kCheckoutStateRaw.rawValue(*state))) : std::nullopt);
-    });
 }
 
 // What the lifecycle's steps ask of the engine, answered by the engine's statics.
@@ -171,7 +152,6 @@ SDK& SDK::shared()
         EngineServices::install(std::make_shared<EngineServicesImpl>());
         NetworkEngine::install(std::make_shared<NetworkEngineImpl>());
         FirebaseConfig::installEnginePropsSink([](const MessageData& props) { SDK::setProps(props); });
-        WebExperienceRouter::installCheckoutStatePoll(&pollCheckoutState);
         if (!SessionAccess::current())
             SessionAccess::install(StateSessionAccess::make());
         return sdk;
