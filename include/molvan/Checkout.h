@@ -12,6 +12,7 @@
 //       [](const std::shared_ptr<const molvan::ErrorInfo>& e) { show(e->reason().value_or("")); },
 //       molvan::Environment::sandbox);
 //   config->setOnAuthenticate([](auto answer) { answer(buyerAccessToken(), nullptr); });
+//   config->setPresentingViewController(molvan::ui::ViewController::adopt(mainWindow)); // the sheet's host
 //   molvan::Checkout::set(config);
 //   molvan::Checkout::start(molvan::Experience::native);
 
@@ -24,3 +25,5 @@
 #include "entry/Experience.h"
 #include "entry/ExtendedConfig.h"
 #include "entry/QPBQueryBodyConfig.h"
+// The presenter a host names in its configuration: ui::ViewController::adopt(its window).
+#include "platform/ui/ViewController.h"

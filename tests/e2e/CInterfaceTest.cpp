@@ -1,0 +1,65 @@
+// A host written in C runs the same checkout through molvan/mlc.h.
+#include "CheckoutRun.h"
+#include "platform/ui/KeyWindow.h"
+#include "support/Pump.h"
+
+#include <molvan/mlc.h>
+
+#include <gtest/gtest.h>
+
+namespace molvan::e2e {
+namespace {
+
+struct CHost {
+    int approvals = 0;
+    int cancels = 0;
+    int errors = 0;
+    std::string payerID, ecToken, intent;
+};
+
+void approved(const MLCApproval* a, void* data)
+{
+    auto* host = static_cast<CHost*>(data);
+    ++host->approvals;
+    host->payerID = mlc_approval_payer_id(a);
+    host->ecToken = mlc_approval_ec_token(a);
+    host->intent = mlc_approval_intent(a);
+}
+void cancelled(void* data) { ++static_cast<CHost*>(data)->cancels; }
+void failed(const MLCErrorInfo*, void* data) { ++static_cast<CHost*>(data)->errors; }
+void authenticate(MLCAuthAnswer* answer, void*) { mlc_auth_answer_send(answer, CheckoutRun::buyerToken, nullptr); }
+
+TEST(CInterface, ACheckoutConfiguredInCIsApprovedOnce)
+{
+    CheckoutRun run;
+    // The C interface has no way to name the host's window; the checkout then looks for the application's
+    // key window, which a C host's toolkit layer registers.
+    ui::KeyWindow::set(run.presenter());
+    ASSERT_EQ(mlc_set_custom_urls(run.server().url().c_str(), run.server().url().c_str()), 1);
+
+    CHost host;
+    MLCConfig* config = mlc_config_new(CheckoutRun::clientID, "plain-card:c-host", "https://shop.example/app", "cshop",
+                                       approved, cancelled, failed, &host, MLC_ENVIRONMENT_CUSTOM);
+    ASSERT_NE(config, nullptr);
+    mlc_config_set_on_authenticate(config, authenticate, nullptr);
+    mlc_checkout_set_config(config);
+    mlc_config_release(config);
+    run.watchSession();
+    mlc_checkout_start();
+
+    ASSERT_TRUE(run.waitForHome());
+    run.continueOnHome();
+    ASSERT_TRUE(test::pumpUntil([&] { return host.approvals + host.cancels + host.errors > 0; }, std::chrono::seconds(20)));
+    run.settle();
+    ui::KeyWindow::set(nullptr);
+
+    EXPECT_EQ(host.approvals, 1);
+    EXPECT_EQ(host.cancels + host.errors, 0);
+    EXPECT_EQ(host.payerID, "SBXBUYER1");
+    EXPECT_EQ(host.ecToken, "plain-card");
+    EXPECT_EQ(host.intent, "SALE");
+    EXPECT_EQ(run.operations(), (std::vector<std::string>{"GET_USER_AND_CHECKOUT_SESSION", "APPROVE_PAYMENT"}));
+}
+
+} // namespace
+} // namespace molvan::e2e

@@ -1,0 +1,212 @@
+#include "CheckoutRun.h"
+
+#include "entry/SDK.h"
+#include "support/Pump.h"
+#include "ui/paysheet/Paysheet.h"
+
+#include <QAbstractButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+namespace molvan::e2e {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Loopback answers are quick; the bounds only keep a broken flow from hanging the suite.
+constexpr auto flowBound = 20s;
+
+// Object names the sheet gives its call-to-action button.
+const QStringList callToActionNames = {QStringLiteral("CTAButton"), QStringLiteral("PaysheetCTAButton"),
+                                       QStringLiteral("ctaButton")};
+
+QWidget* visibleChild(QWidget* root, const QStringList& names)
+{
+    if (!root)
+        return nullptr;
+    for (const QString& name : names)
+        for (QWidget* widget : root->findChildren<QWidget*>(name))
+            if (widget->isVisible() && widget->isEnabled())
+                return widget;
+    return nullptr;
+}
+
+std::vector<SDK::ProcessPtr> allLists()
+{
+    const SDK& sdk = SDK::shared();
+    return {sdk.startupProcess(), sdk.authenticateProcess(), sdk.finishingProcess(), sdk.shutdownProcess(),
+            sdk.finishWebCheckoutProcess(), sdk.logoutProcess(), sdk.errorProcess()};
+}
+
+bool contains(const std::vector<std::string>& list, const std::string& item)
+{
+    return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+} // namespace
+
+CheckoutRun::CheckoutRun()
+{
+    auto started = sandbox::SandboxServer::start({});
+    if (!started) {
+        ADD_FAILURE() << "the sandbox did not start: " << started.error();
+        return;
+    }
+    m_server = std::move(*started);
+    EXPECT_TRUE(environment::setCustomURLs(m_server->url(), m_server->url()));
+
+    m_window = new QWidget;
+    m_window->setObjectName(QStringLiteral("HostWindow"));
+    m_window->resize(390, 844);
+    m_window->show();
+    m_presenter = ui::ViewController::adopt(m_window);
+}
+
+CheckoutRun::~CheckoutRun()
+{
+    *m_alive = false;
+    m_webSpy.reset();
+    for (const auto& list : allLists())
+        list->setListeners({});
+    SDK::reset();
+    test::pumpEvents();
+    (void)environment::setCustomURLs("", "");
+    delete m_window.data();
+    test::pumpEvents();
+    if (m_server)
+        m_server->stop();
+}
+
+void CheckoutRun::watchSession()
+{
+    m_steps.clear();
+    m_outcomesBefore = host.outcomes();
+    m_webSpy = std::make_unique<test::BusSpy>(std::initializer_list<EventType>{EventType::openWeb});
+    // Every step of every list, as it starts: the only record of how far a session got that needs no
+    // cooperation from the steps themselves.
+    std::weak_ptr<bool> alive = m_alive;
+    for (const auto& list : allLists()) {
+        list->setListeners({[this, alive](SDK::Process::CallbackPtr step, std::shared_ptr<State>) {
+            if (!alive.expired() && step && !step->id().empty())
+                m_steps.push_back(step->id());
+            return step;
+        }});
+    }
+}
+
+void CheckoutRun::start(const std::string& fixture, std::optional<std::string> accessToken)
+{
+    ASSERT_TRUE(m_server);
+    static std::atomic<int> serial = 0;
+    m_payToken = fixture + ":" + std::to_string(++serial);
+    auto config = Config::make(clientID, m_payToken, "https://shop.example/app", "e2eshop",
+        [this](const std::shared_ptr<const Approval>& a) { host.approvals.push_back(a); },
+        [this] { ++host.cancels; },
+        [this](const std::shared_ptr<const ErrorInfo>& e) { host.errors.push_back(e); },
+        Environment::custom);
+    config->setOnAuthenticate([accessToken](CheckoutConfig::AuthenticateAnswer answer) { answer(accessToken, nullptr); });
+    config->setPresentingViewController(m_presenter);
+    Checkout::set(config);
+    watchSession();
+    Checkout::start(Experience::native);
+}
+
+bool CheckoutRun::waitForHome(const std::function<void()>& tick)
+{
+    const bool reached = test::pumpUntil(
+        [&] {
+            if (tick)
+                tick();
+            return contains(m_steps, "MoveToHomepageStep") || host.outcomes() > m_outcomesBefore;
+        },
+        flowBound);
+    if (!reached || host.outcomes() > m_outcomesBefore)
+        return false;
+    // A sheet that has its home page shows it now; let the page change play.
+    if (Paysheet::shared().page(QStringLiteral("HomePage")) != UndefinedPage::instance())
+        return test::pumpUntil(
+            [&] {
+                if (tick)
+                    tick();
+                return Paysheet::currentPageIfAny()->id() == QStringLiteral("HomePage");
+            },
+            flowBound);
+    return true;
+}
+
+void CheckoutRun::continueOnHome()
+{
+    test::pumpUntil([&] { return visibleChild(m_window, callToActionNames) != nullptr; }, 1s);
+    if (QWidget* cta = visibleChild(m_window, callToActionNames)) {
+        QTest::mouseClick(cta, Qt::LeftButton, Qt::NoModifier, cta->rect().center());
+        return;
+    }
+    // No call-to-action on the sheet yet: run what its continue state runs.
+    SDK::finishing();
+}
+
+void CheckoutRun::cancel()
+{
+    SDK::invalidatePaysheetSession();
+}
+
+bool CheckoutRun::waitForOutcome(const std::function<void()>& tick)
+{
+    const bool ended = test::pumpUntil(
+        [&] {
+            if (tick)
+                tick();
+            return host.outcomes() > m_outcomesBefore && contains(m_steps, "Reset environment");
+        },
+        flowBound);
+    settle();
+    return ended;
+}
+
+void CheckoutRun::settle()
+{
+    // A second callback would come from queued work or a late answer; give both a chance.
+    test::pumpUntil([] { return false; }, 300ms);
+}
+
+std::vector<EventTypeData::openWeb> CheckoutRun::webRoutes() const
+{
+    return m_webSpy ? m_webSpy->all<EventTypeData::openWeb>() : std::vector<EventTypeData::openWeb>{};
+}
+
+std::vector<nlohmann::json> CheckoutRun::requests() const
+{
+    std::vector<nlohmann::json> out;
+    if (!m_server)
+        return out;
+    for (const auto& entry : m_server->state().requests())
+        out.push_back(entry);
+    return out;
+}
+
+std::vector<std::string> CheckoutRun::operations() const
+{
+    std::vector<std::string> out;
+    for (const auto& entry : requests())
+        if (entry.value("path", std::string()) == "/graphql")
+            out.push_back(entry.value("operation", std::string()));
+    return out;
+}
+
+std::optional<std::string> CheckoutRun::header(const nlohmann::json& request, const std::string& name)
+{
+    if (!request.contains("headers"))
+        return std::nullopt;
+    for (const auto& pair : request["headers"]) {
+        const std::string key = pair[0].get<std::string>();
+        if (QString::fromStdString(key).compare(QString::fromStdString(name), Qt::CaseInsensitive) == 0)
+            return pair[1].get<std::string>();
+    }
+    return std::nullopt;
+}
+
+} // namespace molvan::e2e

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "core/SandboxServer.h"
+#include "support/BusSpy.h"
+#include "support/FakeUrlOpener.h"
+
+#include <molvan/Checkout.h>
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace molvan::e2e {
+
+// What the host heard through its callbacks.
+struct HostLog {
+    std::vector<std::shared_ptr<const Approval>> approvals;
+    int cancels = 0;
+    std::vector<std::shared_ptr<const ErrorInfo>> errors;
+
+    [[nodiscard]] int outcomes() const { return int(approvals.size() + errors.size()) + cancels; }
+};
+
+// One whole checkout the way a host runs it: the sandbox server in this process on a loopback port, the
+// custom environment pointed at it, a host window, and a configuration made and started through the
+// public entry. The buyer's token comes from the host's onAuthenticate.
+//
+//   CheckoutRun run;
+//   run.start("plain-card");
+//   ASSERT_TRUE(run.waitForHome());
+//   run.continueOnHome();
+//   ASSERT_TRUE(run.waitForOutcome());
+//   EXPECT_EQ(run.host.approvals.size(), 1u);
+class CheckoutRun {
+public:
+    static constexpr const char* clientID = "e2e-client";
+    static constexpr const char* buyerToken = "e2e-buyer-access-token";
+
+    CheckoutRun();
+    ~CheckoutRun();
+    CheckoutRun(const CheckoutRun&) = delete;
+    CheckoutRun& operator=(const CheckoutRun&) = delete;
+
+    // A fresh session each call (the record of steps starts again). The pay token names the sandbox fixture ("<fixture>:<n>", unique per run).
+    void start(const std::string& fixture, std::optional<std::string> accessToken = std::string(buyerToken));
+
+    // For a session configured by other means (the C interface): starts the record of steps and web
+    // routes. Call it after the configuration is set and before the start.
+    void watchSession();
+
+    // The startup list has run its last step (the move to the home page) and, when the sheet has a home
+    // page, the page is current. False when the checkout ended first or nothing happened in time.
+    // `tick` runs at every turn of the wait (a test on virtual time moves its clock there).
+    [[nodiscard]] bool waitForHome(const std::function<void()>& tick = {});
+    // The buyer's continue on the home page: a tap on the sheet's call-to-action when the sheet shows one,
+    // otherwise the continue action that button runs (the finishing list).
+    void continueOnHome();
+    // The buyer closes the sheet.
+    void cancel();
+    // A host callback has been called and the session has ended (its "Reset environment" has run).
+    [[nodiscard]] bool waitForOutcome(const std::function<void()>& tick = {});
+    // Lets late work run, so a second callback would be seen.
+    void settle();
+
+    // The sandbox's record of every request, in arrival order.
+    [[nodiscard]] std::vector<nlohmann::json> requests() const;
+    // The GraphQL operations the sandbox answered, in order.
+    [[nodiscard]] std::vector<std::string> operations() const;
+    // The value of a header of a recorded request, or absent.
+    [[nodiscard]] static std::optional<std::string> header(const nlohmann::json& request, const std::string& name);
+
+    [[nodiscard]] sandbox::SandboxServer& server() { return *m_server; }
+    [[nodiscard]] const std::string& payToken() const { return m_payToken; }
+    [[nodiscard]] const std::vector<std::string>& stepsStarted() const { return m_steps; }
+    [[nodiscard]] const test::FakeUrlOpener& opener() const { return m_opener; }
+    [[nodiscard]] QWidget* window() const { return m_window; }
+    [[nodiscard]] const std::shared_ptr<ui::ViewController>& presenter() const { return m_presenter; }
+    // The web routes the checkout asked to open during the session (the bus's openWeb events).
+    [[nodiscard]] std::vector<EventTypeData::openWeb> webRoutes() const;
+
+    HostLog host;
+
+private:
+
+    std::unique_ptr<sandbox::SandboxServer> m_server;
+    test::FakeUrlOpener m_opener;
+    QPointer<QWidget> m_window;
+    std::shared_ptr<ui::ViewController> m_presenter;
+    std::string m_payToken;
+    std::vector<std::string> m_steps;   // of the current session
+    int m_outcomesBefore = 0;           // host callbacks heard before the current session
+    // Made after the configuration is set: setting one clears every bus listener.
+    std::unique_ptr<test::BusSpy> m_webSpy;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
+
+} // namespace molvan::e2e

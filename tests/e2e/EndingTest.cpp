@@ -1,0 +1,162 @@
+// Checkouts that end without an approval: the buyer's cancel, server failures, orders the native flow
+// hands to the web.
+#include "CheckoutRun.h"
+#include "support/Pump.h"
+#include "weblink/WebRoute.h"
+
+#include <gtest/gtest.h>
+
+namespace molvan::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+// ---- cancellation
+
+struct CancelCase {
+    const char* name;
+    std::optional<std::string> accessToken; // what the host's onAuthenticate answers
+    bool cancelOnHome;                      // the buyer closes the sheet on the home page
+    std::vector<std::string> operations;    // what the server saw
+};
+
+void PrintTo(const CancelCase& c, std::ostream* os) { *os << c.name; }
+
+class CancelledCheckout : public ::testing::TestWithParam<CancelCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Ways, CancelledCheckout,
+    ::testing::Values(CancelCase{"buyer_closes_the_sheet", std::string(CheckoutRun::buyerToken), true,
+                                 {"GET_USER_AND_CHECKOUT_SESSION"}},
+                      // No buyer token: the session is cancelled before anything is sent.
+                      CancelCase{"empty_access_token", std::string(), false, {}},
+                      CancelCase{"absent_access_token", std::nullopt, false, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(CancelledCheckout, HostHearsOneCancelAndNothingIsApproved)
+{
+    const CancelCase& c = GetParam();
+    CheckoutRun run;
+    run.start("plain-card", c.accessToken);
+    if (c.cancelOnHome) {
+        ASSERT_TRUE(run.waitForHome());
+        run.cancel();
+        run.cancel(); // a second close while the first is ending does nothing
+    }
+    ASSERT_TRUE(run.waitForOutcome());
+
+    EXPECT_EQ(run.host.cancels, 1);
+    EXPECT_TRUE(run.host.approvals.empty());
+    EXPECT_TRUE(run.host.errors.empty());
+    EXPECT_EQ(run.operations(), c.operations);
+    EXPECT_EQ(run.server().state().checkout(run.payToken()).state, "PAYABLE");
+    EXPECT_EQ(run.stepsStarted().back(), "Reset environment");
+}
+
+// ---- the approval fails on the server
+
+struct ApprovalFault {
+    const char* name;
+    sandbox::Fault fault;
+};
+
+void PrintTo(const ApprovalFault& c, std::ostream* os) { *os << c.name; }
+
+sandbox::Fault approveFault(std::function<void(sandbox::Fault&)> shape)
+{
+    sandbox::Fault f;
+    f.operation = "APPROVE_PAYMENT";
+    shape(f);
+    return f;
+}
+
+class FailedApproval : public ::testing::TestWithParam<ApprovalFault> {};
+
+INSTANTIATE_TEST_SUITE_P(Faults, FailedApproval,
+    ::testing::Values(ApprovalFault{"status_503", approveFault([](auto& f) { f.status = 503; })},
+                      ApprovalFault{"dropped_connection", approveFault([](auto& f) { f.drop = true; })},
+                      ApprovalFault{"malformed_body", approveFault([](auto& f) { f.malformed = true; })},
+                      ApprovalFault{"empty_body", approveFault([](auto& f) { f.emptyBody = true; })}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(FailedApproval, HostHearsOneErrorWithThePayloadCorrelationIDAndNoApproval)
+{
+    CheckoutRun run;
+    run.server().state().addFault(GetParam().fault);
+    run.start("plain-card");
+    ASSERT_TRUE(run.waitForHome());
+    run.continueOnHome();
+    ASSERT_TRUE(test::pumpUntil([&] { return run.host.outcomes() > 0; }, 20s));
+    run.settle();
+
+    ASSERT_EQ(run.host.errors.size(), 1u);
+    EXPECT_TRUE(run.host.approvals.empty());
+    EXPECT_EQ(run.host.cancels, 0);
+    const ErrorInfo& error = *run.host.errors.front();
+    EXPECT_FALSE(error.reason().value_or("").empty());
+    // The payload's answer carried the fixture's correlation ID; the failed approval carried none.
+    EXPECT_EQ(error.correlationIDs()->fetchPayloadDebugID, "corr-plain-card");
+    EXPECT_EQ(run.operations(), (std::vector<std::string>{"GET_USER_AND_CHECKOUT_SESSION", "APPROVE_PAYMENT"}));
+    // The buyer's token never appears in what the host is told.
+    EXPECT_EQ(error.reason()->find(CheckoutRun::buyerToken), std::string::npos);
+}
+
+// ---- the checkout payload fails on the server
+
+TEST(FailedPayload, HostHearsOneErrorAndTheCheckoutTurnsToTheWeb)
+{
+    CheckoutRun run;
+    sandbox::Fault fault;
+    fault.operation = "GET_USER_AND_CHECKOUT_SESSION";
+    fault.status = 503;
+    run.server().state().addFault(fault);
+    run.start("plain-card");
+    ASSERT_TRUE(test::pumpUntil([&] { return run.host.outcomes() > 0; }, 20s));
+    run.settle();
+
+    ASSERT_EQ(run.host.errors.size(), 1u);
+    EXPECT_TRUE(run.host.approvals.empty());
+    EXPECT_FALSE(run.host.errors.front()->reason().value_or("").empty());
+    const auto routes = run.webRoutes();
+    ASSERT_EQ(routes.size(), 1u);
+    ASSERT_TRUE(routes.front().route);
+    EXPECT_EQ(routes.front().route->kind(), WebRoute::Kind::fallback);
+    // Nothing is approved natively after a failed payload.
+    EXPECT_EQ(run.operations(), (std::vector<std::string>{"GET_USER_AND_CHECKOUT_SESSION"}));
+}
+
+// ---- orders the native flow cannot serve go to the web checkout
+
+struct WebCase {
+    const char* fixture;
+};
+
+void PrintTo(const WebCase& c, std::ostream* os) { *os << c.fixture; }
+
+class WebFallback : public ::testing::TestWithParam<WebCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, WebFallback,
+    ::testing::Values(WebCase{"billing-agreement"}, WebCase{"no-funding-instrument"}, WebCase{"three-d-secure"}),
+    [](const auto& info) {
+        std::string name = info.param.fixture;
+        std::replace(name.begin(), name.end(), '-', '_');
+        return name;
+    });
+
+TEST_P(WebFallback, TheCheckoutAsksForTheWebOnceAndApprovesNothingNatively)
+{
+    CheckoutRun run;
+    run.start(GetParam().fixture);
+    ASSERT_TRUE(test::pumpUntil([&] { return !run.webRoutes().empty(); }, 20s));
+    run.settle();
+
+    const auto routes = run.webRoutes();
+    ASSERT_EQ(routes.size(), 1u);
+    ASSERT_TRUE(routes.front().route);
+    EXPECT_EQ(routes.front().route->kind(), WebRoute::Kind::fallback);
+    EXPECT_TRUE(run.host.approvals.empty());
+    EXPECT_TRUE(run.host.errors.empty());
+    EXPECT_EQ(run.operations(), (std::vector<std::string>{"GET_USER_AND_CHECKOUT_SESSION"}));
+}
+
+} // namespace
+} // namespace molvan::e2e
