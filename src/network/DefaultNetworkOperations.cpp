@@ -26,6 +26,23 @@ std::optional<NetworkEngine::Session> validSession(const std::shared_ptr<Network
     return std::nullopt;
 }
 
+// An operation that, on every run, reads the session afresh, reports "IDs not valid" when it is not
+// usable, and otherwise hands the engine and the session to `send`.
+using SessionWork = std::function<void(const std::shared_ptr<NetworkEngine>& engine,
+    const NetworkEngine::Session& session, const NetworkOperation::Completion& completion)>;
+
+NetworkOperation sessionOperation(std::string name, NetworkActionType type, SessionWork send)
+{
+    return NetworkOperation(std::move(name), type, std::nullopt, NetworkSynchronicity::synchronous,
+        [send = std::move(send)](NetworkInputPtr, NetworkOperation::Completion completion) {
+            auto engine = NetworkEngine::current();
+            auto session = validSession(engine, completion);
+            if (!session)
+                return;
+            send(engine, *session, completion);
+        });
+}
+
 // The shared handler of the finish and the conversion. The engine has already told the host of a
 // failure; this logs it and reports the result.
 NetworkEngine::Outcome requestHandler(NetworkOperation::Completion completion)
@@ -51,13 +68,10 @@ bool DefaultNetworkOperations::hasValidIDs(const NetworkEngine::Session& session
 
 NetworkOperation DefaultNetworkOperations::graphQLPayloadOperation()
 {
-    return NetworkOperation(payloadName, NetworkActionType::Inbound, std::nullopt, NetworkSynchronicity::synchronous,
-        [](NetworkInputPtr, NetworkOperation::Completion completion) {
-            auto engine = NetworkEngine::current();
-            auto session = validSession(engine, completion);
-            if (!session)
-                return;
-            engine->fetchPayload(session->authToken, session->payToken, [completion](ErrorPtr error) {
+    return sessionOperation(payloadName, NetworkActionType::Inbound,
+        [](const std::shared_ptr<NetworkEngine>& engine, const NetworkEngine::Session& session,
+            const NetworkOperation::Completion& completion) {
+            engine->fetchPayload(session.authToken, session.payToken, [completion](ErrorPtr error) {
                 if (error) {
                     log(LogLevel::error, {"Failed to receive GraphQL payload"});
                     log(LogLevel::error, {error});
@@ -74,34 +88,28 @@ NetworkOperation DefaultNetworkOperations::graphQLPayloadOperation()
 
 NetworkOperation DefaultNetworkOperations::finishTransactionOperation()
 {
-    return NetworkOperation(finishName, NetworkActionType::Outbound, std::nullopt, NetworkSynchronicity::synchronous,
-        [](NetworkInputPtr, NetworkOperation::Completion completion) {
-            auto engine = NetworkEngine::current();
-            auto session = validSession(engine, completion);
-            if (!session)
-                return;
-            if (!session->hasSelectedPlan || !session->selectedPlanId) {
+    return sessionOperation(finishName, NetworkActionType::Outbound,
+        [](const std::shared_ptr<NetworkEngine>& engine, const NetworkEngine::Session& session,
+            const NetworkOperation::Completion& completion) {
+            if (!session.hasSelectedPlan || !session.selectedPlanId) {
                 report(completion, NetworkStatus::Failure, std::string(invalidIDs));
                 return;
             }
-            engine->finishCheckout(session->authToken, session->payToken, *session->selectedPlanId,
-                session->selectedAddressId, session->preferredFundingOptionId, requestHandler(completion));
+            engine->finishCheckout(session.authToken, session.payToken, *session.selectedPlanId,
+                session.selectedAddressId, session.preferredFundingOptionId, requestHandler(completion));
         });
 }
 
 NetworkOperation DefaultNetworkOperations::setConversionOperation()
 {
-    return NetworkOperation(finishName, NetworkActionType::Outbound, std::nullopt, NetworkSynchronicity::synchronous,
-        [](NetworkInputPtr, NetworkOperation::Completion completion) {
-            auto engine = NetworkEngine::current();
-            auto session = validSession(engine, completion);
-            if (!session)
-                return;
-            if (!session->conversionType) {
+    return sessionOperation(finishName, NetworkActionType::Outbound,
+        [](const std::shared_ptr<NetworkEngine>& engine, const NetworkEngine::Session& session,
+            const NetworkOperation::Completion& completion) {
+            if (!session.conversionType) {
                 report(completion, NetworkStatus::Failure, std::string(invalidIDs));
                 return;
             }
-            engine->setCurrencyConversion(session->authToken, session->payToken, *session->conversionType,
+            engine->setCurrencyConversion(session.authToken, session.payToken, *session.conversionType,
                 requestHandler(completion));
         });
 }

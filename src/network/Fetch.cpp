@@ -53,6 +53,21 @@ std::optional<json::Value> parseObject(const std::string& bytes)
     return std::move(*value);
 }
 
+// Fetches, then hands the outcome to `then` in a fresh turn of the completion queue (the fetch queue when
+// there is none), where the JSON, text and GraphQL variants decode it.
+void fetchThen(const std::string& url, const std::string& method, std::optional<FetchParameters> parameters,
+    std::optional<HTTPHeaders> headers, std::optional<std::string> body, const dispatch::Queue& fetchQueue,
+    const dispatch::Queue* completionQueue, FetchCompletion then)
+{
+    const dispatch::Queue* deliverOn = completionQueue ? completionQueue : &fetchQueue;
+    fetch(url, method, std::move(parameters), std::move(headers), std::move(body), fetchQueue, completionQueue,
+        [deliverOn, then = std::move(then)](std::optional<std::string> bytes, std::optional<http::HttpResponse> response,
+            ErrorPtr error) mutable {
+            deliverOn->async([bytes = std::move(bytes), response = std::move(response), error = std::move(error),
+                                 then = std::move(then)] { then(bytes, response, error); });
+        });
+}
+
 } // namespace
 
 void fetch(const std::string& url, const std::string& method, std::optional<FetchParameters> parameters,
@@ -93,17 +108,13 @@ void fetchJSON(const std::string& url, const std::string& method, std::optional<
     std::optional<HTTPHeaders> headers, std::optional<std::string> body, const dispatch::Queue& fetchQueue,
     const dispatch::Queue* completionQueue, FetchJSONCompletion completion)
 {
-    const dispatch::Queue* deliverOn = completionQueue ? completionQueue : &fetchQueue;
-    fetch(url, method, std::move(parameters), HTTPHeaderMap::jsonType(std::move(headers)), std::move(body), fetchQueue,
-        completionQueue,
-        [deliverOn, completion = std::move(completion)](std::optional<std::string> bytes,
-            std::optional<http::HttpResponse> response, ErrorPtr error) mutable {
-            deliverOn->async([bytes = std::move(bytes), response = std::move(response), error = std::move(error),
-                                 completion = std::move(completion)] {
-                if (!bytes || error)
-                    return completion(std::nullopt, response, error);
-                completion(parseObject(*bytes), response, nullptr);
-            });
+    fetchThen(url, method, std::move(parameters), HTTPHeaderMap::jsonType(std::move(headers)), std::move(body),
+        fetchQueue, completionQueue,
+        [completion = std::move(completion)](std::optional<std::string> bytes, std::optional<http::HttpResponse> response,
+            ErrorPtr error) {
+            if (!bytes || error)
+                return completion(std::nullopt, response, error);
+            completion(parseObject(*bytes), response, nullptr);
         });
 }
 
@@ -111,20 +122,16 @@ void fetchBody(const std::string& url, const std::string& method, std::optional<
     std::optional<HTTPHeaders> headers, std::optional<std::string> body, const dispatch::Queue& fetchQueue,
     const dispatch::Queue* completionQueue, FetchBodyCompletion completion)
 {
-    const dispatch::Queue* deliverOn = completionQueue ? completionQueue : &fetchQueue;
-    fetch(url, method, std::move(parameters), std::move(headers), std::move(body), fetchQueue, completionQueue,
-        [deliverOn, completion = std::move(completion)](std::optional<std::string> bytes,
-            std::optional<http::HttpResponse> response, ErrorPtr error) mutable {
-            deliverOn->async([bytes = std::move(bytes), response = std::move(response), error = std::move(error),
-                                 completion = std::move(completion)] {
-                if (!bytes || error)
-                    return completion(std::nullopt, response, error);
-                QStringDecoder utf8(QStringDecoder::Utf8);
-                const QString text = utf8.decode(QByteArray::fromStdString(*bytes));
-                if (utf8.hasError())
-                    return completion(std::nullopt, std::nullopt, FetchError::cannotMakeStringFromData().shared());
-                completion(text.toStdString(), response, nullptr);
-            });
+    fetchThen(url, method, std::move(parameters), std::move(headers), std::move(body), fetchQueue, completionQueue,
+        [completion = std::move(completion)](std::optional<std::string> bytes, std::optional<http::HttpResponse> response,
+            ErrorPtr error) {
+            if (!bytes || error)
+                return completion(std::nullopt, response, error);
+            QStringDecoder utf8(QStringDecoder::Utf8);
+            const QString text = utf8.decode(QByteArray::fromStdString(*bytes));
+            if (utf8.hasError())
+                return completion(std::nullopt, std::nullopt, FetchError::cannotMakeStringFromData().shared());
+            completion(text.toStdString(), response, nullptr);
         });
 }
 
@@ -139,29 +146,25 @@ void fetchGraphql(const std::string& url, std::optional<FetchParameters> paramet
         body["variables"][name] = value;
     const std::string text = body.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
 
-    const dispatch::Queue* deliverOn = completionQueue ? completionQueue : &fetchQueue;
-    fetch(url, "POST", std::move(parameters), headers, text, fetchQueue, completionQueue,
-        [deliverOn, completion = std::move(completion)](std::optional<std::string> bytes,
-            std::optional<http::HttpResponse> response, ErrorPtr error) mutable {
-            deliverOn->async([bytes = std::move(bytes), response = std::move(response), error = std::move(error),
-                                 completion = std::move(completion)] {
-                if (!bytes || error)
-                    return completion(std::nullopt, std::nullopt, response, error);
-                auto object = parseObject(*bytes);
-                if (!object)
-                    return completion(std::nullopt, bytes, response, FetchError::jsonParseError().shared());
-                if (auto it = object->find("errors"); it != object->end()) {
-                    if (it->is_array())
-                        return completion(std::nullopt, bytes, response, FetchError::graphQLError(*it).shared());
-                    if (it->is_string() && it->get<std::string>() != "null")
-                        return completion(std::nullopt, bytes, response,
-                            FetchError::graphQLError(json::Value::array()).shared());
-                }
-                std::optional<json::Value> data;
-                if (auto it = object->find("data"); it != object->end() && it->is_object())
-                    data = *it;
-                completion(std::move(data), bytes, response, nullptr);
-            });
+    fetchThen(url, "POST", std::move(parameters), headers, text, fetchQueue, completionQueue,
+        [completion = std::move(completion)](std::optional<std::string> bytes, std::optional<http::HttpResponse> response,
+            ErrorPtr error) {
+            if (!bytes || error)
+                return completion(std::nullopt, std::nullopt, response, error);
+            auto object = parseObject(*bytes);
+            if (!object)
+                return completion(std::nullopt, bytes, response, FetchError::jsonParseError().shared());
+            if (auto it = object->find("errors"); it != object->end()) {
+                if (it->is_array())
+                    return completion(std::nullopt, bytes, response, FetchError::graphQLError(*it).shared());
+                if (it->is_string() && it->get<std::string>() != "null")
+                    return completion(std::nullopt, bytes, response,
+                        FetchError::graphQLError(json::Value::array()).shared());
+            }
+            std::optional<json::Value> data;
+            if (auto it = object->find("data"); it != object->end() && it->is_object())
+                data = *it;
+            completion(std::move(data), bytes, response, nullptr);
         });
 }
 

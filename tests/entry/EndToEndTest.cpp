@@ -13,6 +13,7 @@
 #include "platform/ui/ViewController.h"
 #include "core/SandboxServer.h"
 #include "core/SandboxState.h"
+#include "HostSession.h"
 #include "support/BusSpy.h"
 #include "support/Pump.h"
 
@@ -72,11 +73,7 @@ TEST(EndToEndTest, AHostStartsACheckoutThatReachesItsPayloadAndCancelsOnce)
     EXPECT_EQ(State::shared()->config(), nullptr);
     EXPECT_FALSE(SDK::shared().hasArmedTimer());
 
-    host->dismiss(false);
-    test::pumpEvents();
-    SDK::reset();
-    SessionAccess::install(nullptr);
-    ASSERT_TRUE(environment::setCustomURLs("", ""));
+    test::endHostSession(host);
 }
 
 } // namespace

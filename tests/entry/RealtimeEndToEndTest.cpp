@@ -13,6 +13,7 @@
 #include "lifecycle/State.h"
 #include "platform/rtdb/RealtimeDatabase.h"
 #include "platform/ui/ViewController.h"
+#include "HostSession.h"
 #include "support/BusSpy.h"
 #include "support/FakeUrlOpener.h"
 #include "support/Pump.h"
@@ -91,11 +92,7 @@ TEST(RealtimeEndToEndTest, PropsArriveThroughTheLinkAndTheCancelReachesHostAndPa
     // Nothing of the link stays for the next session.
     EXPECT_FALSE(SDK::shared().realtimeClosures().onCancelRTDBMessageClosure);
 
-    host->dismiss(false);
-    test::pumpEvents();
-    SDK::reset();
-    SessionAccess::install(nullptr);
-    ASSERT_TRUE(environment::setCustomURLs("", ""));
+    test::endHostSession(host);
 }
 
 } // namespace

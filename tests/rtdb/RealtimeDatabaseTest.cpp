@@ -2,6 +2,7 @@
 #include "support/LoopbackServer.h"
 #include "support/Pump.h"
 #include "support/RealtimeSandbox.h"
+#include "support/RealtimeSandboxTest.h"
 #include "support/VirtualClock.h"
 #include "platform/rtdb/RealtimeDatabase.h"
 #include "platform/rtdb/RtdbError.h"
@@ -33,20 +34,11 @@ bool advanceUntil(test::VirtualClock& clock, const std::function<bool()>& done)
     });
 }
 
-class RealtimeDatabaseTest : public ::testing::Test {
+class RealtimeDatabaseTest : public test::RealtimeSandboxTest {
 protected:
-    // One sandbox for the suite: starting and stopping one per test costs seconds of keep-alive.
-    static void SetUpTestSuite() { s_sandbox = new test::RealtimeSandbox(); }
-    static void TearDownTestSuite()
-    {
-        delete s_sandbox;
-        s_sandbox = nullptr;
-    }
-
     void SetUp() override
     {
-        ASSERT_TRUE(sandbox.isRunning());
-        sandbox.reset();
+        ASSERT_NO_FATAL_FAILURE(RealtimeSandboxTest::SetUp());
         db = RealtimeDatabase::create(sandbox.app());
         messages = *DatabasePath::make({"users", "u1", "messages"});
     }
@@ -69,8 +61,6 @@ protected:
 
     bool waitForSnapshots(std::size_t n) { return pumpUntil([&] { return snapshots.size() >= n; }); }
 
-    static inline test::RealtimeSandbox* s_sandbox = nullptr;
-    test::RealtimeSandbox& sandbox = *s_sandbox;
     // Outlives the client, whose requests hold timers on it.
     std::optional<test::VirtualClock> clock;
     std::shared_ptr<RealtimeDatabase> db;

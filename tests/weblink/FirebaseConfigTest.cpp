@@ -1,6 +1,7 @@
 #include "support/BusSpy.h"
 #include "support/Pump.h"
 #include "support/RealtimeSandbox.h"
+#include "support/RealtimeSandboxTest.h"
 #include "weblink/firebase/FirebaseConfig.h"
 #include "weblink/firebase/FirebaseError.h"
 #include "weblink/firebase/MessageData.h"
@@ -20,19 +21,11 @@ SJson propsEnvelope(const std::string& id, SJson data = {{"orderID", "EC-1"}, {"
     return SJson(SJson{{"id", id}, {"name", "setProps"}, {"message_data", std::move(data)}}.dump());
 }
 
-class FirebaseConfigTest : public ::testing::Test {
+class FirebaseConfigTest : public test::RealtimeSandboxTest {
 protected:
-    static void SetUpTestSuite() { s_sandbox = new test::RealtimeSandbox(); }
-    static void TearDownTestSuite()
-    {
-        delete s_sandbox;
-        s_sandbox = nullptr;
-    }
-
     void SetUp() override
     {
-        ASSERT_TRUE(sandbox.isRunning());
-        sandbox.reset();
+        ASSERT_NO_FATAL_FAILURE(RealtimeSandboxTest::SetUp());
         database = rtdb::RealtimeDatabase::create(sandbox.app());
         link = FirebaseConfig::create(database, "u1");
         link->setPropsSink([this](const MessageData& p) { props.push_back(p); });
@@ -69,8 +62,6 @@ protected:
         return SJson::parse(value.get<std::string>(), nullptr, false);
     }
 
-    static inline test::RealtimeSandbox* s_sandbox = nullptr;
-    test::RealtimeSandbox& sandbox = *s_sandbox;
     test::BusSpy spy{EventType::firebaseSetProps, EventType::onApproveRTDBMessage};
     std::shared_ptr<rtdb::RealtimeDatabase> database;
     std::shared_ptr<FirebaseConfig> link;

@@ -7,6 +7,7 @@
 #include "support/BusSpy.h"
 #include "support/Pump.h"
 #include "support/RealtimeSandbox.h"
+#include "support/RealtimeSandboxTest.h"
 #include "support/VirtualClock.h"
 #include "support/WebFallbackFixture.h"
 #include "weblink/firebase/FirebaseConfig.h"
@@ -51,19 +52,11 @@ struct TokenRequests final : LifecycleRequests {
     void fetch(const QUrl&, std::function<void(Result<QByteArray>)>) override {}
 };
 
-class RealtimeStartTest : public ::testing::Test {
+class RealtimeStartTest : public test::RealtimeSandboxTest {
 protected:
-    static void SetUpTestSuite() { s_sandbox = new test::RealtimeSandbox(); }
-    static void TearDownTestSuite()
-    {
-        delete s_sandbox;
-        s_sandbox = nullptr;
-    }
-
     void SetUp() override
     {
-        ASSERT_TRUE(sandbox.isRunning());
-        sandbox.reset();
+        ASSERT_NO_FATAL_FAILURE(RealtimeSandboxTest::SetUp());
         clock.emplace();
         database = rtdb::RealtimeDatabase::create(sandbox.app());
         link = FirebaseConfig::create(database, "u1");
@@ -99,8 +92,6 @@ protected:
         });
     }
 
-    static inline test::RealtimeSandbox* s_sandbox = nullptr;
-    test::RealtimeSandbox& sandbox = *s_sandbox;
     std::optional<test::VirtualClock> clock;
     std::shared_ptr<rtdb::RealtimeDatabase> database;
     std::shared_ptr<FirebaseConfig> link;

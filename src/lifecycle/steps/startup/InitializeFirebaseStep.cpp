@@ -6,6 +6,7 @@
 #include "entry/EngineServices.h"
 #include "events/Events.h"
 #include "lifecycle/LifecycleRequests.h"
+#include "platform/text/Hex.h"
 #include "weblink/WebRoute.h"
 
 #include <QHostAddress>
@@ -14,17 +15,6 @@
 namespace molvan {
 
 namespace {
-
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 // The standard removal of percent escapes; a malformed escape or bytes that are not UTF-8 give nothing.
 std::optional<QString> strictPercentDecode(const std::string& text)
@@ -38,8 +28,8 @@ std::optional<QString> strictPercentDecode(const std::string& text)
         }
         if (i + 2 >= text.size())
             return std::nullopt;
-        const int high = hexValue(text[i + 1]);
-        const int low = hexValue(text[i + 2]);
+        const int high = text::hexDigitValue(text[i + 1]);
+        const int low = text::hexDigitValue(text[i + 2]);
         if (high < 0 || low < 0)
             return std::nullopt;
         bytes.append(static_cast<char>(high * 16 + low));

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "entry/Environment.h"
+#include "entry/SDK.h"
+#include "lifecycle/SessionAccess.h"
+#include "platform/ui/ViewController.h"
+#include "support/Pump.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace molvan::test {
+
+// Ends a whole-checkout test the way a host app winds down: the host screen goes, the checkout and the
+// session access are reset, and the custom environment URLs are cleared for the next test.
+//
+//   endHostSession(host);
+inline void endHostSession(const std::shared_ptr<ui::ViewController>& host)
+{
+    host->dismiss(false);
+    pumpEvents();
+    SDK::reset();
+    SessionAccess::install(nullptr);
+    ASSERT_TRUE(environment::setCustomURLs("", ""));
+}
+
+} // namespace molvan::test
