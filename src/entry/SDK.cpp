@@ -1,5 +1,7 @@
 #include "entry/SDK.h"
 
+#include "analytics/Analytics.h"
+
 #include "analytics/Log.h"
 #include "analytics/TrackApp.h"
 #include "analytics/TrackError.h"
@@ -256,6 +258,9 @@ void SDK::adoptConfig(std::shared_ptr<const CheckoutConfig> config)
     if (!session)
         return;
     session->setConfig(std::move(config));
+    // A new configuration starts analytics afresh: the previous button session's carried-over fields go, and
+    // the log-service record is due again.
+    Analytics::beginConfiguration();
     session->configureAnalytics();
     TrackApp::configUpdated(CodeLocation::here());
 }

@@ -128,3 +128,16 @@ TEST_F(BeginAnalyticsStepTest, RunningTwiceKeepsOneListenerPerKind)
     EXPECT_EQ(count(EventType::firebaseSetProps), 1);
     EXPECT_EQ(sheet->subscribers.size(), 1u);
 }
+
+TEST_F(BeginAnalyticsStepTest, TheLogServiceRecordIsLoggedOncePerConfiguration)
+{
+    usePlainConfig();
+    (void)runStep<BeginAnalyticsStep>();
+    BeginAnalyticsStep::configureAnalytics(); // page changes configure again within the same configuration
+    EXPECT_EQ(recorder->logServiceRecords().size(), 1u);
+
+    // The engine starts each new configuration this way.
+    Analytics::beginConfiguration();
+    (void)runStep<BeginAnalyticsStep>();
+    EXPECT_EQ(recorder->logServiceRecords().size(), 2u);
+}

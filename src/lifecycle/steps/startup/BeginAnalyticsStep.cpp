@@ -96,13 +96,10 @@ AnalyticsConfig BeginAnalyticsStep::analyticsConfig(AnalyticsConfig config, cons
 
 void BeginAnalyticsStep::configureAnalytics(const CheckoutSession* session)
 {
-    if (Analytics::isConfigured()) {
-        Analytics::set(analyticsConfig(Analytics::getConfig(), session));
-        return;
-    }
-    const AnalyticsConfig config = analyticsConfig(firstConfiguration(), session);
+    const AnalyticsConfig config =
+        analyticsConfig(Analytics::isConfigured() ? Analytics::getConfig() : firstConfiguration(), session);
     Analytics::set(config);
-    // Recorded once per configuration by analytics, however often this runs without a server.
+    // Recorded once per configuration by analytics (it ignores repeats), however often this runs.
     const auto& checkout = State::shared()->config();
     Analytics::logLgqEvent(config.encryptedMerchantId.value_or("UNKNOWN"), config.contextId.value_or(std::string()),
                            checkout ? checkout->universalLink() : std::string(), false);
