@@ -183,8 +183,10 @@ std::vector<nlohmann::json> CheckoutRun::requests() const
     std::vector<nlohmann::json> out;
     if (!m_server)
         return out;
+    // Analytics uploads reach the same sandbox on their own schedule; they are not the checkout's API calls.
     for (const auto& entry : m_server->state().requests())
-        out.push_back(entry);
+        if (entry.value("path", std::string()) == "/graphql")
+            out.push_back(entry);
     return out;
 }
 
@@ -192,8 +194,7 @@ std::vector<std::string> CheckoutRun::operations() const
 {
     std::vector<std::string> out;
     for (const auto& entry : requests())
-        if (entry.value("path", std::string()) == "/graphql")
-            out.push_back(entry.value("operation", std::string()));
+        out.push_back(entry.value("operation", std::string()));
     return out;
 }
 

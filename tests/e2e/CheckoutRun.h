@@ -66,7 +66,7 @@ public:
     // Lets late work run, so a second callback would be seen.
     void settle();
 
-    // The sandbox's record of every request, in arrival order.
+    // The sandbox's record of every GraphQL request, in arrival order.
     [[nodiscard]] std::vector<nlohmann::json> requests() const;
     // The GraphQL operations the sandbox answered, in order.
     [[nodiscard]] std::vector<std::string> operations() const;

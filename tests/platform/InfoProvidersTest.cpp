@@ -2,6 +2,8 @@
 #include "platform/device/DeviceInfo.h"
 #include "platform/locale/LocaleInfo.h"
 
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
 
 namespace molvan::platform {
@@ -25,7 +27,8 @@ TEST(BundleInfoTest, TextValuesOnlyAndInjectable)
     EXPECT_EQ(BundleInfo::text(BundleInfo::nameKey), std::nullopt);
 
     BundleInfo::restoreDefault();
-    EXPECT_EQ(BundleInfo::text(BundleInfo::nameKey), "molvan-tests"); // the test program's application name
+    // The test program's application name.
+    EXPECT_EQ(BundleInfo::text(BundleInfo::nameKey), QCoreApplication::applicationName().toStdString());
 }
 
 TEST(DeviceInfoTest, MachineFieldMustBeUtf8)
