@@ -240,8 +240,8 @@ void RealtimeModule::registerRoutes(Router& router)
         ex.response.set_header("Cache-Control", "no-cache");
         ex.response.set_chunked_content_provider("text/event-stream",
             [this, stream](std::size_t, httplib::DataSink& sink) {
-                std::unique_lock lock(m_mutex);
-                const bool woken = m_cv.wait_for(lock, std::chrono::milliseconds(200),
+                std::unique_lock streamLock(m_mutex);
+                const bool woken = m_cv.wait_for(streamLock, std::chrono::milliseconds(200),
                     [&] { return !stream->pending.empty() || stream->end || stream->drop || m_stopping; });
                 // A comment line now and then: the only way to notice a client that went away.
                 if (!woken)
@@ -249,10 +249,10 @@ void RealtimeModule::registerRoutes(Router& router)
                 while (!stream->pending.empty()) {
                     const std::string wire = std::move(stream->pending.front());
                     stream->pending.pop_front();
-                    lock.unlock();
+                    streamLock.unlock();
                     if (!sink.write(wire.data(), wire.size()))
                         return false;
-                    lock.lock();
+                    streamLock.lock();
                 }
                 if (stream->drop)
                     return false;
@@ -261,7 +261,7 @@ void RealtimeModule::registerRoutes(Router& router)
                 return true;
             },
             [this, stream](bool) {
-                std::lock_guard lock(m_mutex);
+                std::lock_guard guard(m_mutex);
                 std::erase(m_streams, stream);
             });
     }, operation("RTDB_GET"));

@@ -26,8 +26,8 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, ApprovedCheckout,
                       ApprovedCase{"split-balance", "PLAN-SPLIT", std::nullopt},
                       ApprovedCase{"currency-conversion", "PLAN-VISA-CONV", std::string("MOLVAN")},
                       ApprovedCase{"pay-now", "PLAN-VISA", std::nullopt}),
-    [](const auto& info) {
-        std::string name = info.param.fixture;
+    [](const auto& testInfo) {
+        std::string name = testInfo.param.fixture;
         std::replace(name.begin(), name.end(), '-', '_');
         return name;
     });

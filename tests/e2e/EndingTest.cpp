@@ -30,7 +30,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, CancelledCheckout,
                       // No buyer token: the session is cancelled before anything is sent.
                       CancelCase{"empty_access_token", std::string(), false, {}},
                       CancelCase{"absent_access_token", std::nullopt, false, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_P(CancelledCheckout, HostHearsOneCancelAndNothingIsApproved)
 {
@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, FailedApproval,
                       ApprovalFault{"dropped_connection", approveFault([](auto& f) { f.drop = true; })},
                       ApprovalFault{"malformed_body", approveFault([](auto& f) { f.malformed = true; })},
                       ApprovalFault{"empty_body", approveFault([](auto& f) { f.emptyBody = true; })}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_P(FailedApproval, HostHearsOneErrorWithThePayloadCorrelationIDAndNoApproval)
 {
@@ -136,8 +136,8 @@ class WebFallback : public ::testing::TestWithParam<WebCase> {};
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, WebFallback,
     ::testing::Values(WebCase{"billing-agreement"}, WebCase{"no-funding-instrument"}, WebCase{"three-d-secure"}),
-    [](const auto& info) {
-        std::string name = info.param.fixture;
+    [](const auto& testInfo) {
+        std::string name = testInfo.param.fixture;
         std::replace(name.begin(), name.end(), '-', '_');
         return name;
     });

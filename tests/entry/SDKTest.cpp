@@ -471,7 +471,7 @@ TEST(SDKIdentityTest, MachineModelAndUserAgent)
         std::optional<std::string> machine;
         const char* model;
     };
-    for (const Case c : {Case{"iPhone12,1", "iphone12_1"}, Case{"x86_64", "x86_64"}, Case{"Mac Book", "mac_book"},
+    for (const Case& c : {Case{"iPhone12,1", "iphone12_1"}, Case{"x86_64", "x86_64"}, Case{"Mac Book", "mac_book"},
                          Case{std::nullopt, "unknown_iphone"}})
         EXPECT_EQ(SDK::machineModel(c.machine), c.model);
 

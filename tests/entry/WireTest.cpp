@@ -77,7 +77,7 @@ TEST_F(WireTest, TheApproveRequestCarriesTheSelectionsAndTheConversionInOneMutat
         const char* label;
         std::optional<std::string> conversion;
     };
-    for (const Case c : {Case{"no conversion", std::nullopt}, Case{"vendor", "VENDOR"}, Case{"provider", "MOLVAN"}}) {
+    for (const Case& c : {Case{"no conversion", std::nullopt}, Case{"vendor", "VENDOR"}, Case{"provider", "MOLVAN"}}) {
         SCOPED_TRACE(c.label);
         server->state().clearRequests();
         session->m_conversion = c.conversion;

@@ -80,8 +80,9 @@ TEST_F(AuthenticateStepTest, HostAnswersDecideTokenErrorAndCancellation)
         EXPECT_EQ(outcome->completed, c.continues);
         EXPECT_EQ(engine->invalidateCount, c.continues ? 0 : 1);
         // onError reaches the host before the cancellation begins.
-        if (!c.continues && c.withError)
+        if (!c.continues && c.withError) {
             EXPECT_EQ(order, (std::vector<std::string>{"cancel:1"}));
+        }
     }
 }
 

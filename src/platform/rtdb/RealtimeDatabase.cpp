@@ -356,67 +356,67 @@ void RealtimeDatabase::connect(ObserverHandle handle)
     http::HttpStreamHandlers handlers;
     handlers.onResponse = [weak, handle](const http::HttpResponse& response) {
         auto self = weak.lock();
-        Observation* obs = self ? self->find(handle) : nullptr;
-        if (!obs)
+        Observation* live = self ? self->find(handle) : nullptr;
+        if (!live)
             return;
-        obs->status = response.statusCode;
+        live->status = response.statusCode;
         if (isRedirect(response.statusCode)) {
             const QString location = response.headers.value("Location").value_or(std::string()).c_str();
-            const QUrl target = obs->location.resolved(QUrl(location, QUrl::StrictMode));
-            obs->redirectTo = target;
+            const QUrl target = live->location.resolved(QUrl(location, QUrl::StrictMode));
+            live->redirectTo = target;
         }
-        obs->connected = response.isSuccess();
+        live->connected = response.isSuccess();
     };
     handlers.onChunk = [weak, handle](std::string_view chunk) {
         auto self = weak.lock();
-        Observation* obs = self ? self->find(handle) : nullptr;
-        if (!obs)
+        Observation* live = self ? self->find(handle) : nullptr;
+        if (!live)
             return;
-        if (!obs->connected) {
-            if (obs->errorBody.size() < kMaxErrorBody)
-                obs->errorBody.append(chunk.substr(0, kMaxErrorBody - obs->errorBody.size()));
+        if (!live->connected) {
+            if (live->errorBody.size() < kMaxErrorBody)
+                live->errorBody.append(chunk.substr(0, kMaxErrorBody - live->errorBody.size()));
             return;
         }
-        for (const StreamEvent& event : obs->parser.feed(chunk)) {
+        for (const StreamEvent& event : live->parser.feed(chunk)) {
             self->handleEvent(handle, event.name, event.data);
-            obs = self->find(handle);
-            if (!obs)
+            live = self->find(handle);
+            if (!live)
                 return; // the handler removed the observer, or the event ended it
         }
-        if (obs->parser.failed())
+        if (live->parser.failed())
             self->endObservation(handle, makeRtdbError(RtdbErrorKind::protocol, "an event is too large"));
     };
     handlers.onComplete = [weak, handle](http::HttpOutcome outcome) {
         auto self = weak.lock();
-        Observation* obs = self ? self->find(handle) : nullptr;
-        if (!obs)
+        Observation* live = self ? self->find(handle) : nullptr;
+        if (!live)
             return;
-        obs->task.reset();
-        const int status = obs->status;
-        if (status == 0 || obs->connected) {
+        live->task.reset();
+        const int status = live->status;
+        if (status == 0 || live->connected) {
             // Never answered, or the stream ended: the connection is gone, the location is not.
             ErrorPtr why = outcome.error ? makeRtdbError(RtdbErrorKind::network, outcome.error->description())
                                          : makeRtdbError(RtdbErrorKind::network, "the stream ended");
             return self->reconnectLater(handle, why);
         }
         if (isRedirect(status)) {
-            if (!obs->redirectTo || !obs->redirectTo->isValid() || ++obs->redirects > kMaxRedirects)
+            if (!live->redirectTo || !live->redirectTo->isValid() || ++live->redirects > kMaxRedirects)
                 return self->endObservation(handle, makeRtdbError(RtdbErrorKind::protocol, "unusable redirect"));
-            if (!http::HttpPolicy::sameOrigin(obs->location, *obs->redirectTo) || http::HttpPolicy::refusalOf(*obs->redirectTo))
+            if (!http::HttpPolicy::sameOrigin(live->location, *live->redirectTo) || http::HttpPolicy::refusalOf(*live->redirectTo))
                 return self->endObservation(handle, makeRtdbError(RtdbErrorKind::network, "redirect to another origin refused"));
-            QUrl target = *obs->redirectTo;
+            QUrl target = *live->redirectTo;
             QUrlQuery query(target);
             query.removeAllQueryItems(QStringLiteral("auth"));
             target.setQuery(query.query(QUrl::FullyEncoded), QUrl::StrictMode);
-            obs->location = target;
+            live->location = target;
             return self->connect(handle);
         }
-        if (status == 401 && obs->failures < kMaxReconnects) {
-            ++obs->failures;
+        if (status == 401 && live->failures < kMaxReconnects) {
+            ++live->failures;
             self->m_idToken.reset();
             return self->resignInAndConnect(handle);
         }
-        self->endObservation(handle, statusError(status, obs->errorBody));
+        self->endObservation(handle, statusError(status, live->errorBody));
     };
     obs->task = http::HttpTransport::current().stream(std::move(request), std::move(handlers));
 }
@@ -433,10 +433,10 @@ void RealtimeDatabase::reconnectLater(ObserverHandle handle, ErrorPtr why)
     std::weak_ptr<RealtimeDatabase> weak = weak_from_this();
     obs->retry = platform::Scheduler::current().schedule(platform::seconds(delay), [weak, handle] {
         auto self = weak.lock();
-        Observation* obs = self ? self->find(handle) : nullptr;
-        if (!obs)
+        Observation* live = self ? self->find(handle) : nullptr;
+        if (!live)
             return;
-        obs->retry = 0;
+        live->retry = 0;
         self->connect(handle);
     });
 }
@@ -449,10 +449,10 @@ void RealtimeDatabase::resignInAndConnect(ObserverHandle handle)
     std::weak_ptr<RealtimeDatabase> weak = weak_from_this();
     obs->signIn = signIn(*m_customToken, [weak, handle](Result<void> signedIn) {
         auto self = weak.lock();
-        Observation* obs = self ? self->find(handle) : nullptr;
-        if (!obs)
+        Observation* live = self ? self->find(handle) : nullptr;
+        if (!live)
             return;
-        obs->signIn.reset();
+        live->signIn.reset();
         if (!signedIn)
             return self->endObservation(handle, signedIn.error());
         self->connect(handle);

@@ -203,15 +203,15 @@ void FirebaseConfig::observeProps(std::function<void(ErrorPtr)> completion)
             return self->finishObservation(observation, signedIn.error());
         observation->handle = self->m_database->observe(path,
             [weak, observation](const rtdb::DataSnapshot& snapshot) {
-                if (auto self = weak.lock())
-                    self->propsSnapshot(observation, snapshot);
+                if (auto owner = weak.lock())
+                    owner->propsSnapshot(observation, snapshot);
             },
             [weak, observation](ErrorPtr error) {
                 // The database ended the watch (access refused, reconnects exhausted): say so rather
                 // than leave the checkout waiting.
                 observation->handle.reset();
-                if (auto self = weak.lock())
-                    self->finishObservation(observation, std::move(error));
+                if (auto owner = weak.lock())
+                    owner->finishObservation(observation, std::move(error));
             });
     });
 }

@@ -43,23 +43,23 @@ void AuthenticateStep::run(std::shared_ptr<State>, StepCompletion completion)
         }
         // The host may answer from any thread; the answer's work belongs on the main thread, in order.
         onMainInSession(generation, [once, token = std::move(token), error = std::move(error)] {
-            auto state = State::shared();
-            auto tracking = TrackingService::current();
+            auto currentState = State::shared();
+            auto currentTracking = TrackingService::current();
             const std::string value = token.value_or(std::string());
             redact::remember(value);
-            state->setAuthToken(value);
-            if (tracking)
-                tracking->track(TrackingService::EntryKind::generic, "inapp_xo_auth_response",
-                                CodeLocation::here("AuthenticateStep.init()"), value.empty() ? "failure" : "success",
-                                "review", std::nullopt, "review_your_information_screen", std::nullopt);
+            currentState->setAuthToken(value);
+            if (currentTracking)
+                currentTracking->track(TrackingService::EntryKind::generic, "inapp_xo_auth_response",
+                                       CodeLocation::here("AuthenticateStep.init()"), value.empty() ? "failure" : "success",
+                                       "review", std::nullopt, "review_your_information_screen", std::nullopt);
             if (error) {
-                if (tracking)
-                    tracking->network(std::nullopt, error, CodeLocation::here("AuthenticateStep.init()"));
+                if (currentTracking)
+                    currentTracking->network(std::nullopt, error, CodeLocation::here("AuthenticateStep.init()"));
                 Events::fire(EventTypeData::onError{error});
             }
             if (value.empty()) {
-                if (tracking)
-                    tracking->user(std::nullopt, error, CodeLocation::here("AuthenticateStep.init()"));
+                if (currentTracking)
+                    currentTracking->user(std::nullopt, error, CodeLocation::here("AuthenticateStep.init()"));
                 // The list stops here: the cancellation runs the shutdown list instead.
                 once.consume();
                 if (auto sdk = EngineServices::current())

@@ -82,27 +82,27 @@ void EligibilityStep::run(std::shared_ptr<State>, StepCompletion completion)
     const auto generation = state->sessionGeneration();
     auto onAnswer = [generation, completion](Result<LifecycleRequests::Eligibility> result, LifecycleRequests::DebugId debugId) {
         onMainInSession(generation, [completion, result = std::move(result), debugId = std::move(debugId)] {
-            auto tracking = TrackingService::current();
-            const auto where = CodeLocation::here("EligibilityStep.init()");
+            auto currentTracking = TrackingService::current();
+            const auto answerWhere = CodeLocation::here("EligibilityStep.init()");
             if (result) {
-                if (tracking)
-                    tracking->eligibilityCheck(result->eligible, "Authorization received", where);
+                if (currentTracking)
+                    currentTracking->eligibilityCheck(result->eligible, "Authorization received", answerWhere);
                 if (result->eligible) {
                     if (completion)
                         completion(nullptr);
                     return;
                 }
-                if (tracking)
-                    tracking->willFallBackToWeb("Eligibility", "user ineligible", "ineligibility",
-                                                "user ineligible because - " + result->ineligibilityReason, debugId, where);
+                if (currentTracking)
+                    currentTracking->willFallBackToWeb("Eligibility", "user ineligible", "ineligibility",
+                                                       "user ineligible because - " + result->ineligibilityReason, debugId, answerWhere);
                 fallBack();
                 return; // the web checkout takes over; the list ends here
             }
             const ErrorPtr& error = result.error();
             const std::string description = error ? error->localizedDescription() : std::string();
-            if (tracking) {
-                tracking->eligibilityCheck(false, description, where);
-                tracking->willFallBackToWeb("Eligibility", "network error", "error", "Error: " + description, debugId, where);
+            if (currentTracking) {
+                currentTracking->eligibilityCheck(false, description, answerWhere);
+                currentTracking->willFallBackToWeb("Eligibility", "network error", "error", "Error: " + description, debugId, answerWhere);
             }
             Events::fire(EventTypeData::onError{error});
             fallBack();

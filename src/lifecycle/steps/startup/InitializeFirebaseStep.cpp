@@ -174,25 +174,25 @@ void InitializeFirebaseStep::run(std::shared_ptr<State>, StepCompletion completi
             }
             std::weak_ptr<Run> weakRun = run;
             run->timer = platform::Scheduler::current().schedule(platform::seconds(propsTimeout), [weakRun, generation] {
-                auto run = weakRun.lock();
-                if (run && State::shared()->sessionGeneration() == generation)
-                    timedOut(run);
+                auto liveRun = weakRun.lock();
+                if (liveRun && State::shared()->sessionGeneration() == generation)
+                    timedOut(liveRun);
             });
             const std::string& token = *result;
             redact::remember(token);
-            auto sdk = EngineServices::current();
-            if (!sdk)
+            auto services = EngineServices::current();
+            if (!services)
                 return;
-            sdk->setSessionToken(token);
-            const auto closures = sdk->realtimeClosures();
-            if (closures.authenticateWebSocketWithAccessToken)
-                closures.authenticateWebSocketWithAccessToken(token);
+            services->setSessionToken(token);
+            const auto liveClosures = services->realtimeClosures();
+            if (liveClosures.authenticateWebSocketWithAccessToken)
+                liveClosures.authenticateWebSocketWithAccessToken(token);
             if (auto tracking = TrackingService::current())
                 tracking->track(TrackingService::EntryKind::generic, "inapp_xo_fb_props_aquired",
                                 CodeLocation::here("InitializeFirebaseStep.init()"), "success", "review", std::nullopt,
                                 std::nullopt, std::nullopt);
-            if (closures.setPropsRTDBMessageClosure) {
-                closures.setPropsRTDBMessageClosure([run, generation](ErrorPtr error) {
+            if (liveClosures.setPropsRTDBMessageClosure) {
+                liveClosures.setPropsRTDBMessageClosure([run, generation](ErrorPtr error) {
                     onMainInSession(generation, [run, error] { propsArrived(run, error); });
                 });
             }

@@ -36,20 +36,20 @@ void LSATUpgradeTask::run(std::shared_ptr<State>, StepCompletion completion)
     const auto generation = state->sessionGeneration();
     auto onAnswer = [generation](Result<bool> result, LifecycleRequests::DebugId) {
         onMainInSession(generation, [result = std::move(result)] {
-            auto tracking = TrackingService::current();
-            const auto where = CodeLocation::here("LSATUpgradeTask.init()");
+            auto currentTracking = TrackingService::current();
+            const auto answerWhere = CodeLocation::here("LSATUpgradeTask.init()");
             if (result) {
-                if (tracking)
-                    tracking->didUpgradeLSAT(true, std::nullopt, where);
+                if (currentTracking)
+                    currentTracking->didUpgradeLSAT(true, std::nullopt, answerWhere);
                 State::shared()->setUpgradedToken(*result);
                 return;
             }
             const ErrorPtr& error = result.error();
-            if (tracking)
-                tracking->didUpgradeLSAT(false, error ? error->localizedDescription() : std::string(), where);
+            if (currentTracking)
+                currentTracking->didUpgradeLSAT(false, error ? error->localizedDescription() : std::string(), answerWhere);
             State::shared()->setUpgradedToken(false);
-            if (tracking)
-                tracking->network(std::nullopt, error, where);
+            if (currentTracking)
+                currentTracking->network(std::nullopt, error, answerWhere);
             Events::fire(EventTypeData::onError{error});
         });
     };
