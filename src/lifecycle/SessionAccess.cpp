@@ -1,24 +1,17 @@
 #include "lifecycle/SessionAccess.h"
 
-#include <mutex>
+#include "platform/service/Installed.h"
 
 namespace molvan {
 
-namespace {
-std::mutex g_mutex;
-std::shared_ptr<SessionAccess> g_current;
-} // namespace
-
 std::shared_ptr<SessionAccess> SessionAccess::current()
 {
-    std::lock_guard lock(g_mutex);
-    return g_current;
+    return platform::Installed<SessionAccess>::get();
 }
 
 void SessionAccess::install(std::shared_ptr<SessionAccess> access)
 {
-    std::lock_guard lock(g_mutex);
-    g_current = std::move(access);
+    platform::Installed<SessionAccess>::set(std::move(access));
 }
 
 } // namespace molvan

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+#include <mutex>
+
+namespace molvan::platform {
+
+// One process-wide instance of an interface that the engine installs and tests replace with a fake.
+//
+//   std::shared_ptr<Engine> Engine::current() { return Installed<Engine>::get(); }
+//   void Engine::install(std::shared_ptr<Engine> e) { Installed<Engine>::set(std::move(e)); }
+template<typename T>
+class Installed {
+public:
+    [[nodiscard]] static std::shared_ptr<T> get()
+    {
+        std::lock_guard lock(mutex());
+        return slot();
+    }
+    static void set(std::shared_ptr<T> value)
+    {
+        std::lock_guard lock(mutex());
+        slot() = std::move(value);
+    }
+
+private:
+    static std::mutex& mutex()
+    {
+        static std::mutex m;
+        return m;
+    }
+    static std::shared_ptr<T>& slot()
+    {
+        static std::shared_ptr<T> s;
+        return s;
+    }
+};
+
+} // namespace molvan::platform
