@@ -14,6 +14,7 @@
 
 #include "support/BusSpy.h"
 #include "support/Pump.h"
+#include "support/Screenshots.h"
 #include "support/VirtualClock.h"
 
 #include <gtest/gtest.h>
@@ -262,9 +263,8 @@ TEST_F(SheetTest, ScreenshotsInLightAndDark)
         ASSERT_TRUE(host->present(shot, true));
         clock.advance(platform::seconds(5)); // the second asset of the loading sequence, fully shown
         test::pumpEvents();
-        const QImage image = hostWidget->grab().toImage();
-        const QString name = style == InterfaceStyle::light ? "paysheet-light.png" : "paysheet-dark.png";
-        image.save(QDir(QCoreApplication::applicationDirPath()).filePath(name));
+        const QImage image = test::saveScreenshot(
+            hostWidget.get(), style == InterfaceStyle::light ? "paysheet-light" : "paysheet-dark");
         // Coarse probes: scrim over the host at the top, the panel's colour near the bottom.
         const QColor panelPixel = image.pixelColor(195, 830);
         EXPECT_EQ(panelPixel.rgb(), style == InterfaceStyle::light ? QColor(Qt::white).rgb() : darkPanelColor().rgb());
