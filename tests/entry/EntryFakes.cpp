@@ -29,7 +29,7 @@ std::shared_ptr<const CheckoutCompleteResult> approvedAnswer(std::optional<std::
 std::shared_ptr<const UserCheckoutResult> payloadAnswer(bool billingAgreement, bool noInstrument, bool noShipping,
                                                         std::optional<std::string> correlationID, const std::string& fixture)
 {
-    const auto path = std::filesystem::path(__FILE__).parent_path() / "../models/fixtures" / fixture;
+    const auto path = std::filesystem::path(MOLVAN_SOURCE_DIR) / "tests" / "models" / "fixtures" / fixture;
     QFile file(QString::fromStdString(path.string()));
     if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error("fixture missing: " + path.string());

@@ -16,7 +16,7 @@ namespace {
 
 std::string sandboxFixture(const std::string& name)
 {
-    const auto path = std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "sandbox" / "fixtures" / name;
+    const auto path = std::filesystem::path(MOLVAN_SOURCE_DIR) / "sandbox" / "fixtures" / name;
     std::ifstream in(path);
     std::stringstream buffer;
     buffer << in.rdbuf();

@@ -52,7 +52,7 @@ void expectRejected(const std::vector<Rejection>& cases)
 
 inline std::string fixture(const std::string& name)
 {
-    const auto path = std::filesystem::path(__FILE__).parent_path() / "fixtures" / name;
+    const auto path = std::filesystem::path(MOLVAN_SOURCE_DIR) / "tests" / "models" / "fixtures" / name;
     std::ifstream in(path, std::ios::binary);
     std::stringstream buffer;
     buffer << in.rdbuf();
