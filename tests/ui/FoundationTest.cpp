@@ -274,6 +274,51 @@ TEST(ContentViews, DefaultsAndInstallation)
     EXPECT_EQ(label.textFormat(), Qt::PlainText); // outside text never becomes markup
 }
 
+// A content view that names the one constraint it gives after itself, so a joined list shows its order.
+class NamedContent final : public QWidget, public ContentView {
+public:
+    MOLVAN_STATIC_IDENTIFIABLE(NamedContent)
+    explicit NamedContent(const QString& name, QWidget* parent) : QWidget(parent) { setObjectName(name); }
+    QWidget* contentView() override { return this; }
+    double desiredHeight() override { return 10; }
+    ui::ConstraintList contentConstraints(QWidget*, const ContentPage&) override
+    {
+        auto c = ui::anchor(this, ui::Attribute::height).equalTo(10);
+        c->setIdentifier(objectName());
+        return {c};
+    }
+};
+
+TEST(ContentViews, TreeOrderIsDirectSubviewsThenEachSubtreeInTurn)
+{
+    // root ── a ── c ── e
+    //      │     └ plain (not a content view) ── f
+    //      └ b ── d
+    QWidget root;
+    auto* a = new NamedContent("a", &root);
+    auto* b = new NamedContent("b", &root);
+    auto* c = new NamedContent("c", a);
+    auto* plain = new QWidget(a);
+    plain->setObjectName("plain");
+    new NamedContent("e", c);
+    new NamedContent("f", plain);
+    auto* d = new NamedContent("d", b);
+
+    QStringList order;
+    for (QWidget* w : ui::recursiveSubviews(&root))
+        order << w->objectName();
+    EXPECT_EQ(order, (QStringList{"a", "b", "c", "plain", "e", "f", "d"}));
+    EXPECT_TRUE(ui::recursiveSubviews(d).empty());
+
+    PaysheetPage page;
+    QStringList joined;
+    for (const auto& constraint : recursiveConstraints(&root, page)) {
+        joined << constraint->identifier();
+        EXPECT_FALSE(constraint->isActive());
+    }
+    EXPECT_EQ(joined, (QStringList{"a", "b", "c", "e", "f", "d"}));
+}
+
 TEST(ContentViews, InsetLabelGrowsByItsInsets)
 {
     InsetLabel plain;

@@ -217,10 +217,12 @@ std::vector<QWidget*> subviews(const QWidget* view)
 
 std::vector<QWidget*> recursiveSubviews(const QWidget* view)
 {
-    std::vector<QWidget*> out;
-    for (QWidget* w : subviews(view)) {
-        out.push_back(w);
-        const auto below = recursiveSubviews(w);
+    // All direct subviews first, then each one's own subtree in turn: a row's siblings come before the
+    // views inside the row, which is the order the sheet joins content constraints in.
+    std::vector<QWidget*> out = subviews(view);
+    const std::size_t direct = out.size();
+    for (std::size_t i = 0; i < direct; ++i) {
+        const auto below = recursiveSubviews(out[i]);
         out.insert(out.end(), below.begin(), below.end());
     }
     return out;

@@ -47,7 +47,8 @@ void removeFromSuperview(QWidget* view);
 [[nodiscard]] QWidget* superview(const QWidget* view);
 
 // Direct widget children in stacking order, back to front (effects, timers and other QObjects are left
-// out), and the same for the whole subtree, depth first.
+// out). recursiveSubviews is the direct subviews in that order followed by the recursiveSubviews of each
+// of them in turn: for root(a(c(e)), b(d)) it is a, b, c, e, d.
 [[nodiscard]] std::vector<QWidget*> subviews(const QWidget* view);
 [[nodiscard]] std::vector<QWidget*> recursiveSubviews(const QWidget* view);
 
