@@ -11,6 +11,8 @@
 #include "ui/paysheet/PaysheetBars.h"
 #include "ui/paysheet/PaysheetContainerView.h"
 #include "ui/paysheet/PaysheetViewController.h"
+#include "ui/paysheet/TransitionView.h"
+#include "ui/foundation/L10n.h"
 
 #include "support/BusSpy.h"
 #include "support/Pump.h"
@@ -21,6 +23,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+
+#include <algorithm>
+#include <cmath>
 
 using namespace molvan;
 
@@ -270,6 +275,105 @@ TEST_F(SheetTest, ScreenshotsInLightAndDark)
         EXPECT_EQ(panelPixel.rgb(), style == InterfaceStyle::light ? QColor(Qt::white).rgb() : darkPanelColor().rgb());
         EXPECT_LT(qGray(image.pixel(195, 40)), 255); // the scrim darkens the (white) host
         EXPECT_EQ(shot->checkoutBackground()->color(), style == InterfaceStyle::light ? QColor(Qt::white) : darkPanelColor());
+        bool done = false;
+        host->dismiss(false, [&] { done = true; });
+        EXPECT_TRUE(done);
+        State::shared()->setPaysheetViewController(nullptr);
+    }
+}
+
+class HomePage final : public PaysheetPage {
+public:
+    MOLVAN_STATIC_IDENTIFIABLE(HomePage)
+    HomePage() { appendView(ui::makeShared<Row>(100), PaysheetSection::main); }
+};
+
+// The contrast ratio of two opaque colours, as accessibility guidelines define it (1 to 21).
+double contrastRatio(const QColor& a, const QColor& b)
+{
+    const auto relative = [](const QColor& c) {
+        const auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
+    };
+    const double la = relative(a), lb = relative(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The asset of the loading page that is fully shown now.
+TransitionContentView* shownAsset(PaysheetViewController& sheet)
+{
+    for (QWidget* w : ui::recursiveSubviews(sheet.headerView()))
+        if (auto* asset = qobject_cast<TransitionContentView*>(w); asset && ui::alpha(asset) > 0.99)
+            return asset;
+    return nullptr;
+}
+
+// Every loading page, each of its pictures in turn, in light and dark; the pictures' details are holes
+// in the tinted shape, so they show the panel through them.
+TEST_F(SheetTest, LoadingPagesShowTheirPicturesWithTheirDetailsInLightAndDark)
+{
+    const QString finishingId = QString::fromStdString(loadingPageId<Transition::Finishing>());
+    const QString shutdownId = QString::fromStdString(loadingPageId<Transition::Shutdown>());
+    for (auto style : {InterfaceStyle::light, InterfaceStyle::dark}) {
+        const QString mode = style == InterfaceStyle::light ? "light" : "dark";
+        SCOPED_TRACE(mode.toStdString());
+        molvan::Appearance::set(style);
+        Paysheet::dropShared();
+        Events::resetForConfiguration();
+        auto shot = PaysheetViewController::create();
+        State::shared()->setPaysheetViewController(shot);
+        const QColor panelColor = style == InterfaceStyle::light ? QColor(Qt::white) : darkPanelColor();
+        const QColor tint = colorOf(ColorType::primary);
+        EXPECT_GE(contrastRatio(tint, panelColor), 3.0);
+
+        QImage allDone;
+        QPoint iconOrigin;
+        const auto snap = [&](const QString& name, const QString& text) {
+            test::pumpEvents();
+            TransitionContentView* asset = shownAsset(*shot);
+            ASSERT_NE(asset, nullptr) << name.toStdString();
+            EXPECT_EQ(asset->label()->text(), text);
+            EXPECT_EQ(asset->imageView()->templateTint(), tint);
+            const QImage image = test::saveScreenshot(hostWidget.get(), "loading-" + name + "-" + mode);
+            if (name == "shutdown-1") {
+                allDone = image;
+                iconOrigin = asset->imageView()->mapTo(hostWidget.get(), QPoint(0, 0));
+            }
+        };
+
+        ASSERT_TRUE(host->present(shot, true));
+        clock.advance(platform::seconds(0.9 + 1.5)); // the sequence starts once the page has changed
+        snap("start-1", L10n("STARTUP_1").text());
+        clock.advance(platform::seconds(3));
+        snap("start-2", L10n("STARTUP_2").text());
+        clock.advance(platform::seconds(3));
+        snap("start-3", L10n("STARTUP_3").text());
+
+        Paysheet::shared().addPage(std::make_shared<HomePage>());
+        Paysheet::presentPage("HomePage");
+        clock.advance(platform::seconds(1));
+        Paysheet::presentPage(finishingId); // finishing plays only after the home page
+        clock.advance(platform::seconds(0.9 + 1.5));
+        snap("finishing", L10n("PAYSHEET_FINISHING_UP").text());
+        Paysheet::presentPage(errorId); // the error page plays only after finishing
+        clock.advance(platform::seconds(0.9 + 1.5));
+        snap("error", L10n("SHUTDOWN_2").text());
+        Paysheet::presentPage(shutdownId);
+        clock.advance(platform::seconds(0.9 + 1.5));
+        snap("shutdown-1", L10n("SHUTDOWN_1").text());
+        clock.advance(platform::seconds(3));
+        snap("shutdown-2", L10n("SHUTDOWN_2").text());
+
+        // The success sign of "All done": a disc in the tint with the check mark open to the panel. The
+        // drawing is 48 points square; the mark's corner is at (21, 31.5), its long stroke passes (27.75,
+        // 24.4); the disc is solid at (24, 7.5) and (9, 24).
+        ASSERT_FALSE(allDone.isNull());
+        const auto at = [&](double x, double y) { return allDone.pixelColor(iconOrigin + QPoint(int(x), int(y))); };
+        for (const QPointF disc : {QPointF(24, 7.5), QPointF(9, 24)})
+            EXPECT_EQ(at(disc.x(), disc.y()).rgb(), tint.rgb()) << disc.x() << "," << disc.y();
+        for (const QPointF mark : {QPointF(21, 31), QPointF(27.75, 24.4)})
+            EXPECT_EQ(at(mark.x(), mark.y()).rgb(), panelColor.rgb()) << mark.x() << "," << mark.y();
+
         bool done = false;
         host->dismiss(false, [&] { done = true; });
         EXPECT_TRUE(done);

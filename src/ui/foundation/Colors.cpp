@@ -62,7 +62,9 @@ ColorSheet defaultColorSheet()
 {
     const auto pair = [](QColor light, QColor dark) { return ColorUsable(DualModeColor{light, dark}); };
     return {
-        {ColorType::primary, QColor(0x00, 0x70, 0xBA)},
+        // The brand blue is too dark on the dark panel (about 2.6:1); its dark variant keeps drawings
+        // tinted with it at better than 3:1 there, and white bold titles on it still read.
+        {ColorType::primary, pair(QColor(0x00, 0x70, 0xBA), QColor(0x1A, 0x8A, 0xD4))},
         {ColorType::label, pair(QColor(0x00, 0x00, 0x00), QColor(0xFF, 0xFF, 0xFF))},
         {ColorType::secondaryLabel, pair(QColor(60, 60, 67, 153), QColor(235, 235, 245, 153))},
         {ColorType::buttonNormalText, QColor(0xFF, 0xFF, 0xFF)},
