@@ -89,6 +89,7 @@ public:
     {
         TrackApp::willFallBackToWeb(state, reason, category, message, std::move(debugId), where);
     }
+    void profileShown(const CodeLocation& where) override { TrackApp::profileShown(where); }
 };
 
 std::mutex g_mutex;

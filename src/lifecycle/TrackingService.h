@@ -48,6 +48,7 @@ public:
     virtual void willFallBackToWeb(const std::string& state, const std::string& reason, const std::string& category,
                                    const std::string& message, std::optional<std::string> debugId,
                                    const CodeLocation& where) = 0;
+    virtual void profileShown(const CodeLocation& where) = 0;
 
     [[nodiscard]] static std::shared_ptr<TrackingService> current();
     static void install(std::shared_ptr<TrackingService> service);

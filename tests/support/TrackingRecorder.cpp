@@ -161,4 +161,9 @@ void TrackingRecorder::willFallBackToWeb(const std::string& state, const std::st
     add(std::move(c));
 }
 
+void TrackingRecorder::profileShown(const CodeLocation& where)
+{
+    add(app("profileShown", true, std::nullopt, where));
+}
+
 } // namespace molvan::test

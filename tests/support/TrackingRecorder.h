@@ -53,6 +53,7 @@ public:
     void willFallBackToWeb(const std::string& state, const std::string& reason, const std::string& category,
                            const std::string& message, std::optional<std::string> debugId,
                            const CodeLocation& where) override;
+    void profileShown(const CodeLocation& where) override;
 
 private:
     TrackingRecorder() = default;

@@ -45,6 +45,10 @@ class OtherPage final : public PaysheetPage {
 public:
     MOLVAN_STATIC_IDENTIFIABLE(OtherPage)
 };
+class ProfilePage final : public PaysheetPage {
+public:
+    MOLVAN_STATIC_IDENTIFIABLE(ProfilePage)
+};
 
 const QString startId = QString::fromStdString(loadingPageId<Transition::Start>());
 
@@ -129,15 +133,29 @@ TEST_F(RegistryTest, UpdatesBeforeAnyPageAndOffTheHomePageDoNothing)
     EXPECT_EQ(calls.back(), (std::pair<QString, QString>{"HomePage", "HomePage"}));
 }
 
-TEST_F(RegistryTest, HomePageImpressionIsTrackedEachTimeItBecomesCurrent)
+TEST_F(RegistryTest, HomeAndProfilePagesAreTrackedEachTimeTheyBecomeCurrent)
 {
     auto recorder = test::TrackingRecorder::install();
     Paysheet::shared().addPage(std::make_shared<HomePage>());
+    Paysheet::shared().addPage(std::make_shared<ProfilePage>());
+    Paysheet::shared().addPage(std::make_shared<OtherPage>());
     Paysheet::presentPage("HomePage");
     Paysheet::presentPage("HomePage");
     Paysheet::presentPage(startId);
     Paysheet::presentPage("HomePage");
     EXPECT_EQ(recorder->named("inapp_xo__cta_button_ready").size(), 2u);
+
+    recorder->clear();
+    Paysheet::presentPage("ProfilePage");
+    Paysheet::presentPage("ProfilePage"); // the same page again: nothing
+    Paysheet::presentPage("OtherPage");   // other pages: nothing
+    Paysheet::presentPage("ProfilePage");
+    const auto calls = recorder->calls();
+    ASSERT_EQ(calls.size(), 2u);
+    for (const auto& call : calls) {
+        EXPECT_EQ(call.method, "profileShown");
+        EXPECT_EQ(call.where.function(), "trackPageIfNeeded(_:)");
+    }
 }
 
 TEST_F(RegistryTest, StoringASameTypedPageMakesItCurrentSilently)

@@ -204,6 +204,8 @@ void Paysheet::trackPageIfNeeded(const ContentPage& page)
         tracking->track(TrackingService::EntryKind::impression, "inapp_xo__cta_button_ready",
             CodeLocation::here("trackPageIfNeeded(_:)"), "shown", "ready", std::nullopt, "review_your_information_screen",
             "call_to_action_button_view");
+    } else if (page.id() == QStringLiteral("ProfilePage")) {
+        tracking->profileShown(CodeLocation::here("trackPageIfNeeded(_:)"));
     }
 }
 
