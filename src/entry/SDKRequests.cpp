@@ -57,7 +57,8 @@ void onMain(std::function<void()> work)
 }
 
 // The approval event with the answer or the failure (a failure first as `onError`, carrying the same
-// error object, so the host hears of it once), then the caller's completion on a later turn.
+// error object, so the host hears of it once), then the caller's completion on a later turn. The caller
+// hears of a failure as a request error: the undecodable (or missing) answer wrapping that error.
 void deliverFinish(SDK::CompleteResult result, const std::function<void(SDK::CompleteResult)>& completion)
 {
     if (result) {
@@ -65,6 +66,7 @@ void deliverFinish(SDK::CompleteResult result, const std::function<void(SDK::Com
     } else {
         Events::fire(EventTypeData::onError{result.error()});
         Events::fire(EventTypeData::sdkApprovePayment{.result = nullptr, .error = result.error()});
+        result = std::unexpected(RequestError::decodingFailure(result.error()).shared());
     }
     dispatch::mainAsync([completion, result] {
         if (completion)

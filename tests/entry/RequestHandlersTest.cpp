@@ -4,6 +4,7 @@
 #include "entry/PayloadDecision.h"
 #include "entry/SDK.h"
 #include "models/payload/CheckoutCompleteResult.h"
+#include "network/RequestError.h"
 #include "events/Events.h"
 #include "support/BusSpy.h"
 #include "support/Pump.h"
@@ -176,11 +177,24 @@ TEST_F(RequestHandlersTest, FinishAnswerFiresTheApprovalEventBeforeAnswering)
         errors.clear();
         test::BusSpy spy({EventType::onError, EventType::sdkApprovePayment});
         bool answered = false;
+        ErrorPtr answeredError;
         SDK::handleFinishAnswer(c.body, [&](SDK::CompleteResult r) {
             EXPECT_EQ(r.has_value(), c.ok);
+            if (!r)
+                answeredError = r.error();
             answered = true;
         });
         test::pumpUntil([&] { return answered; });
+        if (!c.ok) {
+            // The caller gets the request error that wraps what the events carried.
+            const auto* event = spy.last<EventTypeData::onError>();
+            ASSERT_NE(event, nullptr);
+            const auto* wrapped = dynamic_cast<const RequestError*>(answeredError.get());
+            ASSERT_NE(wrapped, nullptr);
+            EXPECT_EQ(wrapped->kind(), RequestError::Kind::decodingFailure);
+            EXPECT_EQ(wrapped->underlying(), event->error);
+            EXPECT_EQ(spy.last<EventTypeData::sdkApprovePayment>()->error, event->error);
+        }
         if (c.ok) {
             EXPECT_EQ(spy.kinds(), std::vector<EventType>{EventType::sdkApprovePayment});
             EXPECT_TRUE(errors.empty());
