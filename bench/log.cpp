@@ -1,8 +1,8 @@
 // What a log call costs. Most lines in the checkout are gated to debugging and dropped, so a dropped line
 // must cost next to nothing; a printed line pays for joining and redaction. Ratios are against building the
 // same text by hand, measured in the same run.
-#include "analytics/Log.h"
-#include "analytics/Redact.h"
+#include "platform/log/Log.h"
+#include "platform/log/Redact.h"
 #include "support/RatioReporter.h"
 
 #include <benchmark/benchmark.h>

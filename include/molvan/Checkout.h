@@ -16,12 +16,12 @@
 //   molvan::Checkout::set(config);
 //   molvan::Checkout::start(molvan::Experience::native);
 
-#include "entry/Approval.h"
+#include "config/Approval.h"
+#include "config/CorrelationIDs.h"
+#include "config/Environment.h"
+#include "config/ErrorInfo.h"
 #include "entry/Checkout.h"
 #include "entry/Config.h"
-#include "entry/CorrelationIDs.h"
-#include "entry/Environment.h"
-#include "entry/ErrorInfo.h"
 #include "entry/Experience.h"
 #include "entry/ExtendedConfig.h"
 #include "entry/QPBQueryBodyConfig.h"

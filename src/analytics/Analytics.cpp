@@ -1,8 +1,8 @@
 #include "analytics/Analytics.h"
 
 #include "analytics/AnalyticsUploader.h"
-#include "analytics/Redact.h"
 #include "platform/dispatch/Dispatch.h"
+#include "platform/log/Redact.h"
 #include "platform/notifications/AppNotifications.h"
 
 #include <QUuid>

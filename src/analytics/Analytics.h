@@ -2,10 +2,10 @@
 
 #include "analytics/AnalyticsConfig.h"
 #include "analytics/AnalyticsVTRAEvent.h"
-#include "analytics/Log.h"
 #include "analytics/LogServiceRecord.h"
 #include "analytics/TrackingCodes.h"
 #include "analytics/TrackingEntry.h"
+#include "platform/log/Log.h"
 
 #include <functional>
 #include <optional>

@@ -1,9 +1,9 @@
 #include "analytics/AnalyticsUploader.h"
 
-#include "analytics/Log.h"
 #include "platform/files/Files.h"
 #include "platform/http/HttpTrace.h"
 #include "platform/http/HttpTransport.h"
+#include "platform/log/Log.h"
 
 #include <QDateTime>
 #include <QFile>

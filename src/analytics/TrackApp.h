@@ -1,6 +1,6 @@
 #pragma once
 
-#include "analytics/Log.h"
+#include "platform/log/Log.h"
 
 #include <optional>
 #include <string>

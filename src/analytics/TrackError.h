@@ -1,9 +1,9 @@
 #pragma once
 
-#include "analytics/Log.h"
 #include "platform/error/Error.h"
 #include "platform/http/HttpRequest.h"
 #include "platform/http/HttpResponse.h"
+#include "platform/log/Log.h"
 
 #include <optional>
 #include <string>

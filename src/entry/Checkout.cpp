@@ -1,12 +1,12 @@
 #include "entry/Checkout.h"
 
-#include "analytics/Log.h"
 #include "analytics/Analytics.h"
 #include "analytics/AnalyticsVTRAEvent.h"
 #include "analytics/TrackApp.h"
 #include "entry/ConfigVerifier.h"
 #include "entry/ExtendedConfig.h"
 #include "entry/SDK.h"
+#include "platform/log/Log.h"
 #include "weblink/RealtimeLink.h"
 
 namespace molvan {

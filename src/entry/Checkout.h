@@ -1,6 +1,6 @@
 #pragma once
 
-#include "entry/CheckoutConfig.h"
+#include "config/CheckoutConfig.h"
 #include "entry/Experience.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #include "entry/ConfigVerifier.h"
 
-#include "entry/CheckoutConfig.h"
+#include "config/CheckoutConfig.h"
 
 #include <array>
 

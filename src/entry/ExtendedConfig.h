@@ -1,8 +1,8 @@
 #pragma once
 
+#include "config/PresentationMode.h"
 #include "entry/Config.h"
 #include "entry/QPBQueryBodyConfig.h"
-#include "ui/paysheet/PresentationMode.h"
 
 #include <memory>
 #include <optional>

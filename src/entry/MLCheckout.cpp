@@ -2,12 +2,12 @@
 
 #include "molvan/mlc.h"
 
-#include "entry/Approval.h"
+#include "config/Approval.h"
+#include "config/CorrelationIDs.h"
+#include "config/Environment.h"
+#include "config/ErrorInfo.h"
 #include "entry/Checkout.h"
 #include "entry/Config.h"
-#include "entry/CorrelationIDs.h"
-#include "entry/Environment.h"
-#include "entry/ErrorInfo.h"
 
 #include <atomic>
 #include <memory>

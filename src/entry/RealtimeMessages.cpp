@@ -1,6 +1,6 @@
-#include "entry/OnApprove.h"
-#include "entry/OnCancel.h"
-#include "entry/OnError.h"
+#include "config/OnApprove.h"
+#include "config/OnCancel.h"
+#include "config/OnError.h"
 
 namespace molvan {
 

@@ -2,31 +2,33 @@
 
 #include "analytics/Analytics.h"
 
-#include "analytics/Log.h"
 #include "analytics/TrackApp.h"
 #include "analytics/TrackError.h"
-#include "entry/Approval.h"
+#include "config/Approval.h"
+#include "config/CorrelationIDs.h"
+#include "config/Environment.h"
+#include "config/ErrorInfo.h"
+#include "config/WebRoute.h"
 #include "entry/ConfigVerifier.h"
-#include "entry/CorrelationIDs.h"
-#include "entry/ErrorInfo.h"
-#include "entry/Environment.h"
+#include "entry/ModelReadings.h"
 #include "entry/StateSessionAccess.h"
 #include "events/Events.h"
 #include "lifecycle/SessionAccess.h"
+#include "models/payload/CheckoutCompleteResult.h"
 #include "network/DefaultNetworkOperations.h"
 #include "network/NetworkEngine.h"
-#include "ui/paysheet/ButtonState.h"
-#include "ui/paysheet/Paysheet.h"
-#include "ui/foundation/PaysheetConfig.h"
-#include "entry/ModelReadings.h"
 #include "platform/bundle/BundleInfo.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/dispatch/Dispatch.h"
 #include "platform/files/Files.h"
+#include "platform/log/Log.h"
 #include "platform/notifications/AppNotifications.h"
 #include "platform/opener/UrlOpener.h"
-#include "weblink/WebRoute.h"
+#include "ui/foundation/PaysheetConfig.h"
+#include "ui/paysheet/ButtonState.h"
+#include "ui/paysheet/Paysheet.h"
 #include "weblink/firebase/FirebaseConfig.h"
+#include "weblink/web/WebExperienceRouter.h"
 
 #include <algorithm>
 #include <mutex>
@@ -107,6 +109,21 @@ public:
     [[nodiscard]] std::string phoneModel() const override { return SDK::shared().phoneModel(); }
 };
 
+// The engine's checkout-state request, answering the state's wire text.
+void askEngine(const std::string& authToken, const std::string& payToken,
+               std::function<void(Result<std::optional<std::string>>)> answer)
+{
+    SDK::requestCheckoutComplete(authToken, payToken, [answer = std::move(answer)](SDK::PollResult result) {
+        if (!result)
+            return answer(std::unexpected(result.error()));
+        std::optional<std::string> state;
+        if (*result && (*result)->state())
+            state = std::string(rawValues(CheckoutState{}).rawValue(*(*result)->state()));
+        answer(std::move(state));
+    });
+}
+
+
 // What the network operations and steps ask of the engine.
 class NetworkEngineImpl final : public NetworkEngine {
 public:
@@ -153,6 +170,7 @@ SDK& SDK::shared()
         auto* sdk = new SDK();
         EngineServices::install(std::make_shared<EngineServicesImpl>());
         NetworkEngine::install(std::make_shared<NetworkEngineImpl>());
+        WebExperienceRouter::installCheckoutStatePoll(&askEngine);
         FirebaseConfig::installEnginePropsSink([](const MessageData& props) { SDK::setProps(props); });
         if (!SessionAccess::current())
             SessionAccess::install(StateSessionAccess::make());

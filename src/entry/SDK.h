@@ -1,15 +1,15 @@
 #pragma once
 
-#include "entry/CheckoutConfig.h"
-#include "entry/EngineServices.h"
+#include "config/CheckoutConfig.h"
+#include "config/MessageData.h"
+#include "config/NetworkOperation.h"
 #include "events/EventTypeData.h"
-#include "models/funding/ModelEnums.h"
-#include "platform/json/Json.h"
+#include "lifecycle/EngineServices.h"
 #include "lifecycle/SequenceProcessor.h"
-#include "network/NetworkOperation.h"
+#include "models/funding/ModelEnums.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/dispatch/Scheduler.h"
-#include "weblink/MessageData.h"
+#include "platform/json/Json.h"
 
 #include <QUrl>
 

@@ -1,8 +1,18 @@
 // The handlers of the engine's GraphQL answers: what reaches the bus, the correlation IDs, the tracking
 // records and the web fallback, in the order the listeners rely on.
 
-#include "analytics/Log.h"
-#include "entry/Environment.h"
+#include "analytics/Analytics.h"
+#include "analytics/TrackApp.h"
+#include "analytics/TrackingCodes.h"
+#include "config/CorrelationIDs.h"
+#include "config/Environment.h"
+#include "config/WebRoute.h"
+#include "entry/ModelReadings.h"
+#include "entry/PayloadDecision.h"
+#include "entry/SDK.h"
+#include "events/Events.h"
+#include "lifecycle/LifecycleErrors.h"
+#include "lifecycle/SessionAccess.h"
 #include "models/payload/CheckoutCompleteResult.h"
 #include "models/payload/UserCheckoutResult.h"
 #include "network/CheckoutCompleteQuery.h"
@@ -13,18 +23,8 @@
 #include "network/QueryExecutor.h"
 #include "network/RequestError.h"
 #include "network/UserCheckoutQuery.h"
-#include "analytics/Analytics.h"
-#include "analytics/TrackApp.h"
-#include "analytics/TrackingCodes.h"
-#include "entry/CorrelationIDs.h"
-#include "entry/PayloadDecision.h"
-#include "entry/SDK.h"
-#include "events/Events.h"
-#include "lifecycle/LifecycleErrors.h"
-#include "lifecycle/SessionAccess.h"
-#include "entry/ModelReadings.h"
 #include "platform/dispatch/Dispatch.h"
-#include "weblink/WebRoute.h"
+#include "platform/log/Log.h"
 
 namespace molvan {
 

@@ -1,6 +1,8 @@
 #include "entry/StateSessionAccess.h"
 
+#include "config/CheckoutConfig.h"
 #include "lifecycle/GraphQLMutationState.h"
+#include "lifecycle/NetworkSteps.h"
 #include "lifecycle/State.h"
 #include "lifecycle/steps/error/MoveToErrorPageStep.h"
 #include "lifecycle/steps/shutdown/ApproveWebCheckoutStep.h"
@@ -19,9 +21,7 @@
 #include "lifecycle/steps/startup/LogoutStep.h"
 #include "lifecycle/steps/startup/MoveToHomepageStep.h"
 #include "lifecycle/steps/startup/UpdateClientConfigStep.h"
-#include "entry/CheckoutConfig.h"
 #include "models/funding/ModelEnums.h"
-#include "network/NetworkSteps.h"
 
 namespace molvan {
 

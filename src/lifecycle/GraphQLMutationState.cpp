@@ -1,7 +1,7 @@
 #include "lifecycle/GraphQLMutationState.h"
 
-#include "lifecycle/TrackingService.h"
-#include "entry/CorrelationIDs.h"
+#include "analytics/TrackingService.h"
+#include "config/CorrelationIDs.h"
 #include "events/Events.h"
 #include "lifecycle/SessionReader.h"
 

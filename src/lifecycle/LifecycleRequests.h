@@ -1,6 +1,6 @@
 #pragma once
 
-#include "entry/Environment.h"
+#include "config/Environment.h"
 #include "platform/error/Error.h"
 
 #include <QByteArray>

@@ -1,8 +1,8 @@
 #include "lifecycle/SequenceProcessor.h"
 
-#include "analytics/Log.h"
-#include "lifecycle/TrackingService.h"
+#include "analytics/TrackingService.h"
 #include "events/Events.h"
+#include "platform/log/Log.h"
 
 namespace molvan::detail {
 

@@ -21,7 +21,8 @@ class Paysheet;
 // `Paysheet.config`, `PaysheetViewController`, the loading pages).
 //
 // current() is the installed implementation, or the one over the real sheet (`Paysheet`,
-// `PaysheetViewController`) when none is installed. Tests install a fake.
+// `PaysheetViewController`, realSheet(), which the sheet defines in ui/) when none is installed. Tests
+// install a fake.
 //
 //   if (auto sheet = SheetServices::current())
 //       sheet->presentPage(loadingPageId<Transition::Shutdown>());

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "entry/CheckoutConfig.h"
-#include "entry/Environment.h"
+#include "config/CheckoutConfig.h"
+#include "config/Environment.h"
+#include "config/PresentationMode.h"
 #include "platform/dispatch/Scheduler.h"
-#include "ui/paysheet/PresentationMode.h"
 
 #include <QUrl>
 

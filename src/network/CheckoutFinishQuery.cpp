@@ -1,6 +1,6 @@
 #include "network/CheckoutFinishQuery.h"
 
-#include "analytics/Log.h"
+#include "platform/log/Log.h"
 
 #include <algorithm>
 

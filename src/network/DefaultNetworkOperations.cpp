@@ -1,6 +1,6 @@
 #include "network/DefaultNetworkOperations.h"
 
-#include "analytics/Log.h"
+#include "platform/log/Log.h"
 
 namespace molvan {
 

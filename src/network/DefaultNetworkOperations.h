@@ -1,7 +1,7 @@
 #pragma once
 
+#include "config/NetworkOperation.h"
 #include "network/NetworkEngine.h"
-#include "network/NetworkOperation.h"
 
 namespace molvan {
 

@@ -1,6 +1,6 @@
 #include "network/GraphQLServer.h"
 
-#include "network/WebHosts.h"
+#include "config/WebHosts.h"
 
 #include <mutex>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "network/NetworkOperation.h"
+#include "config/NetworkOperation.h"
 #include "platform/error/Error.h"
 
 #include <functional>
@@ -56,7 +56,7 @@ public:
     // SDK.shutdown(fromWeb: false, completion: nil).
     virtual void shutdown() = 0;
 
-    // The session as State and its GraphQLMutationState hold it now.
+    // The session as State and its GraphQLMutationState hold it now (defined by the lifecycle, which owns them).
     [[nodiscard]] static Session sessionFromState();
 
     [[nodiscard]] static std::shared_ptr<NetworkEngine> current();

@@ -1,6 +1,6 @@
 #include "network/NetworkQuery.h"
 
-#include "network/WebHosts.h"
+#include "config/WebHosts.h"
 
 #include <nlohmann/json.hpp>
 

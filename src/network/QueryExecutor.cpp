@@ -1,11 +1,11 @@
 #include "network/QueryExecutor.h"
 
-#include "analytics/Redact.h"
-#include "lifecycle/TrackingService.h"
+#include "analytics/TrackingService.h"
 #include "platform/dispatch/Dispatch.h"
 #include "platform/http/HttpError.h"
 #include "platform/http/HttpTrace.h"
 #include "platform/http/HttpTransport.h"
+#include "platform/log/Redact.h"
 
 #include <nlohmann/json.hpp>
 

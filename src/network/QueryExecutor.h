@@ -1,12 +1,12 @@
 #pragma once
 
-#include "analytics/Log.h"
 #include "network/GraphQLServer.h"
 #include "network/NetworkQuery.h"
 #include "network/RequestError.h"
 #include "platform/http/HttpRequest.h"
 #include "platform/http/HttpResponse.h"
 #include "platform/json/Document.h"
+#include "platform/log/Log.h"
 
 #include <concepts>
 #include <expected>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "entry/OnApprove.h"
-#include "entry/OnCancel.h"
-#include "entry/OnError.h"
+#include "config/OnApprove.h"
+#include "config/OnCancel.h"
+#include "config/OnError.h"
 #include "platform/error/Error.h"
 
 #include <functional>

@@ -1,4 +1,4 @@
-#include "analytics/Log.h"
+#include "platform/log/Log.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // Checkouts that end without an approval: the buyer's cancel, server failures, orders the native flow
 // hands to the web.
 #include "CheckoutRun.h"
+#include "config/WebRoute.h"
 #include "support/Pump.h"
-#include "weblink/WebRoute.h"
 
 #include <gtest/gtest.h>
 

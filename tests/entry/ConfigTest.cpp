@@ -1,9 +1,9 @@
 #include "EntryFakes.h"
+#include "config/OnApprove.h"
+#include "config/OnCancel.h"
+#include "config/OnError.h"
 #include "entry/ConfigVerifier.h"
 #include "entry/ExtendedConfig.h"
-#include "entry/OnApprove.h"
-#include "entry/OnCancel.h"
-#include "entry/OnError.h"
 #include "platform/json/Json.h"
 
 #include <gtest/gtest.h>

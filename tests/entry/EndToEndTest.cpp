@@ -1,19 +1,19 @@
 // A whole checkout over the real engine, session state, steps, sheet and requests, against the sandbox:
 // the host configures and starts, the payload arrives, and the buyer's cancel ends the session once.
 
-#include "entry/Approval.h"
+#include "HostSession.h"
+#include "config/Approval.h"
+#include "config/Environment.h"
+#include "config/ErrorInfo.h"
+#include "core/SandboxServer.h"
+#include "core/SandboxState.h"
 #include "entry/Checkout.h"
 #include "entry/Config.h"
-#include "entry/Environment.h"
-#include "entry/ErrorInfo.h"
 #include "entry/SDK.h"
 #include "entry/StateSessionAccess.h"
 #include "events/Events.h"
 #include "lifecycle/State.h"
 #include "platform/ui/ViewController.h"
-#include "core/SandboxServer.h"
-#include "core/SandboxState.h"
-#include "HostSession.h"
 #include "support/BusSpy.h"
 #include "support/Pump.h"
 

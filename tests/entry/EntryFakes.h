@@ -1,9 +1,9 @@
 #pragma once
 
-#include "entry/CheckoutConfig.h"
-#include "entry/CorrelationIDs.h"
-#include "lifecycle/SessionAccess.h"
+#include "config/CheckoutConfig.h"
+#include "config/CorrelationIDs.h"
 #include "entry/ModelReadings.h"
+#include "lifecycle/SessionAccess.h"
 #include "models/payload/CheckoutCompleteResult.h"
 #include "models/payload/UserCheckoutResult.h"
 #include "weblink/RealtimeLink.h"

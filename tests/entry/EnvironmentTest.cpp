@@ -1,5 +1,5 @@
-#include "entry/Environment.h"
-#include "weblink/WebRoute.h"
+#include "config/Environment.h"
+#include "config/WebRoute.h"
 
 #include <gtest/gtest.h>
 

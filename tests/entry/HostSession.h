@@ -1,6 +1,6 @@
 #pragma once
 
-#include "entry/Environment.h"
+#include "config/Environment.h"
 #include "entry/SDK.h"
 #include "lifecycle/SessionAccess.h"
 #include "platform/ui/ViewController.h"

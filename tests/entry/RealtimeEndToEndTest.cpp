@@ -2,10 +2,11 @@
 // and realtime link, against the sandbox's GraphQL and realtime database: the props arrive through the
 // link, and the buyer's cancel reaches the host and the web page once.
 
+#include "HostSession.h"
+#include "config/Environment.h"
+#include "config/ErrorInfo.h"
 #include "entry/Checkout.h"
 #include "entry/ConfigVerifier.h"
-#include "entry/Environment.h"
-#include "entry/ErrorInfo.h"
 #include "entry/ExtendedConfig.h"
 #include "entry/SDK.h"
 #include "entry/StateSessionAccess.h"
@@ -13,7 +14,6 @@
 #include "lifecycle/State.h"
 #include "platform/rtdb/RealtimeDatabase.h"
 #include "platform/ui/ViewController.h"
-#include "HostSession.h"
 #include "support/BusSpy.h"
 #include "support/FakeUrlOpener.h"
 #include "support/Pump.h"

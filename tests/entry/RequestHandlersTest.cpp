@@ -1,15 +1,15 @@
 #include "EntryFakes.h"
+#include "config/ErrorInfo.h"
+#include "config/WebRoute.h"
 #include "entry/Config.h"
-#include "entry/ErrorInfo.h"
 #include "entry/PayloadDecision.h"
 #include "entry/SDK.h"
+#include "events/Events.h"
 #include "models/payload/CheckoutCompleteResult.h"
 #include "network/RequestError.h"
-#include "events/Events.h"
+#include "support/AnalyticsRecorder.h"
 #include "support/BusSpy.h"
 #include "support/Pump.h"
-#include "support/AnalyticsRecorder.h"
-#include "weblink/WebRoute.h"
 
 #include <gtest/gtest.h>
 

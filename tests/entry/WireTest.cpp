@@ -1,23 +1,23 @@
 // The engine's requests as the sandbox server receives them.
 
 #include "EntryFakes.h"
+#include "config/Environment.h"
+#include "config/ErrorInfo.h"
+#include "core/SandboxServer.h"
+#include "core/SandboxState.h"
 #include "entry/Config.h"
 #include "entry/ConfigVerifier.h"
 #include "entry/ExtendedConfig.h"
-#include "models/payload/CheckoutCompleteResult.h"
-#include "entry/Environment.h"
-#include "entry/ErrorInfo.h"
 #include "entry/SDK.h"
-#include "lifecycle/State.h"
-#include "weblink/web/WebExperienceRouter.h"
 #include "events/Events.h"
-#include "core/SandboxServer.h"
-#include "core/SandboxState.h"
+#include "lifecycle/State.h"
+#include "models/payload/CheckoutCompleteResult.h"
+#include "platform/log/Log.h"
+#include "support/AnalyticsRecorder.h"
 #include "support/BusSpy.h"
 #include "support/LogCapture.h"
 #include "support/Pump.h"
-#include "analytics/Log.h"
-#include "support/AnalyticsRecorder.h"
+#include "weblink/web/WebExperienceRouter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "lifecycle/steps/startup/ConfigureUIStep.h"
 
 #include "LifecycleFixture.h"
-#include "ui/foundation/BrandedBackgroundCheckoutConfig.h"
+#include "config/BrandedBackgroundCheckoutConfig.h"
 
 #include <QBuffer>
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "entry/CheckoutConfig.h"
-#include "entry/EngineServices.h"
+#include "config/CheckoutConfig.h"
+#include "config/WebRoute.h"
+#include "lifecycle/EngineServices.h"
 #include "lifecycle/LifecycleRequests.h"
-#include "platform/ui/ViewController.h"
 #include "lifecycle/SheetServices.h"
-#include "weblink/WebRoute.h"
+#include "platform/ui/ViewController.h"
 
 #include <functional>
 #include <map>

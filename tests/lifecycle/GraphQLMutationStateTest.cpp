@@ -1,7 +1,7 @@
 #include "lifecycle/GraphQLMutationState.h"
 
 #include "LifecycleFixture.h"
-#include "entry/CorrelationIDs.h"
+#include "config/CorrelationIDs.h"
 
 using namespace molvan;
 using namespace molvan::test;

@@ -2,9 +2,9 @@
 
 #include "Fakes.h"
 
-#include "analytics/Log.h"
 #include "events/Events.h"
 #include "lifecycle/State.h"
+#include "platform/log/Log.h"
 #include "platform/ui/KeyWindow.h"
 #include "support/LogCapture.h"
 #include "support/Pump.h"

@@ -1,7 +1,7 @@
 #include "lifecycle/State.h"
 
 #include "LifecycleFixture.h"
-#include "entry/CorrelationIDs.h"
+#include "config/CorrelationIDs.h"
 #include "lifecycle/GraphQLMutationState.h"
 #include "platform/ui/ViewController.h"
 

@@ -1,6 +1,6 @@
 #include "support/LogCapture.h"
 
-#include "network/NetworkOperation.h"
+#include "config/NetworkOperation.h"
 
 #include <gtest/gtest.h>
 

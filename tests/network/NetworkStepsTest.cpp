@@ -2,9 +2,9 @@
 #include "support/BusSpy.h"
 #include "support/Pump.h"
 
+#include "lifecycle/NetworkSteps.h"
 #include "network/DefaultNetworkOperations.h"
 #include "network/NetworkActivityIndicator.h"
-#include "network/NetworkSteps.h"
 
 #include <gtest/gtest.h>
 

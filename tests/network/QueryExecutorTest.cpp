@@ -1,10 +1,11 @@
-#include "support/LogCapture.h"
-#include "support/Pump.h"
 #include "RawCaptureServer.h"
 #include "ScriptedTransport.h"
+#include "support/LogCapture.h"
+#include "support/Pump.h"
 #include "support/TrackingRecorder.h"
 #include "support/VirtualClock.h"
 
+#include "config/WebHosts.h"
 #include "network/CheckoutCompleteQuery.h"
 #include "network/ClientConfigQuery.h"
 #include "network/CurrencyConversionQuery.h"
@@ -13,7 +14,6 @@
 #include "network/QueryExecutor.h"
 #include "network/RTDBSessionTokenQuery.h"
 #include "network/UserCheckoutQuery.h"
-#include "network/WebHosts.h"
 #include "platform/http/HttpError.h"
 
 #include "core/SandboxServer.h"

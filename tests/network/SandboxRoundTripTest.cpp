@@ -1,5 +1,6 @@
 #include "support/Pump.h"
 
+#include "config/WebHosts.h"
 #include "network/CheckoutCompleteQuery.h"
 #include "network/CheckoutFinishQuery.h"
 #include "network/ClientConfigQuery.h"
@@ -10,7 +11,6 @@
 #include "network/QueryExecutor.h"
 #include "network/RTDBSessionTokenQuery.h"
 #include "network/UserCheckoutQuery.h"
-#include "network/WebHosts.h"
 
 #include "core/SandboxServer.h"
 

@@ -1,4 +1,4 @@
-#include "entry/CheckoutConfig.h"
+#include "config/CheckoutConfig.h"
 #include "lifecycle/GraphQLMutationState.h"
 #include "lifecycle/State.h"
 #include "models/funding/FundingOption.h"

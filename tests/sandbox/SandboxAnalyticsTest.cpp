@@ -5,8 +5,8 @@
 
 #include "analytics/Analytics.h"
 #include "analytics/AnalyticsUploader.h"
-#include "analytics/Redact.h"
 #include "platform/files/Files.h"
+#include "platform/log/Redact.h"
 #include "support/AnalyticsRecorder.h"
 #include "support/LogCapture.h"
 #include "support/Pump.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lifecycle/TrackingService.h"
+#include "analytics/TrackingService.h"
 
 #include <memory>
 #include <mutex>

@@ -1,10 +1,10 @@
+#include "config/MessageData.h"
 #include "support/BusSpy.h"
 #include "support/Pump.h"
 #include "support/RealtimeSandbox.h"
 #include "support/RealtimeSandboxTest.h"
 #include "weblink/firebase/FirebaseConfig.h"
 #include "weblink/firebase/FirebaseError.h"
-#include "weblink/firebase/MessageData.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,10 @@
 // The realtime start of a checkout from the web button, as the startup step runs it, over the real link
 // and the sandbox's realtime database, with the 10-second wait in virtual time.
-#include "entry/CheckoutConfig.h"
+#include "config/CheckoutConfig.h"
+#include "config/MessageData.h"
+#include "lifecycle/LifecycleRequests.h"
 #include "lifecycle/State.h"
 #include "lifecycle/steps/startup/InitializeFirebaseStep.h"
-#include "lifecycle/LifecycleRequests.h"
 #include "support/BusSpy.h"
 #include "support/Pump.h"
 #include "support/RealtimeSandbox.h"
@@ -11,7 +12,6 @@
 #include "support/VirtualClock.h"
 #include "support/WebFallbackFixture.h"
 #include "weblink/firebase/FirebaseConfig.h"
-#include "weblink/firebase/MessageData.h"
 
 #include <gtest/gtest.h>
 

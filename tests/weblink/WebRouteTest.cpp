@@ -1,5 +1,5 @@
+#include "config/WebRoute.h"
 #include "weblink/web/MolvanLinks.h"
-#include "weblink/web/WebRoute.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "analytics/Log.h"
-#include "lifecycle/TrackingService.h"
+#include "analytics/TrackingService.h"
+#include "lifecycle/SheetServices.h"
 #include "lifecycle/Transition.h"
 #include "lifecycle/steps/error/MoveToErrorPageStep.h"
 #include "lifecycle/steps/shutdown/MoveToFinishingPage.h"
 #include "lifecycle/steps/shutdown/MoveToShutdownPage.h"
 #include "lifecycle/steps/startup/MoveToHomepageStep.h"
 #include "platform/dispatch/Dispatch.h"
-#include "lifecycle/SheetServices.h"
+#include "platform/log/Log.h"
 
 // The four page-moving steps share one file: they differ only in their page, banner and tracking.
 

@@ -1,7 +1,7 @@
 #include "platform/opener/UrlOpener.h"
 
-#include "analytics/Log.h"
 #include "platform/dispatch/Dispatch.h"
+#include "platform/log/Log.h"
 
 #include <QDesktopServices>
 

@@ -1,8 +1,8 @@
 #include "ui/foundation/BackAction.h"
 
-#include "analytics/Log.h"
 #include "events/Events.h"
 #include "platform/image/Image.h"
+#include "platform/log/Log.h"
 #include "platform/ui/View.h"
 #include "ui/foundation/Colors.h"
 #include "ui/foundation/ImageAsset.h"

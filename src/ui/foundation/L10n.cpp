@@ -2,7 +2,7 @@
 
 #include "ui/foundation/Resources.h"
 
-#include "analytics/Log.h"
+#include "platform/log/Log.h"
 
 #include <QFile>
 #include <QJsonDocument>

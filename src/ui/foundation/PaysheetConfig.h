@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/foundation/BrandedBackgroundCheckoutConfig.h"
+#include "config/BrandedBackgroundCheckoutConfig.h"
 #include "ui/foundation/Colors.h"
 
 #include <QFont>

@@ -1,8 +1,8 @@
 #include "ui/paysheet/Paysheet.h"
 
-#include "analytics/Log.h"
-#include "lifecycle/TrackingService.h"
+#include "analytics/TrackingService.h"
 #include "lifecycle/Transition.h"
+#include "platform/log/Log.h"
 #include "ui/paysheet/LoadingPage.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/paysheet/PresentationMode.h"
+#include "config/PresentationMode.h"
 
 #include <QString>
 

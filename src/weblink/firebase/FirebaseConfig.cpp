@@ -1,9 +1,9 @@
 #include "weblink/firebase/FirebaseConfig.h"
 
+#include "config/MessageData.h"
 #include "events/Events.h"
 #include "platform/dispatch/Dispatch.h"
 #include "weblink/firebase/FirebaseError.h"
-#include "weblink/firebase/MessageData.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #include "weblink/web/WebCheckoutView.h"
 
-#include "analytics/Log.h"
 #include "platform/http/HttpPolicy.h"
+#include "platform/log/Log.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

@@ -1,10 +1,8 @@
 #include "weblink/web/WebExperienceRouter.h"
 
-#include "analytics/Log.h"
-#include "entry/EngineServices.h"
-#include "entry/SDK.h"
-#include "models/payload/CheckoutCompleteResult.h"
+#include "lifecycle/EngineServices.h"
 #include "lifecycle/State.h"
+#include "platform/log/Log.h"
 #include "platform/web/Browser.h"
 #include "weblink/web/WebCheckoutView.h"
 
@@ -16,20 +14,6 @@ WebExperienceRouter::CheckoutStatePoll& installedPoll()
 {
     static WebExperienceRouter::CheckoutStatePoll poll;
     return poll;
-}
-
-// The engine's checkout-state request, answering the state's wire text.
-void askEngine(const std::string& authToken, const std::string& payToken,
-               std::function<void(Result<std::optional<std::string>>)> answer)
-{
-    SDK::requestCheckoutComplete(authToken, payToken, [answer = std::move(answer)](SDK::PollResult result) {
-        if (!result)
-            return answer(std::unexpected(result.error()));
-        std::optional<std::string> state;
-        if (*result && (*result)->state())
-            state = std::string(rawValues(CheckoutState{}).rawValue(*(*result)->state()));
-        answer(std::move(state));
-    });
 }
 
 } // namespace
@@ -109,7 +93,9 @@ void WebExperienceRouter::requestCheckoutState()
     if (m_ended)
         return;
     const CheckoutStatePoll& installed = m_poll ? m_poll : installedPoll();
-    const CheckoutStatePoll poll = installed ? installed : CheckoutStatePoll(&askEngine);
+    if (!installed)
+        return; // no engine to ask (the engine installs its request when it starts)
+    const CheckoutStatePoll poll = installed;
     auto state = State::shared();
     std::weak_ptr<WebExperienceRouter> weak = weak_from_this();
     poll(state ? state->authToken() : std::string(), state ? state->payToken() : std::string(),

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "config/WebRoute.h"
 #include "platform/dispatch/Scheduler.h"
 #include "platform/error/Error.h"
 #include "weblink/web/WebExperienceType.h"
-#include "weblink/web/WebRoute.h"
 
 #include <QPointer>
 #include <QUrl>
@@ -63,8 +63,9 @@ public:
 
     // Held weakly.
     void setHandler(std::weak_ptr<WebExperienceHandler> handler) { m_handler = std::move(handler); }
-    // The poll this router uses; by default the one installed for the process, else the engine's
-    // SDK.requestCheckoutComplete (which sends nothing for an unverified configuration).
+    // The poll this router uses; by default the one installed for the process: the engine installs its
+    // SDK.requestCheckoutComplete (which sends nothing for an unverified configuration). With neither, a
+    // tick asks nothing.
     void setCheckoutStatePoll(CheckoutStatePoll poll) { m_poll = std::move(poll); }
     static void installCheckoutStatePoll(CheckoutStatePoll poll);
 

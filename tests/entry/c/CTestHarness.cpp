@@ -1,7 +1,7 @@
 #include "CTestHarness.h"
 
 #include "../EntryFakes.h"
-#include "entry/CheckoutConfig.h"
+#include "config/CheckoutConfig.h"
 #include "entry/SDK.h"
 #include "events/Events.h"
 

@@ -1,7 +1,7 @@
 #include "lifecycle/steps/shutdown/ApproveWebCheckoutStep.h"
 
-#include "analytics/Log.h"
-#include "entry/EngineServices.h"
+#include "lifecycle/EngineServices.h"
+#include "platform/log/Log.h"
 
 #include "platform/url/Url.h"
 

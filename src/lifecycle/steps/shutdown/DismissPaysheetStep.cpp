@@ -1,11 +1,11 @@
 #include "lifecycle/steps/shutdown/DismissPaysheetStep.h"
 
-#include "analytics/Log.h"
 #include "events/Events.h"
+#include "lifecycle/SheetServices.h"
 #include "lifecycle/Transition.h"
 #include "platform/dispatch/Dispatch.h"
+#include "platform/log/Log.h"
 #include "platform/ui/ViewController.h"
-#include "lifecycle/SheetServices.h"
 
 namespace molvan {
 

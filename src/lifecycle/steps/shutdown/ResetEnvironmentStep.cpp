@@ -1,7 +1,7 @@
 #include "lifecycle/steps/shutdown/ResetEnvironmentStep.h"
 
-#include "analytics/Log.h"
 #include "events/Events.h"
+#include "platform/log/Log.h"
 
 namespace molvan {
 

@@ -1,9 +1,9 @@
 #include "lifecycle/steps/shutdown/ShutdownFirebaseStep.h"
 
-#include "analytics/Log.h"
-#include "entry/EngineServices.h"
 #include "events/Events.h"
+#include "lifecycle/EngineServices.h"
 #include "lifecycle/SessionReader.h"
+#include "platform/log/Log.h"
 
 namespace molvan {
 

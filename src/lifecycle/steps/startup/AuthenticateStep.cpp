@@ -1,10 +1,10 @@
 #include "lifecycle/steps/startup/AuthenticateStep.h"
 
-#include "analytics/Log.h"
-#include "analytics/Redact.h"
-#include "lifecycle/TrackingService.h"
-#include "entry/EngineServices.h"
+#include "analytics/TrackingService.h"
 #include "events/Events.h"
+#include "lifecycle/EngineServices.h"
+#include "platform/log/Log.h"
+#include "platform/log/Redact.h"
 
 namespace molvan {
 

@@ -2,16 +2,16 @@
 
 #include "analytics/Analytics.h"
 #include "analytics/AnalyticsVTRAEvent.h"
-#include "analytics/Log.h"
-#include "entry/EngineServices.h"
+#include "analytics/TrackingService.h"
 #include "events/Events.h"
-#include "lifecycle/TrackingService.h"
+#include "lifecycle/EngineServices.h"
+#include "lifecycle/SheetServices.h"
 #include "lifecycle/Transition.h"
 #include "models/payload/UserCheckoutResult.h"
 #include "platform/bundle/BundleInfo.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/locale/LocaleInfo.h"
-#include "lifecycle/SheetServices.h"
+#include "platform/log/Log.h"
 
 #include <map>
 

@@ -1,10 +1,10 @@
 #include "lifecycle/steps/startup/ConfigureUIStep.h"
 
-#include "analytics/Log.h"
-#include "lifecycle/TrackingService.h"
+#include "analytics/TrackingService.h"
+#include "config/BrandedBackgroundCheckoutConfig.h"
 #include "lifecycle/LifecycleRequests.h"
-#include "ui/foundation/BrandedBackgroundCheckoutConfig.h"
 #include "lifecycle/SheetServices.h"
+#include "platform/log/Log.h"
 
 namespace molvan {
 

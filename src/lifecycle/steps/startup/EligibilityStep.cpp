@@ -1,11 +1,11 @@
 #include "lifecycle/steps/startup/EligibilityStep.h"
 
-#include "analytics/Log.h"
-#include "lifecycle/TrackingService.h"
-#include "entry/EngineServices.h"
+#include "analytics/TrackingService.h"
+#include "config/WebRoute.h"
 #include "events/Events.h"
+#include "lifecycle/EngineServices.h"
 #include "lifecycle/LifecycleRequests.h"
-#include "weblink/WebRoute.h"
+#include "platform/log/Log.h"
 
 #include "platform/bundle/BundleInfo.h"
 #include "platform/locale/LocaleInfo.h"

@@ -1,13 +1,13 @@
 #include "lifecycle/steps/startup/InitializeFirebaseStep.h"
 
-#include "analytics/Log.h"
-#include "analytics/Redact.h"
-#include "lifecycle/TrackingService.h"
-#include "entry/EngineServices.h"
+#include "analytics/TrackingService.h"
+#include "config/WebRoute.h"
 #include "events/Events.h"
+#include "lifecycle/EngineServices.h"
 #include "lifecycle/LifecycleRequests.h"
+#include "platform/log/Log.h"
+#include "platform/log/Redact.h"
 #include "platform/text/Hex.h"
-#include "weblink/WebRoute.h"
 
 #include <QHostAddress>
 #include <QStringDecoder>

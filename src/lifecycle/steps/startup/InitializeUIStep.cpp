@@ -1,9 +1,9 @@
 #include "lifecycle/steps/startup/InitializeUIStep.h"
 
-#include "analytics/Log.h"
 #include "lifecycle/LifecycleErrors.h"
-#include "platform/ui/ViewController.h"
 #include "lifecycle/SheetServices.h"
+#include "platform/log/Log.h"
+#include "platform/ui/ViewController.h"
 
 namespace molvan {
 

@@ -1,9 +1,9 @@
 #include "lifecycle/steps/startup/LSATUpgradeTask.h"
 
-#include "analytics/Log.h"
-#include "lifecycle/TrackingService.h"
+#include "analytics/TrackingService.h"
 #include "events/Events.h"
 #include "lifecycle/LifecycleRequests.h"
+#include "platform/log/Log.h"
 
 namespace molvan {
 

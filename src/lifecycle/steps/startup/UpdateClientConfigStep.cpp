@@ -1,10 +1,10 @@
 #include "lifecycle/steps/startup/UpdateClientConfigStep.h"
 
-#include "analytics/Log.h"
-#include "lifecycle/TrackingService.h"
+#include "analytics/TrackingService.h"
+#include "config/WebRoute.h"
 #include "events/Events.h"
 #include "lifecycle/LifecycleRequests.h"
-#include "weblink/WebRoute.h"
+#include "platform/log/Log.h"
 
 namespace molvan {
 

@@ -1,4 +1,4 @@
-#include "lifecycle/TrackingService.h"
+#include "analytics/TrackingService.h"
 
 #include "analytics/Analytics.h"
 #include "analytics/TrackApp.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "analytics/Log.h"
 #include "platform/json/Document.h"
+#include "platform/log/Log.h"
 
 #include <array>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "network/NetworkOperation.h"
+#include "config/NetworkOperation.h"
 
 #include <QByteArray>
 #include <QStringDecoder>

@@ -1,6 +1,6 @@
-#include "analytics/Log.h"
+#include "platform/log/Log.h"
 
-#include "analytics/Redact.h"
+#include "platform/log/Redact.h"
 
 #include <atomic>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "weblink/web/WebRoute.h"
+#include "config/WebRoute.h"
 
 namespace molvan {
 

@@ -1,4 +1,4 @@
-#include "weblink/firebase/MessageData.h"
+#include "config/MessageData.h"
 
 namespace molvan {
 

@@ -1,4 +1,4 @@
-#include "network/WebHosts.h"
+#include "config/WebHosts.h"
 
 #include <mutex>
 

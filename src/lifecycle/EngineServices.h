@@ -1,11 +1,11 @@
 #pragma once
 
-#include "entry/Environment.h"
-#include "entry/OnApprove.h"
-#include "entry/OnCancel.h"
-#include "entry/OnError.h"
+#include "config/Environment.h"
+#include "config/MessageData.h"
+#include "config/OnApprove.h"
+#include "config/OnCancel.h"
+#include "config/OnError.h"
 #include "platform/error/Error.h"
-#include "weblink/MessageData.h"
 
 #include <QUrl>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "entry/Environment.h"
-#include "network/NetworkOperation.h"
+#include "config/Environment.h"
+#include "config/NetworkOperation.h"
+#include "config/PresentationMode.h"
 #include "platform/error/Error.h"
-#include "ui/paysheet/PresentationMode.h"
 
 #include <functional>
 #include <memory>

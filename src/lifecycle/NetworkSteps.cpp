@@ -1,11 +1,11 @@
-#include "network/NetworkSteps.h"
+#include "lifecycle/NetworkSteps.h"
 
-#include "analytics/Log.h"
 #include "events/Events.h"
 #include "lifecycle/LifecycleErrors.h"
 #include "network/NetworkActivityIndicator.h"
 #include "network/NetworkEngine.h"
 #include "platform/dispatch/Dispatch.h"
+#include "platform/log/Log.h"
 
 #include <atomic>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "entry/CorrelationIDs.h"
+#include "config/CorrelationIDs.h"
 
 #include <memory>
 #include <optional>

@@ -1,7 +1,7 @@
-#include "entry/Environment.h"
+#include "config/Environment.h"
 
-#include "network/WebHosts.h"
-#include "weblink/WebRoute.h"
+#include "config/WebHosts.h"
+#include "config/WebRoute.h"
 
 #include <mutex>
 #include <utility>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "analytics/Log.h"
 #include "platform/error/Error.h"
+#include "platform/log/Log.h"
 
 #include <memory>
 #include <optional>

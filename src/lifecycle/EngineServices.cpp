@@ -1,4 +1,4 @@
-#include "entry/EngineServices.h"
+#include "lifecycle/EngineServices.h"
 
 #include "platform/service/Installed.h"
 

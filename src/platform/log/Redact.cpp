@@ -1,4 +1,4 @@
-#include "analytics/Redact.h"
+#include "platform/log/Redact.h"
 
 #include <QCryptographicHash>
 #include <QRegularExpression>
