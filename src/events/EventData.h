@@ -5,6 +5,7 @@
 
 #include <concepts>
 #include <optional>
+#include <utility>
 
 namespace molvan {
 
@@ -33,6 +34,14 @@ struct EventData {
     EventData(EventType kind, std::optional<T> payload, ErrorPtr err)
         : type(kind)
         , data(std::move(payload))
+        , error(std::move(err))
+    {
+    }
+
+    // The same, moving the payload straight into place (the bus stores every event it fires this way).
+    EventData(std::in_place_t, EventType kind, T&& payload, ErrorPtr err)
+        : type(kind)
+        , data(std::in_place, std::move(payload))
         , error(std::move(err))
     {
     }

@@ -10,16 +10,6 @@ namespace molvan {
 
 namespace {
 
-// Makes `shared` safe to change: if a walk in progress still holds it, the change goes to a copy and
-// the walk keeps the old one. All of this runs on the main thread, so the count is exact.
-template<typename T>
-T& writable(std::shared_ptr<T>& shared)
-{
-    if (shared.use_count() != 1)
-        shared = std::make_shared<T>(*shared);
-    return *shared;
-}
-
 // The tables belong to the main thread; work asked for elsewhere is brought there and waited for. On
 // the main thread the work runs directly, without wrapping it in a std::function (an allocation per fire).
 template<typename F>
@@ -33,12 +23,70 @@ void onMain(F&& work)
 
 } // namespace
 
+const Events::Record& Events::History::push(EventType kind, EventTypeData&& data, ErrorPtr&& error)
+{
+    const std::size_t chunk = m_size / chunkSize;
+    if (chunk == m_chunks.size()) {
+        m_chunks.push_back(std::make_unique<std::vector<Record>>());
+        m_chunks.back()->reserve(chunkSize);
+    }
+    // Within its reserved capacity a chunk never reallocates, so earlier records stay where they are.
+    std::vector<Record>& records = *m_chunks[chunk];
+    records.emplace_back(std::in_place, kind, std::move(data), std::move(error));
+    ++m_size;
+    return records.back();
+}
+
+void Events::History::clear()
+{
+    for (auto& chunk : m_chunks)
+        chunk->clear();
+    m_size = 0;
+}
+
+std::vector<std::unique_ptr<std::vector<Events::Record>>> Events::History::release()
+{
+    m_size = 0;
+    return std::exchange(m_chunks, {});
+}
+
+class Events::WalkGuard final {
+public:
+    explicit WalkGuard(Events& bus)
+        : m_bus(bus)
+    {
+        ++m_bus.m_walks;
+    }
+    ~WalkGuard() { m_bus.endWalk(); }
+    WalkGuard(const WalkGuard&) = delete;
+    WalkGuard& operator=(const WalkGuard&) = delete;
+
+private:
+    Events& m_bus;
+};
+
+void Events::endWalk()
+{
+    if (--m_walks == 0) {
+        m_retiredTables.clear();
+        m_retiredHistories.clear();
+    }
+}
+
+Events::Table& Events::writable(std::shared_ptr<Table>& table)
+{
+    if (m_walks > 0) {
+        // A walk may be reading this table: change a copy and keep the old one until the walks end.
+        auto copy = std::make_shared<Table>(*table);
+        m_retiredTables.push_back(std::exchange(table, std::move(copy)));
+    }
+    return *table;
+}
+
 Events::Events()
 {
-    for (EventType kind : allEventTypes) {
+    for (EventType kind : allEventTypes)
         m_listeners[ordinal(kind)] = std::make_shared<Table>();
-        m_eventData[ordinal(kind)] = std::make_shared<History>();
-    }
     // Queued rather than done here: the bus may be created from any thread, and the registration must
     // run where the tables live.
     dispatch::mainAsync([this] { registerOwnListener(); });
@@ -67,23 +115,21 @@ void Events::registerOwnListener()
 
 void Events::fire(EventTypeData data, ErrorPtr error, Block block)
 {
-    const EventType kind = data.type();
-    auto record = std::make_shared<const Record>(kind, std::move(data), std::move(error));
     Events& bus = shared();
-    onMain([&] { bus.deliver(record, block); });
+    onMain([&] { bus.deliver(std::move(data), std::move(error), block); });
 }
 
-void Events::deliver(const std::shared_ptr<const Record>& record, const Block& block)
+void Events::deliver(EventTypeData data, ErrorPtr error, const Block& block)
 {
-    const auto index = ordinal(record->type);
-    writable(m_eventData[index]).push_back(record);
+    const EventType kind = data.type();
+    const auto index = ordinal(kind);
+    WalkGuard walk(*this);
+    const Record& record = m_eventData[index].push(kind, std::move(data), std::move(error));
 
-    // The table as it is now; changes made by the listeners go to a copy.
-    const std::shared_ptr<Table> snapshot = m_listeners[index];
-    if (record->data) {
-        for (const Entry& entry : *snapshot)
-            (*entry.listener)(*record->data, record->error);
-    }
+    // The table as it is now; changes made by the listeners go to a copy (see writable).
+    const Table& snapshot = *m_listeners[index];
+    for (const Entry& entry : snapshot)
+        (*entry.listener)(*record.data, record.error);
     if (block)
         block();
 }
@@ -114,41 +160,52 @@ void Events::store(EventType kind, std::string id, std::shared_ptr<const Listene
     table.push_back(Entry{std::move(id), std::move(listener), own});
 }
 
-void Events::replay(EventType kind, EventPlayback playback, const Listener& listener) const
+void Events::replay(EventType kind, EventPlayback playback, const Listener& listener)
 {
-    // The history as it is now; events fired during the replay reach the listener live instead.
-    const std::shared_ptr<History> snapshot = m_eventData[ordinal(kind)];
-    const History& history = *snapshot;
+    if (playback == EventPlayback::none)
+        return;
+    // The history as it is now: its records keep their places (a clearing during the walk retires the
+    // chunks instead of freeing them), and events fired during the replay reach the listener live.
+    WalkGuard walk(*this);
+    const History& history = m_eventData[ordinal(kind)];
     auto hand = [&](const Record& record) {
         if (record.data)
             listener(*record.data, record.error);
     };
+    auto lastWhere = [&](auto&& wanted) -> const Record* {
+        for (std::size_t i = history.size(); i > 0; --i) {
+            if (wanted(history[i - 1]))
+                return &history[i - 1];
+        }
+        return nullptr;
+    };
+    // Several records: their addresses first, since a listener may empty the history as it runs.
+    auto handEach = [&](auto&& wanted) {
+        std::vector<const Record*> records;
+        for (std::size_t i = 0; i < history.size(); ++i) {
+            if (wanted(history[i]))
+                records.push_back(&history[i]);
+        }
+        for (const Record* record : records)
+            hand(*record);
+    };
     switch (playback) {
     case EventPlayback::all:
-        for (const auto& record : history)
-            hand(*record);
+        handEach([](const Record&) { return true; });
         break;
     case EventPlayback::last:
-        if (!history.empty())
-            hand(*history.back());
+        if (const Record* record = lastWhere([](const Record&) { return true; }))
+            hand(*record);
         break;
     case EventPlayback::successful:
-        for (const auto& record : history) {
-            if (record->isSuccessful())
-                hand(*record);
-        }
+        handEach([](const Record& r) { return r.isSuccessful(); });
         break;
-    case EventPlayback::lastSuccessful: {
-        auto it = std::find_if(history.rbegin(), history.rend(), [](const auto& r) { return r->isSuccessful(); });
-        if (it != history.rend())
-            hand(**it);
+    case EventPlayback::lastSuccessful:
+        if (const Record* record = lastWhere([](const Record& r) { return r.isSuccessful(); }))
+            hand(*record);
         break;
-    }
     case EventPlayback::failures:
-        for (const auto& record : history) {
-            if (!record->isSuccessful())
-                hand(*record);
-        }
+        handEach([](const Record& r) { return !r.isSuccessful(); });
         break;
     case EventPlayback::none:
         break;
@@ -157,11 +214,13 @@ void Events::replay(EventType kind, EventPlayback playback, const Listener& list
 
 void Events::emptyHistories()
 {
-    for (auto& history : m_eventData) {
-        if (history.use_count() == 1)
-            history->clear();
+    for (History& history : m_eventData) {
+        if (history.empty())
+            continue;
+        if (m_walks > 0)
+            m_retiredHistories.push_back(history.release()); // a walk may still read these records
         else
-            history = std::make_shared<History>();
+            history.clear();
     }
 }
 
@@ -174,6 +233,8 @@ void Events::emptyTables()
         Table kept;
         if (holdsOwn)
             std::copy_if(table->begin(), table->end(), std::back_inserter(kept), [](const Entry& e) { return e.own; });
+        if (m_walks > 0)
+            m_retiredTables.push_back(std::move(table));
         table = std::make_shared<Table>(std::move(kept));
     }
 }
@@ -219,7 +280,7 @@ std::size_t Events::storedEventCount(EventType kind)
 {
     Events& bus = shared();
     std::size_t count = 0;
-    onMain([&] { count = bus.m_eventData[ordinal(kind)]->size(); });
+    onMain([&] { count = bus.m_eventData[ordinal(kind)].size(); });
     return count;
 }
 

@@ -103,24 +103,52 @@ private:
         std::shared_ptr<const Listener> listener;
         bool own = false;
     };
-    // Tables and histories are shared with the walks in progress (copy on write), so taking a snapshot
-    // for a delivery or a replay costs no copy unless someone changes the table while it runs.
     using Table = std::vector<Entry>;
-    using History = std::vector<std::shared_ptr<const Record>>;
+
+    // A kind's history: records in chunks of fixed capacity, so a record never moves once stored. A
+    // delivery hands its listeners a reference into it while they may fire more events of the same kind,
+    // and storing one costs no allocation but once per chunk.
+    class History final {
+    public:
+        [[nodiscard]] std::size_t size() const { return m_size; }
+        [[nodiscard]] bool empty() const { return m_size == 0; }
+        [[nodiscard]] const Record& operator[](std::size_t i) const { return (*m_chunks[i / chunkSize])[i % chunkSize]; }
+        const Record& push(EventType kind, EventTypeData&& data, ErrorPtr&& error);
+        // Empties the history and keeps its chunks for the records to come.
+        void clear();
+        // Hands the chunks over (to be kept while a walk still reads them) and starts empty.
+        [[nodiscard]] std::vector<std::unique_ptr<std::vector<Record>>> release();
+
+    private:
+        static constexpr std::size_t chunkSize = 64;
+        std::vector<std::unique_ptr<std::vector<Record>>> m_chunks;
+        std::size_t m_size = 0;
+    };
+
+    // Walks in progress (deliveries and replays, nested ones included). While there is one, a table or a
+    // history is never changed in place: the change goes to a copy and the old one is kept until the
+    // last walk ends, so every walk sees what was there when it started. All of this is main-thread work,
+    // so a plain counter is exact.
+    class WalkGuard;
 
     Events();
     static Events& shared();
 
     void store(EventType kind, std::string id, std::shared_ptr<const Listener> listener, bool own);
-    void deliver(const std::shared_ptr<const Record>& record, const Block& block);
-    void replay(EventType kind, EventPlayback playback, const Listener& listener) const;
+    void deliver(EventTypeData data, ErrorPtr error, const Block& block);
+    void replay(EventType kind, EventPlayback playback, const Listener& listener);
     void emptyHistories();
     void emptyTables();
     void remove(std::string_view id);
     void registerOwnListener();
+    Table& writable(std::shared_ptr<Table>& table);
+    void endWalk();
 
     std::array<std::shared_ptr<Table>, eventTypeCount> m_listeners;
-    std::array<std::shared_ptr<History>, eventTypeCount> m_eventData;
+    std::array<History, eventTypeCount> m_eventData;
+    int m_walks = 0;
+    std::vector<std::shared_ptr<Table>> m_retiredTables;
+    std::vector<std::vector<std::unique_ptr<std::vector<Record>>>> m_retiredHistories;
 };
 
 } // namespace molvan

@@ -314,6 +314,44 @@ TEST_F(EventsTest, EventsFiredDuringAReplayReachTheNewListenerLive)
     EXPECT_EQ(Events::storedEventCount(EventType::setNewButtonText), 3u);
 }
 
+TEST_F(EventsTest, RecordsStayValidWhileListenersFireMoreAndEmptyTheHistory)
+{
+    // A listener reads its payload after it has fired many more events of the same kind (the history
+    // grows past several chunks) and after the history was emptied under it; a replay goes on over
+    // records that a listener emptied. Under the address sanitizer any moved or freed record shows.
+    Log log;
+    int depth = 0;
+    Events::listen(EventType::setNewButtonText, "reader", EventPlayback::none, [&](const EventTypeData& data, const ErrorPtr&) {
+        const auto* text = data.get<D::setNewButtonText>();
+        if (depth++ == 0) {
+            for (int i = 0; i < 300; ++i)
+                fireText("nested " + std::to_string(i));
+            Events::clearEventData();
+            log.push_back(text->text);
+        }
+        --depth;
+    });
+    fireText("outer");
+    EXPECT_EQ(log, (Log{"outer"}));
+    EXPECT_EQ(Events::storedEventCount(EventType::setNewButtonText), 0u);
+
+    Events::clearEventListener("reader");
+    for (const char* text : {"A", "B", "C"})
+        fireText(text);
+    Log replayed;
+    bool refilling = false;
+    Events::listen(EventType::setNewButtonText, "emptier", EventPlayback::all, [&](const EventTypeData& data, const ErrorPtr& e) {
+        recordText(replayed)(data, e);
+        if (refilling)
+            return;
+        refilling = true;
+        Events::clearEventData();
+        fireText("refill"); // reaches this listener live, once
+        refilling = false;
+    });
+    EXPECT_EQ(replayed, (Log{"A", "refill", "B", "refill", "C", "refill"}));
+}
+
 TEST_F(EventsTest, AListenerMayReplaceItselfWhileItRuns)
 {
     // The running listener's captures must stay alive after its own table entry is replaced.

@@ -42,7 +42,16 @@ void Queue::asyncAfter(platform::Duration delay, std::function<void()> fn) const
 bool isMainThread()
 {
     auto* app = QCoreApplication::instance();
-    return app && QThread::currentThread() == app->thread();
+    if (!app)
+        return false;
+    // Asked on every event fired: each thread answers once per application object and keeps the answer.
+    thread_local const QCoreApplication* answeredFor = nullptr;
+    thread_local bool onMain = false;
+    if (answeredFor != app) {
+        onMain = QThread::currentThread() == app->thread();
+        answeredFor = app;
+    }
+    return onMain;
 }
 
 void mainAsync(std::function<void()> fn)
