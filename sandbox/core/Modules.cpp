@@ -1,6 +1,7 @@
 #include "control/ControlModule.h"
 #include "core/Module.h"
 #include "graphql/GraphqlModule.h"
+#include "images/ImagesModule.h"
 #include "logger/LoggerModule.h"
 #include "realtime/RealtimeModule.h"
 #include "web/WebCheckoutModule.h"
@@ -15,6 +16,7 @@ std::vector<std::unique_ptr<Module>> builtinModules()
     modules.push_back(std::make_unique<RealtimeModule>());
     modules.push_back(std::make_unique<WebCheckoutModule>());
     modules.push_back(std::make_unique<LoggerModule>());
+    modules.push_back(std::make_unique<ImagesModule>());
     return modules;
 }
 

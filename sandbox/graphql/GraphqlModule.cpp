@@ -1,6 +1,7 @@
 #include "graphql/GraphqlModule.h"
 
 #include "graphql/Answers.h"
+#include "images/ImagesModule.h"
 
 #include <regex>
 #include <set>
@@ -178,6 +179,15 @@ void GraphqlModule::registerRoutes(Router& router)
         const Answer answer = answerOperation(ex.state, operationLabel(ex.request.body), variables);
         ex.note("fixture", answer.fixture);
         ex.json(answer.status, answer.body);
+        // Picture addresses of the fixtures point back at this sandbox, wherever it listens.
+        const std::string host = ex.request.get_header_value("Host");
+        if (!host.empty() && ex.response.body.find(ImagesModule::placeholder) != std::string::npos) {
+            std::string rewritten = ex.response.body;
+            const std::string placeholder = ImagesModule::placeholder;
+            for (std::size_t at = rewritten.find(placeholder); at != std::string::npos; at = rewritten.find(placeholder, at))
+                rewritten.replace(at, placeholder.size(), "http://" + host);
+            ex.response.set_content(rewritten, "application/json");
+        }
     }, options);
 }
 

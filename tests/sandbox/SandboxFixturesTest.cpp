@@ -53,6 +53,7 @@ TEST_F(SandboxTest, EachFixtureIsServedForItsTokenAndShowsWhatItsNameSays)
         {"billing-agreement", 1, 1, "CONTINUE", true, false, false, 0},
         {"no-funding-instrument", 0, 1, "CONTINUE", false, false, false, 0},
         {"three-d-secure", 1, 1, "CONTINUE", false, true, false, 0},
+        {"carousel-cards", 7, 1, "CONTINUE", false, false, true, 0},
     };
     ASSERT_EQ(server->state().fixtures().names().size(), cases.size());
     for (const FixtureCase& c : cases) {
@@ -60,7 +61,12 @@ TEST_F(SandboxTest, EachFixtureIsServedForItsTokenAndShowsWhatItsNameSays)
         const Json answer = postJson(graphqlBody(kPayloadQuery, {{"token", c.name + ":t1"}}));
         const Fixture* fixture = server->state().fixtures().find(c.name);
         ASSERT_NE(fixture, nullptr);
-        EXPECT_EQ(answer, fixture->payload);
+        // Picture addresses are written against the sandbox and answered with the address it listens on.
+        std::string expected = fixture->payload.dump();
+        const std::string base = "http://127.0.0.1:" + std::to_string(server->port());
+        for (auto at = expected.find("{{sandbox}}"); at != std::string::npos; at = expected.find("{{sandbox}}", at))
+            expected.replace(at, std::string("{{sandbox}}").size(), base);
+        EXPECT_EQ(answer, Json::parse(expected));
         EXPECT_FALSE(answer.contains("sandbox"));
         EXPECT_TRUE(answer["extensions"]["correlationId"].is_string());
         const Json& s = session(answer);
