@@ -12,6 +12,11 @@ namespace molvan::ui {
 
 namespace {
 constexpr double scrollDuration = 0.3;
+// How long a fling runs on after the finger lifts, and how far at most (in items).
+constexpr double flingTime = 0.15;
+constexpr double flingItems = 1.5;
+// A release later than this after the last move is no fling.
+constexpr quint64 flingWindowMs = 100;
 }
 
 CollectionView::CollectionView(QWidget* parent)
@@ -30,6 +35,12 @@ CollectionView::~CollectionView()
 void CollectionView::setLayout(std::shared_ptr<FlowLayout> layout)
 {
     m_layout = layout ? std::move(layout) : std::make_shared<FlowLayout>();
+    layoutCells();
+}
+
+void CollectionView::setCellOutsets(const QMarginsF& outsets)
+{
+    m_cellOutsets = outsets;
     layoutCells();
 }
 
@@ -93,6 +104,8 @@ void CollectionView::setContentOffset(double x, bool animated)
         running->stop();
     }
     x = std::clamp(x, 0.0, maximumContentOffset());
+    if (animated && x == m_offset)
+        return;
     if (!animated) {
         applyOffset(x);
         return;
@@ -161,7 +174,9 @@ void CollectionView::layoutCells()
         // Scaled about the centre; hit tests keep to the unscaled frame.
         const QPointF centre = a.frame.center() - QPointF(m_offset, 0);
         const QSizeF size = a.frame.size() * a.scale;
-        setFrame(cell, QRectF(centre - QPointF(size.width() / 2, size.height() / 2), size));
+        const QRectF item(centre - QPointF(size.width() / 2, size.height() / 2), size);
+        setFrame(cell, item.adjusted(-m_cellOutsets.left() * a.scale, -m_cellOutsets.top() * a.scale,
+                           m_cellOutsets.right() * a.scale, m_cellOutsets.bottom() * a.scale));
         setAlpha(cell, a.alpha);
         cell->show();
         cell->raise();
@@ -206,7 +221,8 @@ void CollectionView::endDrag(double x, double velocity)
             m_source.didSelectItem(*index);
         return;
     }
-    const QPointF target = m_layout->targetContentOffset(QPointF(m_offset, 0), velocity, m_count, QRectF(m_offset, 0, width(), height()));
+    const QPointF proposed(m_offset + flingDistance(velocity), 0);
+    const QPointF target = m_layout->targetContentOffset(proposed, velocity, m_count, QRectF(m_offset, 0, width(), height()));
     const double to = std::clamp(target.x(), 0.0, maximumContentOffset());
     const double from = m_offset;
     QPointer<CollectionView> self(this);
@@ -223,20 +239,37 @@ void CollectionView::endDrag(double x, double velocity)
         });
 }
 
+double CollectionView::flingDistance(double velocity) const
+{
+    // The content runs against the finger: a finger moving left (negative) scrolls to higher offsets.
+    const double limit = flingItems * (m_layout->itemSize.width() + m_layout->minimumLineSpacing);
+    return std::clamp(-velocity * flingTime, -limit, limit);
+}
+
 void CollectionView::mousePressEvent(QMouseEvent* event)
 {
     m_pressX = event->position().x();
+    m_lastMoveX = m_pressX;
+    m_lastMoveTime = event->timestamp();
+    m_velocity = 0;
     beginDrag(m_pressX);
 }
 
 void CollectionView::mouseMoveEvent(QMouseEvent* event)
 {
-    dragTo(event->position().x());
+    const double x = event->position().x();
+    const quint64 t = event->timestamp();
+    if (t > m_lastMoveTime)
+        m_velocity = (x - m_lastMoveX) * 1000.0 / double(t - m_lastMoveTime);
+    m_lastMoveX = x;
+    m_lastMoveTime = t;
+    dragTo(x);
 }
 
 void CollectionView::mouseReleaseEvent(QMouseEvent* event)
 {
-    endDrag(event->position().x());
+    const bool recent = event->timestamp() >= m_lastMoveTime && event->timestamp() - m_lastMoveTime <= flingWindowMs;
+    endDrag(event->position().x(), recent ? m_velocity : 0.0);
 }
 
 } // namespace molvan::ui

@@ -2,6 +2,7 @@
 
 #include "platform/ui/FlowLayout.h"
 
+#include <QMarginsF>
 #include <QPointer>
 #include <QWidget>
 
@@ -46,6 +47,9 @@ public:
     void setLayout(std::shared_ptr<FlowLayout> layout);
     [[nodiscard]] const std::shared_ptr<FlowLayout>& flowLayout() const { return m_layout; }
     void setDataSource(DataSource source) { m_source = std::move(source); }
+    // How far cells reach past their item's frame (at scale 1): a badge that overhangs the card, say.
+    // The cell's widget covers the outsets too; hit tests keep to the item's frame.
+    void setCellOutsets(const QMarginsF& outsets);
 
     void reloadData();
     [[nodiscard]] int numberOfItems() const { return m_count; }
@@ -56,6 +60,7 @@ public:
     [[nodiscard]] double contentOffset() const { return m_offset; }
     void setContentOffset(double x, bool animated = false);
     [[nodiscard]] double maximumContentOffset() const;
+    // An animated change to the offset the view already has does nothing (no end notice either).
     // Centres the item horizontally (clamped to the content).
     void scrollToItem(int index, bool animated);
 
@@ -65,10 +70,13 @@ public:
     [[nodiscard]] QWidget* cellForItem(int index) const;
     [[nodiscard]] std::vector<LayoutAttributes> visibleAttributes() const;
 
-    // Mouse drags (also what tests synthesise).
+    // Mouse drags (also what tests synthesise). `velocity` is the finger's, in points per second; a
+    // fling lets the strip run on for a short while (at most one and a half items) before the layout
+    // chooses where it rests.
     void beginDrag(double x);
     void dragTo(double x);
     void endDrag(double x, double velocity = 0);
+    [[nodiscard]] double flingDistance(double velocity) const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -92,6 +100,10 @@ private:
     double m_dragStart = 0;
     double m_dragOffset = 0;
     double m_pressX = 0;
+    double m_lastMoveX = 0;
+    double m_velocity = 0;
+    quint64 m_lastMoveTime = 0;
+    QMarginsF m_cellOutsets;
     bool m_dragging = false;
     bool m_moved = false;
 };

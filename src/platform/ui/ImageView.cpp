@@ -4,6 +4,7 @@
 #include "platform/ui/Layout.h"
 
 #include <QPainter>
+#include <QPainterPath>
 
 namespace molvan::ui {
 
@@ -29,6 +30,14 @@ void ImageView::setTemplateTint(std::optional<QColor> tint)
     update();
 }
 
+void ImageView::setCornerRadius(double radius)
+{
+    if (radius == m_cornerRadius)
+        return;
+    m_cornerRadius = radius;
+    update();
+}
+
 QSize ImageView::sizeHint() const
 {
     return m_image.isNull() ? QSize(0, 0) : m_image.size();
@@ -43,6 +52,12 @@ void ImageView::paintEvent(QPaintEvent*)
     const QRectF target(QPointF((width() - size.width()) / 2, (height() - size.height()) / 2), size);
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (m_cornerRadius > 0) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath clip;
+        clip.addRoundedRect(target, m_cornerRadius, m_cornerRadius);
+        painter.setClipPath(clip);
+    }
     painter.drawImage(target, m_rendered);
 }
 

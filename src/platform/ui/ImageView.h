@@ -24,6 +24,9 @@ public:
     [[nodiscard]] const QImage& image() const { return m_image; }
     void setTemplateTint(std::optional<QColor> tint);
     [[nodiscard]] std::optional<QColor> templateTint() const { return m_tint; }
+    // Rounds the corners of the drawn picture (0: square).
+    void setCornerRadius(double radius);
+    [[nodiscard]] double cornerRadius() const { return m_cornerRadius; }
 
     [[nodiscard]] QSize sizeHint() const override;
 
@@ -34,6 +37,7 @@ private:
     QImage m_image;
     QImage m_rendered;
     std::optional<QColor> m_tint;
+    double m_cornerRadius = 0;
 };
 
 } // namespace molvan::ui
