@@ -1,0 +1,388 @@
+#include "ui/funding/CarouselCell.h"
+
+#include "analytics/Analytics.h"
+#include "analytics/TrackUser.h"
+#include "events/Events.h"
+#include "models/funding/FundingOption.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/TapGesture.h"
+#include "platform/ui/View.h"
+#include "ui/foundation/Colors.h"
+#include "ui/foundation/ImageAsset.h"
+#include "ui/foundation/L10n.h"
+#include "ui/foundation/Labels.h"
+#include "ui/funding/CarouselPreferredView.h"
+#include "ui/paysheet/Paysheet.h"
+
+#include <QFontMetricsF>
+
+#include <cmath>
+
+namespace molvan {
+
+namespace {
+
+const QString bullets = QString(4, QChar(0x2022));
+
+QFont scaledFont(QFont font, double scale)
+{
+    if (font.pixelSize() > 0)
+        font.setPixelSize(std::max(1, int(std::lround(font.pixelSize() * scale))));
+    else
+        font.setPointSizeF(std::max(1.0, font.pointSizeF() * scale));
+    return font;
+}
+
+QLabel* makeLabel(QWidget* parent, const QString& name, const QFont& font)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setFont(font);
+    label->setWordWrap(true);
+    label->setTextFormat(Qt::PlainText);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return label;
+}
+
+// The base font of each label, kept on the label so scaling always starts from it.
+const char* const baseFontProperty = "_molvan_baseFont";
+
+void setBaseFont(QLabel* label, const QFont& font)
+{
+    label->setProperty(baseFontProperty, font);
+    label->setFont(font);
+}
+
+void applyScale(QLabel* label, double scale)
+{
+    const QFont wanted = scaledFont(label->property(baseFontProperty).value<QFont>(), scale);
+    if (label->font() != wanted)
+        label->setFont(wanted);
+}
+
+QSizeF fittingSize(const QLabel* label)
+{
+    if (label->text().isEmpty())
+        return {0, 0};
+    const QFontMetricsF metrics(label->font());
+    const double spacing = label->font().letterSpacing() * label->text().size();
+    return {std::ceil(metrics.horizontalAdvance(label->text()) + spacing) + 1, std::ceil(metrics.height())};
+}
+
+// At most `lines` lines of word-wrapped text in `width`, as tall as they are.
+double wrappedHeight(const QLabel* label, double width, int lines)
+{
+    if (label->text().isEmpty())
+        return 0;
+    const QFontMetricsF metrics(label->font());
+    const double full = metrics.boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap, label->text()).height();
+    return std::min(full, lines * metrics.lineSpacing());
+}
+
+} // namespace
+
+CarouselCell::CarouselCell(QWidget* parent)
+    : QWidget(parent)
+    , m_addCardLocalizedText(L10n(QStringLiteral("FUNDING_INSTRUMENT_ADD_DEBIT_OR_CREDIT")).text())
+    , m_balanceLocalizedText(L10n(QStringLiteral("FUNDING_INSTRUMENT_BALANCE_LABEL")).text())
+    , m_padding(Paysheet::config().gridSize)
+    , m_backgroundImage(new ui::ImageView(this))
+    , m_cardImage(new ui::ImageView(this))
+    , m_viewModel(std::make_unique<CarouselCellVM>(this))
+{
+    ui::setTypeName(this, typeId());
+    setObjectName(QStringLiteral("CarouselCell"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    const PaysheetConfig& config = Paysheet::config();
+    m_badgeWidth = m_viewModel->preferredWidth();
+
+    m_backgroundImage->setObjectName(QStringLiteral("backgroundImage"));
+    m_backgroundImage->setImage(FIModel::defaultCardImage());
+    m_backgroundImage->setCornerRadius(config.gridSize);
+    m_cardImage->setObjectName(QStringLiteral("cardImage"));
+    m_cardImage->setCornerRadius(config.gridSize);
+    for (auto* view : {m_backgroundImage, m_cardImage})
+        view->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    m_notificationLabel = makeLabel(this, QStringLiteral("notificationLabel"), config.secondaryFont);
+    m_notificationLabel->setAlignment(Qt::AlignCenter);
+    m_notificationLabel->setText(m_viewModel->expiredNotification());
+    m_notificationLabel->hide();
+
+    m_preferredView = new CarouselPreferredView(this);
+    m_starImageView = new ui::ImageView(this);
+    m_starImageView->setObjectName(QStringLiteral("starImageView"));
+    m_starImageView->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_starImageView->setImage(m_viewModel->isPreferred() ? m_viewModel->preferredImageOn() : m_viewModel->preferredImageOff());
+
+    m_primaryLabel = makeLabel(this, QStringLiteral("primaryLabel"), config.quaternaryFont);
+    m_secondaryLabel = makeLabel(this, QStringLiteral("secondaryLabel"), config.tertiaryFont);
+    m_bankNameLabel = makeLabel(this, QStringLiteral("bankNameLabel"), config.tertiaryFont);
+    m_bankNameLabel->setAlignment(Qt::AlignCenter);
+    m_bankNameLabel->hide();
+    m_addCardLabel = makeLabel(this, QStringLiteral("addCardLabel"), config.secondaryFont);
+    m_addCardLabel->setAlignment(Qt::AlignCenter);
+    m_addCardLabel->hide();
+    for (QLabel* label : {m_primaryLabel, m_secondaryLabel, m_bankNameLabel, m_addCardLabel, m_notificationLabel})
+        setBaseFont(label, label->font());
+
+    ui::addTapGesture(m_preferredView->starTappedGestureView(), {.action = [this](const ui::Tap&) { starTapped(); }});
+    resize(int(config.carouselImageSize.width() + overhang().right()), int(config.carouselImageSize.height()));
+    layoutLabels();
+}
+
+CarouselCell::~CarouselCell()
+{
+    if (auto running = std::move(m_starAnimation))
+        running->stop();
+}
+
+QMarginsF CarouselCell::overhang()
+{
+    return {0, 0, Paysheet::config().gridSize, 0};
+}
+
+double CarouselCell::desiredHeight()
+{
+    double height = Paysheet::config().carouselImageSize.height();
+    if (!m_notificationLabel->isHidden())
+        height += requiredHeight(m_notificationLabel) + m_padding;
+    return height;
+}
+
+void CarouselCell::configure(const std::shared_ptr<FIModel>& model, int index)
+{
+    m_viewModel->setIndex(index);
+    m_model = model;
+    if (!model)
+        return;
+    m_starImageView->setImage(model->preferred() ? image(ImageAsset::starOn) : image(ImageAsset::starOff));
+    m_preferredView->setHidden(!model->showPreferred());
+    m_starImageView->setHidden(!model->showPreferred());
+    if (model->buttonCTADescriptor() == ButtonStateKey::addCard) {
+        m_addCardLabel->show();
+        setLabel(LabelType::addCard, m_addCardLocalizedText, false);
+    }
+    m_cardImage->setImage(model->image());
+    setLabels(*model);
+}
+
+void CarouselCell::prepareForReuse()
+{
+    m_model.reset();
+    m_cardImage->setImage({});
+    m_starImageView->setImage({});
+    setLabel(LabelType::primary, {}, false);
+    setLabel(LabelType::secondary, {}, false);
+    setLabel(LabelType::addCard, {}, false);
+    m_bankNameLabel->hide();
+}
+
+void CarouselCell::setLabel(LabelType type, const QString& text, bool isBackgroundDark)
+{
+    const ColorSheet& sheet = Paysheet::config().colorSheet;
+    const QColor textColor = color(sheet, ColorType::label, isBackgroundDark ? DualModeColor::Mode::dark : DualModeColor::Mode::light);
+    Analytics::track(TrackingEventName::cardTextColorChoice, CodeLocation::here("setLabel(_:text:isBackgroundDark:)"),
+        isBackgroundDark ? TrackingOutcome::dark : TrackingOutcome::light, TrackingState::review);
+    QLabel* label = nullptr;
+    QColor shown = textColor;
+    switch (type) {
+    case LabelType::primary: label = m_primaryLabel; break;
+    case LabelType::secondary: label = m_secondaryLabel; break;
+    case LabelType::bankName: label = m_bankNameLabel; break;
+    case LabelType::addCard:
+        label = m_addCardLabel;
+        shown = color(sheet, ColorType::primary);
+        break;
+    }
+    // Instrument names and digits come from the server: plain text, never markup.
+    setPlainText(label, text);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, shown);
+    label->setPalette(palette);
+    layoutLabels();
+}
+
+void CarouselCell::setLabels(const FIModel& model)
+{
+    const auto& option = model.data();
+    if (!option)
+        return;
+    const FundingInstrument& instrument = option->fundingInstrument();
+    const auto type = instrument.type();
+    if (!type)
+        return;
+    const bool dark = model.isBackgroundDark();
+    switch (*type) {
+    case FundingInstrumentType::bankAccount:
+        setLabel(LabelType::bankName, QString::fromStdString(instrument.name().value_or("")), dark);
+        m_bankNameLabel->show();
+        setCardLabels(model);
+        break;
+    case FundingInstrumentType::creditCard:
+        setLabel(LabelType::primary, model.subTypeText().toUpper(), dark);
+        setCardLabels(model);
+        break;
+    case FundingInstrumentType::providerBalance: {
+        if (const auto& key = option->plans().soloPlan().id()) {
+            QString code;
+            if (const Plan* plan = option->planWithId(*key); plan && !plan->fundingSources().empty())
+                code = QString::fromStdString(plan->fundingSources().front().amount().currencyCode().value_or(""));
+            setLabel(LabelType::primary, code, dark);
+        }
+        setLabel(LabelType::bankName, QStringLiteral("\n\n") + m_balanceLocalizedText, dark);
+        m_bankNameLabel->show();
+        break;
+    }
+    default: break;
+    }
+}
+
+void CarouselCell::setCardLabels(const FIModel& model)
+{
+    const auto& digits = model.data()->fundingInstrument().lastDigits();
+    if (!digits)
+        return;
+    setLabel(LabelType::primary, model.subTypeText().toUpper(), model.isBackgroundDark());
+    setLabel(LabelType::secondary, bullets + QString::fromStdString(*digits), model.isBackgroundDark());
+    QFont base = m_secondaryLabel->property(baseFontProperty).value<QFont>();
+    base.setLetterSpacing(QFont::AbsoluteSpacing, 1.0);
+    setBaseFont(m_secondaryLabel, base);
+    layoutLabels();
+}
+
+void CarouselCell::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const QRectF card = Paysheet::config().carouselImageSize;
+    const QMarginsF over = overhang();
+    m_scale = width() / (card.width() + over.left() + over.right());
+    layoutLabels();
+}
+
+// Frames in the cell at scale 1 follow the card's fixed layout: picture at the top, centred; badge and
+// star one grid unit down, reaching `rightOffset` past the picture's right edge; bank name and add-card
+// caption centred at 80 % of the width; the two card lines in the lower left corner, 12 points in.
+void CarouselCell::layoutLabels()
+{
+    const double s = m_scale;
+    const PaysheetConfig& config = Paysheet::config();
+    const double g = config.gridSize;
+    const QRectF base = config.carouselImageSize;
+    const QMarginsF over = overhang();
+    const QRectF card(over.left() * s, over.top() * s, base.width() * s, base.height() * s);
+
+    ui::setFrame(m_backgroundImage, card);
+    ui::setFrame(m_cardImage, card);
+    m_cardImage->setCornerRadius(g * s);
+    m_backgroundImage->setCornerRadius(g * s);
+
+    const double right = card.right() + m_preferredView->rightOffset() * s;
+    const QRectF badge(right - m_badgeWidth * s, card.top() + g * s, m_badgeWidth * s, 18 * s);
+    ui::setFrame(m_preferredView, badge);
+    m_preferredView->layoutContent(s);
+    ui::setFrame(m_starImageView, QRectF(right - 3 * g * s, badge.center().y() - 6.5 * s, 3 * g * s, 13 * s));
+
+    for (QLabel* label : {m_primaryLabel, m_secondaryLabel, m_bankNameLabel, m_addCardLabel})
+        applyScale(label, s);
+    const double wide = card.width() * 0.8;
+    const double bankHeight = std::min(wrappedHeight(m_bankNameLabel, wide, 3), card.height() * 0.7);
+    ui::setFrame(m_bankNameLabel, QRectF(card.center().x() - wide / 2, card.center().y() - bankHeight / 2, wide, bankHeight));
+    ui::setFrame(m_addCardLabel, QRectF(card.center().x() - wide / 2, card.top(), wide, card.height()));
+
+    const QSizeF second = fittingSize(m_secondaryLabel);
+    const QRectF secondary(card.left() + 1.5 * g * s, card.bottom() - 1.5 * g * s - second.height(), second.width(), second.height());
+    ui::setFrame(m_secondaryLabel, secondary);
+    const QSizeF first = fittingSize(m_primaryLabel);
+    ui::setFrame(m_primaryLabel, QRectF(secondary.left(), secondary.top() - first.height(), first.width(), first.height()));
+}
+
+void CarouselCell::starTapped()
+{
+    animateStar();
+    TrackUser::cardPreferenceClicked(std::nullopt, CodeLocation::here("starTapped"));
+}
+
+void CarouselCell::animateStar()
+{
+    if (m_starIsAnimating)
+        return;
+    m_starIsAnimating = true;
+    m_tappedIndex = m_viewModel->index();
+    m_tappedModel = m_model;
+    const double d = m_viewModel->duration();
+    const double from = m_viewModel->preferredWidth();
+    const double to = m_viewModel->prefExpandedWidth();
+    m_starImageView->setImage(image(ImageAsset::starOn));
+    QPointer<CarouselCell> self(this);
+    m_starAnimation = ui::Animation::run(platform::seconds(d), ui::Curve::easeOut,
+        [self, from, to](double p) {
+            if (!self)
+                return;
+            self->m_badgeWidth = from + (to - from) * p;
+            self->layoutLabels();
+        },
+        [self, d](bool) {
+            if (!self)
+                return;
+            QLabel* label = self->m_preferredView->preferredLabel();
+            self->m_starAnimation = ui::Animation::run(platform::seconds(d), ui::Curve::easeInOut,
+                [label = QPointer<QLabel>(label)](double p) {
+                    if (label)
+                        ui::setAlpha(label, p);
+                },
+                [self](bool) {
+                    if (self)
+                        self->collapseStar();
+                });
+        });
+}
+
+void CarouselCell::collapseStar()
+{
+    const double d = m_viewModel->duration();
+    const double from = m_viewModel->prefExpandedWidth();
+    const double to = m_viewModel->preferredWidth();
+    QPointer<CarouselCell> self(this);
+    QPointer<QLabel> label = m_preferredView->preferredLabel();
+    m_starAnimation = ui::Animation::run(platform::seconds(d), ui::Curve::easeIn,
+        [label](double p) {
+            if (label)
+                ui::setAlpha(label, 1 - p);
+        },
+        [self, d, from, to](bool) {
+            if (!self)
+                return;
+            self->m_starAnimation = ui::Animation::run(platform::seconds(d), ui::Curve::easeIn,
+                [self, from, to](double p) {
+                    if (!self)
+                        return;
+                    self->m_badgeWidth = from + (to - from) * p;
+                    self->layoutLabels();
+                },
+                [self](bool) {
+                    if (self)
+                        self->finishStar();
+                });
+        },
+        platform::seconds(m_viewModel->delay()));
+}
+
+void CarouselCell::finishStar()
+{
+    m_starIsAnimating = false;
+    m_starAnimation.reset();
+    const auto tapped = m_tappedModel.lock();
+    // The cell may have been handed another card while the star played (the strip scrolled on): the
+    // card that was tapped is the only one that may become preferred.
+    if (!tapped || tapped != m_model || m_tappedIndex != m_viewModel->index() || isHidden()) {
+        log(LogLevel::log, {QStringLiteral("Star tap dropped: the card tapped at index %1 is no longer shown by its cell").arg(m_tappedIndex)},
+            LogAudience::firstParty, LogGating::release);
+        return;
+    }
+    Events::fire(EventTypeData::uiClearPreferredCards{});
+    Events::fire(EventTypeData::uiSetCardAsPreferred{.atPosition = m_tappedIndex});
+}
+
+} // namespace molvan

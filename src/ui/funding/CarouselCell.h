@@ -1,0 +1,106 @@
+#pragma once
+
+#include "ui/foundation/ViewModel.h"
+#include "ui/funding/CarouselCellVM.h"
+#include "ui/funding/FIModel.h"
+#include "ui/paysheet/ContentView.h"
+
+#include <QLabel>
+#include <QMarginsF>
+#include <QWidget>
+
+#include <memory>
+
+namespace molvan {
+
+namespace ui {
+class Animation;
+class ImageView;
+} // namespace ui
+class CarouselPreferredView;
+
+// One card of the funding carousel: the instrument's picture with the card's texts over it, the star
+// badge in the top right corner (it reaches 8 points past the picture's edge), and the centred caption of
+// the add-card entry. Texts follow the instrument's kind; their colour follows the darkness of the
+// picture shown.
+//
+// The carousel draws a card larger near its middle: the cell is given a scaled frame and lays its parts
+// out at that scale (hit tests stay on the unscaled item frame). A tap on the star plays the badge's
+// 1.8-second expand-and-collapse and then asks for this card to become the preferred one
+// (uiClearPreferredCards, then uiSetCardAsPreferred) — only if the cell still shows the card that was
+// tapped.
+//
+//   auto* cell = new CarouselCell;
+//   cell->configure(card, 2);
+class CarouselCell final : public QWidget, public ContentView, public ViewModelView {
+    Q_OBJECT
+public:
+    MOLVAN_STATIC_IDENTIFIABLE(CarouselCell)
+
+    enum class LabelType { primary, secondary, bankName, addCard };
+
+    explicit CarouselCell(QWidget* parent = nullptr);
+    ~CarouselCell() override;
+
+    // How far the cell reaches past its item's frame at scale 1 (the star badge's overhang).
+    [[nodiscard]] static QMarginsF overhang();
+
+    void configure(const std::shared_ptr<FIModel>& model, int index);
+    void prepareForReuse();
+    void setLabel(LabelType type, const QString& text, bool isBackgroundDark);
+
+    // ContentView
+    QWidget* contentView() override { return this; }
+    double desiredHeight() override;
+    bool isVisible() override { return true; }
+
+    [[nodiscard]] CarouselCellViewModel& viewModel() { return *m_viewModel; }
+    [[nodiscard]] const std::shared_ptr<FIModel>& model() const { return m_model; }
+    [[nodiscard]] bool starIsAnimating() const { return m_starIsAnimating; }
+    [[nodiscard]] double badgeWidth() const { return m_badgeWidth; }
+    [[nodiscard]] double scale() const { return m_scale; }
+    [[nodiscard]] QLabel* primaryLabel() const { return m_primaryLabel; }
+    [[nodiscard]] QLabel* secondaryLabel() const { return m_secondaryLabel; }
+    [[nodiscard]] QLabel* bankNameLabel() const { return m_bankNameLabel; }
+    [[nodiscard]] QLabel* addCardLabel() const { return m_addCardLabel; }
+    [[nodiscard]] ui::ImageView* cardImage() const { return m_cardImage; }
+    [[nodiscard]] ui::ImageView* starImageView() const { return m_starImageView; }
+    [[nodiscard]] CarouselPreferredView* preferredView() const { return m_preferredView; }
+
+    void animateStar();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void setLabels(const FIModel& model);
+    void setCardLabels(const FIModel& model);
+    void layoutLabels();
+    void collapseStar();
+    void finishStar();
+    void starTapped();
+
+    bool m_starIsAnimating = false;
+    QString m_addCardLocalizedText;
+    QString m_balanceLocalizedText;
+    double m_padding;
+    double m_scale = 1;
+    double m_badgeWidth;
+    ui::ImageView* m_backgroundImage;
+    ui::ImageView* m_cardImage;
+    QLabel* m_primaryLabel;
+    QLabel* m_secondaryLabel;
+    QLabel* m_bankNameLabel;
+    QLabel* m_addCardLabel;
+    QLabel* m_notificationLabel;
+    CarouselPreferredView* m_preferredView;
+    ui::ImageView* m_starImageView;
+    std::unique_ptr<CarouselCellViewModel> m_viewModel;
+    std::shared_ptr<FIModel> m_model;
+    // What the star was tapped on: the chain fires only for that card at that index.
+    std::weak_ptr<FIModel> m_tappedModel;
+    int m_tappedIndex = -1;
+    std::shared_ptr<ui::Animation> m_starAnimation;
+};
+
+} // namespace molvan

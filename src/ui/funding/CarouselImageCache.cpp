@@ -1,0 +1,181 @@
+#include "ui/funding/CarouselImageCache.h"
+
+#include "analytics/Log.h"
+#include "analytics/TrackError.h"
+#include "platform/dispatch/Dispatch.h"
+#include "platform/files/Files.h"
+#include "platform/http/HttpPolicy.h"
+#include "platform/http/HttpTransport.h"
+#include "platform/image/Image.h"
+
+#include <QCryptographicHash>
+#include <QFileInfo>
+
+#include <memory>
+
+namespace molvan {
+
+namespace {
+
+void warn(const QString& what, const QUrl& url)
+{
+    log(LogLevel::warn, {QStringLiteral("Card picture: ") + what + QStringLiteral(" (") + CarouselImageCache::printable(url)
+                             + QStringLiteral("); the card keeps its default picture")},
+        LogAudience::firstParty, LogGating::release);
+}
+
+QImage decodePicture(const QByteArray& bytes)
+{
+    return imaging::decode(bytes, CarouselImageCache::maxPicturePixels);
+}
+
+// Off the main thread: decode, keep a copy on disk, then hand the picture to the main thread.
+void decodeAndCache(QByteArray bytes, QUrl url, CarouselImageCache::Completion completion)
+{
+    dispatch::Queue::global(dispatch::Qos::userInitiated).async([bytes = std::move(bytes), url, completion = std::move(completion)]() mutable {
+        QImage picture = decodePicture(bytes);
+        const bool usable = !picture.isNull();
+        if (usable)
+            (void)CarouselImageCacher::cacheImage(bytes, url);
+        dispatch::mainAsync([picture = std::move(picture), usable, url, completion = std::move(completion)] {
+            if (!usable)
+                warn(QStringLiteral("the answer is not an image, or a larger one than we decode"), url);
+            completion(usable ? picture : QImage());
+        });
+    });
+}
+
+void download(const QUrl& url, CarouselImageCache::Completion completion)
+{
+    // Nothing of the session goes with a picture request: no token, no GraphQL header, no cookie.
+    http::HttpRequest request;
+    request.method = "GET";
+    request.url = url;
+    request.headers.set("Accept", "image/*");
+    request.maxBodySize = CarouselImageCache::maxPictureBytes;
+    request.maxRedirects = 3;
+    http::HttpTransport::current().send(std::move(request), [url, completion = std::move(completion)](http::HttpOutcome outcome) mutable {
+        if (outcome.error || !outcome.response || !outcome.body) {
+            warn(QStringLiteral("download failed: ")
+                    + QString::fromStdString(outcome.error ? outcome.error->description() : std::string("no answer")),
+                url);
+            completion(QImage());
+            return;
+        }
+        if (auto why = CarouselImageCache::refusalOfAnswer(outcome.response->statusCode,
+                outcome.response->headers.value("Content-Type"), outcome.body->size())) {
+            warn(*why, url);
+            completion(QImage());
+            return;
+        }
+        decodeAndCache(QByteArray::fromStdString(*outcome.body), url, std::move(completion));
+    });
+}
+
+} // namespace
+
+std::optional<QString> CarouselImageCache::folder()
+{
+    return platform::Files::cachesDirectory({QString::fromLatin1(folderName)});
+}
+
+std::optional<QString> CarouselImageCache::fileFor(const QUrl& url)
+{
+    auto dir = folder();
+    if (!dir)
+        return std::nullopt;
+    // Named by a hash of the whole address: nothing of the address itself reaches the file system.
+    const QByteArray hash = QCryptographicHash::hash(url.toEncoded(), QCryptographicHash::Sha256).toHex();
+    return *dir + QLatin1Char('/') + QString::fromLatin1(hash) + QStringLiteral(".img");
+}
+
+std::optional<QString> CarouselImageCache::refusalOfAnswer(int status, const std::optional<std::string>& contentType,
+    std::size_t bodySize)
+{
+    if (status != 200)
+        return QStringLiteral("HTTP status %1").arg(status);
+    const QString type = QString::fromStdString(contentType.value_or("")).trimmed().toLower();
+    if (!type.startsWith(QLatin1String("image/")))
+        return QStringLiteral("content type \"%1\" is not an image").arg(type.left(60));
+    if (bodySize == 0)
+        return QStringLiteral("empty answer");
+    if (bodySize > maxPictureBytes)
+        return QStringLiteral("answer of %1 bytes is larger than %2").arg(bodySize).arg(maxPictureBytes);
+    return std::nullopt;
+}
+
+QString CarouselImageCache::printable(const QUrl& url)
+{
+    return url.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo).toString();
+}
+
+void CarouselImageCache::picture(const QUrl& url, Completion completion)
+{
+    if (!completion)
+        completion = [](QImage) {};
+    if (auto why = http::HttpPolicy::refusalOf(url)) {
+        dispatch::mainAsync([url, why = *why, completion = std::move(completion)] {
+            warn(QStringLiteral("refused address: ") + QString::fromStdString(why), url);
+            completion(QImage());
+        });
+        return;
+    }
+    dispatch::Queue::global(dispatch::Qos::userInitiated).async([url, completion = std::move(completion)]() mutable {
+        if (auto file = fileFor(url); file && QFileInfo::exists(*file)) {
+            if (auto bytes = platform::Files::read(*file, qint64(maxPictureBytes))) {
+                QImage picture = decodePicture(*bytes);
+                if (!picture.isNull()) {
+                    dispatch::mainAsync([picture = std::move(picture), completion = std::move(completion)] { completion(picture); });
+                    return;
+                }
+            }
+            // A damaged copy is dropped and fetched again.
+            (void)CarouselImageRemover::removeImage(url);
+        }
+        dispatch::mainAsync([url, completion = std::move(completion)]() mutable { download(url, std::move(completion)); });
+    });
+}
+
+void CarouselImageDownloader::downloadImage(const QUrl& url)
+{
+    CarouselImageCache::picture(url, {});
+}
+
+bool CarouselImageCacher::cacheImage(const QByteArray& data, const QUrl& url)
+{
+    const auto dir = CarouselImageCache::folder();
+    const auto file = CarouselImageCache::fileFor(url);
+    if (!dir || !file) {
+        TrackError::bug("Card picture cache: the system gives no Caches directory", makeError("no Caches directory", "File"),
+            CodeLocation::here("cacheImage(with:)"));
+        return false;
+    }
+    if (auto made = platform::Files::makeOwnerOnlyFolder(*dir); !made) {
+        TrackError::bug("Card picture cache: the folder cannot be made", made.error(), CodeLocation::here("cacheImage(with:)"));
+        return false;
+    }
+    if (auto written = platform::Files::writeOwnerOnly(*file, data); !written) {
+        TrackError::bug("Card picture cache: the file cannot be written", written.error(), CodeLocation::here("cacheImage(with:)"));
+        return false;
+    }
+    return true;
+}
+
+bool CarouselImageRetriever::retrieveImages(const QUrl& url)
+{
+    const auto file = CarouselImageCache::fileFor(url);
+    return file && QFileInfo(*file).isFile();
+}
+
+bool CarouselImageRemover::removeImage(const QUrl& url)
+{
+    const auto dir = CarouselImageCache::folder();
+    if (!dir)
+        return false;
+    const QString path = url.isLocalFile() ? url.toLocalFile() : CarouselImageCache::fileFor(url).value_or(QString());
+    if (path.isEmpty() || !platform::Files::isInside(*dir, path) || !QFileInfo::exists(path))
+        return false;
+    return platform::Files::removeInside(*dir, path).has_value();
+}
+
+} // namespace molvan

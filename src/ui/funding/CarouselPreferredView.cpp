@@ -1,0 +1,118 @@
+#include "ui/funding/CarouselPreferredView.h"
+
+#include "analytics/Analytics.h"
+#include "events/Events.h"
+#include "platform/ui/View.h"
+#include "ui/foundation/Labels.h"
+#include "ui/funding/FIModel.h"
+#include "ui/paysheet/Paysheet.h"
+
+#include <QGraphicsDropShadowEffect>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace molvan {
+
+namespace {
+
+// A transparent view that takes the presses it gets, so a tap on the star never starts a drag of the
+// strip under it.
+class TapTarget final : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override { e->accept(); }
+    void mouseReleaseEvent(QMouseEvent* e) override { e->accept(); }
+    void mouseMoveEvent(QMouseEvent* e) override { e->accept(); }
+};
+
+QFont scaled(QFont font, double scale)
+{
+    if (font.pixelSize() > 0)
+        font.setPixelSize(std::max(1, int(std::lround(font.pixelSize() * scale))));
+    else
+        font.setPointSizeF(std::max(1.0, font.pointSizeF() * scale));
+    return font;
+}
+
+} // namespace
+
+CarouselPreferredView::CarouselPreferredView(QWidget* parent)
+    : QWidget(parent)
+    , m_rightOffset(Paysheet::config().gridSize)
+    , m_preferredLabel(new QLabel(this))
+    , m_starTappedGestureView(new TapTarget(this))
+    , m_viewModel(std::make_unique<CarouselPreferredViewVM>(this))
+{
+    ui::setTypeName(this, typeId());
+    setObjectName(QStringLiteral("CarouselPreferredView"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    auto* shadow = new QGraphicsDropShadowEffect(this);
+    shadow->setColor(QColor(0, 0, 0, 51));
+    shadow->setBlurRadius(4);
+    shadow->setOffset(1, 1);
+    setGraphicsEffect(shadow);
+
+    m_labelFont = Paysheet::config().starLabelFont;
+    m_preferredLabel->setObjectName(QStringLiteral("preferredLabel"));
+    m_preferredLabel->setFont(m_labelFont);
+    m_preferredLabel->setWordWrap(true);
+    m_preferredLabel->setAlignment(Qt::AlignCenter);
+    setPlainText(m_preferredLabel, m_viewModel->preferredSetText());
+    QPalette palette = m_preferredLabel->palette();
+    palette.setColor(QPalette::WindowText, m_viewModel->preferredLabelColor());
+    m_preferredLabel->setPalette(palette);
+    ui::setAlpha(m_preferredLabel, 0.0);
+    m_starTappedGestureView->setObjectName(QStringLiteral("starTappedGestureView"));
+
+    registerListeners();
+    log(LogLevel::log, {"preferred desired width: ", desiredWidth()}, LogAudience::firstParty, LogGating::debugging, "");
+}
+
+double CarouselPreferredView::desiredWidth() const
+{
+    return 3 * Paysheet::config().gridSize;
+}
+
+void CarouselPreferredView::registerListeners()
+{
+    Events::listenFor<EventTypeData::FISelected>(ui::describe(this).toStdString(), EventPlayback::lastSuccessful,
+        [](const EventTypeData::FISelected& selected, const ErrorPtr&) {
+            if (selected.model && selected.model->preferred())
+                Analytics::trackImpression(TrackingEventName::cardPreferenceClicked,
+                    CodeLocation("CarouselPreferredView.cpp", "registerListeners()", __LINE__), TrackingOutcome::shown,
+                    TrackingState::review, std::nullopt, TrackingViewName::carouselView, TrackingViewName::preferredIcon);
+        });
+}
+
+void CarouselPreferredView::layoutContent(double scale)
+{
+    if (std::abs(scale - m_scale) > 1e-6) {
+        m_scale = scale;
+        m_preferredLabel->setFont(scaled(m_labelFont, scale));
+    }
+    const double grid = Paysheet::config().gridSize * scale;
+    // The label starts one grid unit in and keeps the width its text had at creation.
+    const double labelWidth = QFontMetricsF(m_preferredLabel->font()).horizontalAdvance(m_preferredLabel->text()) + 1;
+    const double labelHeight = QFontMetricsF(m_preferredLabel->font()).height();
+    ui::setFrame(m_preferredLabel, QRectF(grid, (height() - labelHeight) / 2, labelWidth, labelHeight));
+    ui::setFrame(m_starTappedGestureView, QRectF(0, 0, width(), height()));
+}
+
+void CarouselPreferredView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    layoutContent(m_scale);
+}
+
+void CarouselPreferredView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::white);
+    painter.drawRoundedRect(QRectF(rect()), 2 * m_scale, 2 * m_scale);
+}
+
+} // namespace molvan
