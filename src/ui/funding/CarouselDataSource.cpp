@@ -3,6 +3,7 @@
 #include "analytics/Analytics.h"
 #include "analytics/TrackUser.h"
 #include "events/Events.h"
+#include "lifecycle/EngineServices.h"
 #include "lifecycle/GraphQLMutationState.h"
 #include "lifecycle/State.h"
 #include "models/payload/UserCheckoutResult.h"
@@ -57,6 +58,11 @@ ButtonStateKey CarouselDataSource::defaultButtonState()
 {
     if (const auto& provider = buttonStateProvider())
         return provider();
+    // The web button's props decide when there are any; otherwise the pay mode the mutation state took
+    // from this same payload (it hears each payload before the data source does).
+    if (auto engine = EngineServices::current())
+        if (auto props = engine->setProps())
+            return props->commit ? ButtonStateKey::payNow : ButtonStateKey::continue_;
     const auto& selections = State::shared()->mutationState();
     return selections && selections->payMode() == PayMode::payNow ? ButtonStateKey::payNow : ButtonStateKey::continue_;
 }

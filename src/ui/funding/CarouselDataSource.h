@@ -51,9 +51,9 @@ public:
     // A configured cell for the item; a plain empty cell for an index the list no longer has.
     QWidget* cellForItem(ui::CollectionView& view, int index);
 
-    // Where the call-to-action key of instrument cards comes from: by default the pay mode the mutation
-    // state recorded from the same payload (it hears each payload before the data source does); the
-    // engine installs its own answer, which also knows the web button's props.
+    // The call-to-action key of instrument cards: the web button's commit flag when its props arrived,
+    // else the pay mode the mutation state recorded from the same payload. A provider, when set (tests),
+    // answers instead.
     static void setDefaultButtonStateProvider(std::function<ButtonStateKey()> provider);
     [[nodiscard]] static ButtonStateKey defaultButtonState();
 

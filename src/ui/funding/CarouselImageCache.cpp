@@ -1,6 +1,6 @@
 #include "ui/funding/CarouselImageCache.h"
 
-#include "analytics/Log.h"
+#include "platform/log/Log.h"
 #include "analytics/TrackError.h"
 #include "platform/dispatch/Dispatch.h"
 #include "platform/files/Files.h"
