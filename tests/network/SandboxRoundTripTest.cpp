@@ -67,6 +67,7 @@ TEST_F(SandboxRoundTrip, EveryFixtureDecodesAndPassesOrFailsTheChecksByDesign)
         {"billing-agreement", {"Billing agreement"}},
         {"no-funding-instrument", {"Financial Instruments"}},
         {"three-d-secure", {"Contingencies: 3DS"}},
+        {"carousel-cards", {}},
     };
     ASSERT_EQ(server->state().fixtures().names().size(), issues.size());
     for (const auto& [fixture, expected] : issues) {
