@@ -30,6 +30,11 @@ LocalSandbox::~LocalSandbox()
         m_server->stop();
 }
 
+std::vector<std::string> LocalSandbox::fixtureNames() const
+{
+    return m_server ? m_server->state().fixtures().names() : std::vector<std::string>{};
+}
+
 std::vector<std::string> LocalSandbox::requestSummary() const
 {
     std::vector<std::string> lines;

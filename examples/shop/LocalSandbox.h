@@ -35,6 +35,8 @@ public:
     // What the in-process sandbox was asked, in order: "POST /graphql APPROVE_PAYMENT -> 200". Empty for
     // an external sandbox (ask it at /__sandbox/requests).
     [[nodiscard]] std::vector<std::string> requestSummary() const;
+    // The checkouts the in-process sandbox serves ("plain-card", ...); empty for an external sandbox.
+    [[nodiscard]] std::vector<std::string> fixtureNames() const;
 
 private:
     LocalSandbox() = default;

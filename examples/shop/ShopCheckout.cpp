@@ -56,14 +56,16 @@ ShopCheckout::ShopCheckout(QWidget* window, std::string sandboxURL, QObject* par
 
 ShopCheckout::~ShopCheckout() = default;
 
-bool ShopCheckout::pay(const QString& fixture)
+std::expected<void, QString> ShopCheckout::pay(const QString& fixture)
 {
-    if (m_running || !m_window)
-        return false;
+    if (m_running)
+        return std::unexpected(QStringLiteral("a checkout is already running"));
+    if (!m_window)
+        return std::unexpected(QStringLiteral("the shop's window is gone"));
     // The custom environment is how a host points the checkout at a server of its own; both addresses are
     // the sandbox (it serves the GraphQL API and the web pages alike).
-    if (!molvan::environment::setCustomURLs(m_sandboxURL, m_sandboxURL))
-        return false;
+    if (const auto set = molvan::environment::setCustomURLs(m_sandboxURL, m_sandboxURL); !set)
+        return std::unexpected(QString::fromStdString(set.error()));
 
     m_payToken = QStringLiteral("%1:%2").arg(fixture, QUuid::createUuid().toString(QUuid::WithoutBraces));
     QPointer<ShopCheckout> self(this);
@@ -103,7 +105,7 @@ bool ShopCheckout::pay(const QString& fixture)
     m_running = true;
     molvan::Checkout::set(config);
     molvan::Checkout::start(molvan::Experience::native);
-    return true;
+    return {};
 }
 
 void ShopCheckout::finish(Outcome outcome)

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <expected>
 #include <memory>
 
 namespace molvan::ui {
@@ -40,9 +41,9 @@ public:
     ShopCheckout(QWidget* window, std::string sandboxURL, QObject* parent = nullptr);
     ~ShopCheckout() override;
 
-    // Starts a checkout of the sandbox's fixture `fixture` (a pay token of the form "<fixture>:<n>");
-    // false when one is already running or the sandbox address was refused.
-    bool pay(const QString& fixture);
+    // Starts a checkout of the sandbox's fixture `fixture` (a pay token of the form "<fixture>:<n>"), or
+    // says why it did not: one is already running, or the sandbox address was refused.
+    std::expected<void, QString> pay(const QString& fixture);
     [[nodiscard]] bool isRunning() const { return m_running; }
     [[nodiscard]] QString lastPayToken() const { return m_payToken; }
 

@@ -17,6 +17,7 @@
 #include <QGuiApplication>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -62,13 +63,25 @@ int main(int argc, char** argv)
                 (*sandbox)->inProcess() ? " (in this process)" : "");
     std::fflush(stdout);
 
+    // A checkout the in-process sandbox does not serve would only end in a server error; say so now.
+    if (const auto names = (*sandbox)->fixtureNames();
+        !names.empty() && std::find(names.begin(), names.end(), parser.value(fixture).toStdString()) == names.end()) {
+        std::string known;
+        for (const auto& name : names)
+            known += (known.empty() ? "" : ", ") + name;
+        std::fprintf(stderr, "molvan-shop: the sandbox has no checkout named \"%s\" (it has %s)\n",
+                     qPrintable(parser.value(fixture)), known.c_str());
+        return 2;
+    }
+
     shop::ShopWindow window;
     shop::ShopCheckout checkout(&window, (*sandbox)->url());
     const QString fixtureName = parser.value(fixture);
 
     QObject::connect(&window, &shop::ShopWindow::payRequested, &checkout, [&] {
-        if (!checkout.pay(fixtureName)) {
-            window.showMessage(QStringLiteral("The checkout could not start (is the sandbox address right?)"));
+        if (const auto paying = checkout.pay(fixtureName); !paying) {
+            std::fprintf(stderr, "molvan-shop: the checkout did not start: %s\n", qPrintable(paying.error()));
+            window.showMessage(QStringLiteral("The checkout could not start: ") + paying.error());
             return;
         }
         window.setBusy(true);

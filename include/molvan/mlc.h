@@ -102,7 +102,7 @@ void mlc_checkout_start(void);
 void mlc_checkout_start_experience(int experience);
 
 /* The custom environment's web and API URLs (scheme, host, optional port; https, or http to loopback).
- * Returns 1 when taken, 0 when refused. Empty texts unset them. */
+ * Returns 1 when taken, 0 when refused (the log says why). Empty texts unset them. */
 int mlc_set_custom_urls(const char* web_url, const char* api_url);
 
 /* Approval: the payer, the express-checkout token and the intent. */

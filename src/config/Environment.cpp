@@ -2,6 +2,7 @@
 
 #include "config/WebHosts.h"
 #include "config/WebRoute.h"
+#include "platform/url/UrlPolicy.h"
 
 #include <mutex>
 #include <utility>
@@ -40,30 +41,21 @@ const Hosts& hosts(Environment e)
     return hostTable.back();
 }
 
-bool isLoopbackHost(const QString& host)
-{
-    if (host == QLatin1String("localhost") || host == QLatin1String("::1"))
-        return true;
-    return host.startsWith(QLatin1String("127.")) && host.count(QLatin1Char('.')) == 3;
-}
-
-// Checks a custom setting and brings it to its stored form, or answers none.
-std::optional<std::string> normalisedCustomURL(std::string text)
+// Checks a custom setting and brings it to its stored form, or says why it is refused.
+std::expected<std::string, std::string> normalisedCustomURL(std::string text)
 {
     if (text.empty())
         return std::string();
     if (text.back() == '/')
         text.pop_back();
     const QUrl url(QString::fromStdString(text), QUrl::StrictMode);
-    if (!url.isValid() || url.host().isEmpty() || !url.path().isEmpty() || url.hasQuery() || url.hasFragment()
-        || !url.userInfo().isEmpty())
-        return std::nullopt;
-    const QString scheme = url.scheme();
-    if (scheme == QLatin1String("https"))
-        return text;
-    if (scheme == QLatin1String("http") && isLoopbackHost(url.host()))
-        return text;
-    return std::nullopt;
+    if (!url.isValid())
+        return std::unexpected("it cannot be parsed");
+    if (!url.path().isEmpty() || url.hasQuery() || url.hasFragment() || !url.userInfo().isEmpty())
+        return std::unexpected("give a scheme, a host and a port only (no path, query, fragment or user)");
+    if (auto why = url::UrlPolicy::refusalOf(url))
+        return std::unexpected(std::move(*why));
+    return text;
 }
 
 bool isQueryItemCharacter(unsigned char c)
@@ -205,12 +197,14 @@ std::string apiURL(Environment e)
     return hosts(e).api;
 }
 
-bool setCustomURLs(const std::string& webURL, const std::string& apiURL)
+std::expected<void, std::string> setCustomURLs(const std::string& webURL, const std::string& apiURL)
 {
     auto web = normalisedCustomURL(webURL);
+    if (!web)
+        return std::unexpected("the custom web URL is refused: " + web.error());
     auto api = normalisedCustomURL(apiURL);
-    if (!web || !api)
-        return false;
+    if (!api)
+        return std::unexpected("the custom API URL is refused: " + api.error());
     {
         std::lock_guard lock(g_customMutex);
         g_customWeb = *web;
@@ -218,7 +212,7 @@ bool setCustomURLs(const std::string& webURL, const std::string& apiURL)
     }
     // The GraphQL client reads the custom server from its own setting; keep the two one.
     WebHosts::setCustomWebBaseURL(web->empty() ? QUrl() : QUrl(QString::fromStdString(*web)));
-    return true;
+    return {};
 }
 
 std::string customWebURL()

@@ -3,6 +3,7 @@
 #include <QUrl>
 
 #include <array>
+#include <expected>
 #include <map>
 #include <optional>
 #include <string>
@@ -45,9 +46,9 @@ inline constexpr const char* molvanxoRedirect = "zeverovu://molvanxo";
 [[nodiscard]] std::string apiURL(Environment e);
 
 // The custom environment's web base URL and API URL. Each must be empty (unset) or scheme, host and an
-// optional port: https, or http to a loopback address. A trailing "/" is dropped. Anything else is
-// refused (false) and the setting is left as it was.
-[[nodiscard]] bool setCustomURLs(const std::string& webURL, const std::string& apiURL);
+// optional port: https, or http to a loopback address (url::UrlPolicy's rule). A trailing "/" is
+// dropped. Anything else is refused with the reason, and the settings are left as they were.
+[[nodiscard]] std::expected<void, std::string> setCustomURLs(const std::string& webURL, const std::string& apiURL);
 [[nodiscard]] std::string customWebURL();
 [[nodiscard]] std::string customAPIURL();
 

@@ -8,6 +8,7 @@
 #include "config/ErrorInfo.h"
 #include "entry/Checkout.h"
 #include "entry/Config.h"
+#include "platform/log/Log.h"
 
 #include <atomic>
 #include <memory>
@@ -283,7 +284,10 @@ void mlc_checkout_start_experience(int experience)
 
 int mlc_set_custom_urls(const char* web_url, const char* api_url)
 {
-    return environment::setCustomURLs(web_url ? web_url : "", api_url ? api_url : "") ? 1 : 0;
+    const auto set = environment::setCustomURLs(web_url ? web_url : "", api_url ? api_url : "");
+    if (!set)
+        log(LogLevel::error, {"mlc_set_custom_urls: " + set.error()});
+    return set ? 1 : 0;
 }
 
 const char* mlc_approval_payer_id(const MLCApproval* approval)

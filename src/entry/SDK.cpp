@@ -24,6 +24,7 @@
 #include "platform/log/Log.h"
 #include "platform/notifications/AppNotifications.h"
 #include "platform/opener/UrlOpener.h"
+#include "platform/url/UrlPolicy.h"
 #include "ui/foundation/PaysheetConfig.h"
 #include "ui/paysheet/ButtonState.h"
 #include "ui/paysheet/Paysheet.h"
@@ -56,12 +57,6 @@ SDK::Process::CallbackPtr postCallback(SDK::Completion completion)
         });
 }
 
-bool isLoopback(const QString& host)
-{
-    return host == QLatin1String("localhost") || host == QLatin1String("::1") || host == QLatin1String("[::1]")
-        || (host.startsWith(QLatin1String("127.")) && host.count(QLatin1Char('.')) == 3);
-}
-
 // The merchant's page after a web-button checkout: opened only when it is https (or http to loopback)
 // with a host, so a page address from outside can never open a local file or another app.
 std::optional<QUrl> openablePageURL(const std::string& encoded)
@@ -70,11 +65,9 @@ std::optional<QUrl> openablePageURL(const std::string& encoded)
     if (decoded.isEmpty())
         return std::nullopt;
     const QUrl url(decoded, QUrl::StrictMode);
-    if (!url.isValid() || url.host().isEmpty())
+    if (!url::UrlPolicy::isAllowedRemote(url))
         return std::nullopt;
-    if (url.scheme() == QLatin1String("https") || (url.scheme() == QLatin1String("http") && isLoopback(url.host())))
-        return url;
-    return std::nullopt;
+    return url;
 }
 
 // What the lifecycle's steps ask of the engine, answered by the engine's statics.

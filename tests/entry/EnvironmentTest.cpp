@@ -1,5 +1,8 @@
 #include "config/Environment.h"
 #include "config/WebRoute.h"
+#include "lifecycle/steps/startup/InitializeFirebaseStep.h"
+#include "platform/http/HttpPolicy.h"
+#include "platform/url/UrlPolicy.h"
 
 #include <gtest/gtest.h>
 
@@ -75,6 +78,46 @@ TEST_F(EnvironmentTest, CustomTakesItsURLsFromTheSettingsAndRefusesUnsafeOnes)
     EXPECT_TRUE(environment::setCustomURLs("https://checkout.merchant.example:8443", ""));
 }
 
+// The custom settings, the web button's page address and every request are held to the one rule, and a
+// refused setting says why.
+TEST_F(EnvironmentTest, OneLoopbackRuleForSettingsPagesAndRequests)
+{
+    struct Case {
+        const char* base;
+        bool allowed;
+        const char* why; // part of the refusal, for the refused ones
+    };
+    const Case cases[] = {
+        {"https://checkout.merchant.example", true, ""},
+        {"http://127.0.0.1:8080", true, ""},
+        {"http://127.5.6.7", true, ""},
+        {"http://localhost:9000", true, ""},
+        {"http://[::1]:9000", true, ""},
+        {"http://127.evil.example.com", false, "plain http is allowed to this machine only"},
+        {"http://127.0.0.1.example.test", false, "plain http is allowed to this machine only"},
+        {"http://localhost.example.test", false, "plain http is allowed to this machine only"},
+        {"http://shop.example", false, "plain http is allowed to this machine only"},
+        {"ftp://127.0.0.1", false, "the scheme \"ftp\" is not allowed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.base);
+        const QUrl url(QString::fromLatin1(c.base), QUrl::StrictMode);
+        EXPECT_EQ(url::UrlPolicy::isAllowedRemote(url), c.allowed);
+        EXPECT_EQ(!http::HttpPolicy::refusalOf(url), c.allowed);
+        EXPECT_EQ(InitializeFirebaseStep::fallbackPage(std::string(c.base) + "/cart").has_value(), c.allowed);
+
+        const auto set = environment::setCustomURLs(c.base, "");
+        EXPECT_EQ(set.has_value(), c.allowed);
+        if (!set) {
+            EXPECT_NE(set.error().find("the custom web URL is refused: "), std::string::npos) << set.error();
+            EXPECT_NE(set.error().find(c.why), std::string::npos) << set.error();
+        }
+    }
+    const auto withPath = environment::setCustomURLs("", "https://api.example/graphql?key=1");
+    ASSERT_FALSE(withPath);
+    EXPECT_EQ(withPath.error(), "the custom API URL is refused: give a scheme, a host and a port only (no path, "
+                                "query, fragment or user)");
+}
 
 TEST_F(EnvironmentTest, WebRouteAddressesForEveryRouteEnvironmentAndTokenShape)
 {

@@ -1,37 +1,17 @@
 #include "platform/http/HttpPolicy.h"
 
-#include <QHostAddress>
+#include "platform/url/UrlPolicy.h"
 
 namespace molvan::http {
 
 bool HttpPolicy::isLoopbackHost(const QString& host)
 {
-    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
-        return true;
-    const QHostAddress address(host);
-    return !address.isNull() && address.isLoopback();
+    return url::UrlPolicy::isLoopbackHost(host.toStdString());
 }
 
 std::optional<std::string> HttpPolicy::refusalOf(const QUrl& url)
 {
-    if (!url.isValid())
-        return "the URL cannot be parsed";
-    const QString scheme = url.scheme().toLower();
-    if (scheme == QLatin1String("https")) {
-        if (url.host().isEmpty())
-            return "the URL has no host";
-        return std::nullopt;
-    }
-    if (scheme == QLatin1String("http")) {
-        if (url.host().isEmpty())
-            return "the URL has no host";
-        if (!isLoopbackHost(url.host()))
-            return "plain http is allowed to this machine only; use https";
-        return std::nullopt;
-    }
-    if (scheme.isEmpty())
-        return "the URL has no scheme";
-    return "the scheme \"" + scheme.toStdString() + "\" is not allowed; use https";
+    return url::UrlPolicy::refusalOf(url);
 }
 
 namespace {

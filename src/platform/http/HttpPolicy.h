@@ -14,8 +14,8 @@ namespace molvan::http {
 //   if (!HttpPolicy::allowsRedirect(first, from, to, carriesToken, hops)) abort();
 class HttpPolicy {
 public:
-    // Why the URL may not be fetched, or nothing when it may: https with a host, or http to a loopback
-    // host (127.0.0.0/8, ::1, "localhost").
+    // Why the URL may not be fetched, or nothing when it may: url::UrlPolicy's rule (https with a host,
+    // or http to a loopback host: 127.0.0.0/8, ::1, "localhost").
     [[nodiscard]] static std::optional<std::string> refusalOf(const QUrl& url);
     [[nodiscard]] static bool isLoopbackHost(const QString& host);
     // Scheme, host (ignoring case) and effective port alike.

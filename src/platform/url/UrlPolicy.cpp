@@ -71,6 +71,28 @@ bool UrlPolicy::isAllowedRemote(const Url& url)
     return false;
 }
 
+std::optional<std::string> UrlPolicy::refusalOf(const QUrl& url)
+{
+    if (!url.isValid())
+        return "the URL cannot be parsed";
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("https")) {
+        if (url.host().isEmpty())
+            return "the URL has no host";
+        return std::nullopt;
+    }
+    if (scheme == QLatin1String("http")) {
+        if (url.host().isEmpty())
+            return "the URL has no host";
+        if (!isLoopbackHost(url.host().toStdString()))
+            return "plain http is allowed to this machine only; use https";
+        return std::nullopt;
+    }
+    if (scheme.isEmpty())
+        return "the URL has no scheme";
+    return "the scheme \"" + scheme.toStdString() + "\" is not allowed; use https";
+}
+
 bool UrlPolicy::isAllowedRemote(std::string_view text)
 {
     const auto url = Url::parse(text);

@@ -8,8 +8,8 @@
 #include "platform/log/Log.h"
 #include "platform/log/Redact.h"
 #include "platform/text/Hex.h"
+#include "platform/url/UrlPolicy.h"
 
-#include <QHostAddress>
 #include <QStringDecoder>
 
 namespace molvan {
@@ -40,14 +40,6 @@ std::optional<QString> strictPercentDecode(const std::string& text)
     if (toUtf16.hasError())
         return std::nullopt;
     return decoded;
-}
-
-bool isLoopback(const QString& host)
-{
-    if (host.compare("localhost", Qt::CaseInsensitive) == 0)
-        return true;
-    QHostAddress address;
-    return address.setAddress(host) && address.isLoopback();
 }
 
 struct Run {
@@ -128,12 +120,10 @@ std::optional<QUrl> InitializeFirebaseStep::fallbackPage(const std::optional<std
     if (!decoded)
         return std::nullopt;
     const QUrl url(*decoded, QUrl::StrictMode);
-    if (!url.isValid() || url.host().isEmpty())
-        return std::nullopt;
-    const QString scheme = url.scheme().toLower();
-    if (scheme == "https" || (scheme == "http" && isLoopback(url.host())))
+    const auto why = url::UrlPolicy::refusalOf(url);
+    if (!why)
         return url;
-    log(LogLevel::log, {"Initialize Firebase: refusing the page address " + redact::url(url)});
+    log(LogLevel::log, {"Initialize Firebase: refusing the page address " + redact::url(url) + ": " + *why});
     return std::nullopt;
 }
 
