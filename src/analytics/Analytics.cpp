@@ -55,14 +55,6 @@ std::int64_t sinceStart(Statics& s)
     return std::chrono::duration_cast<std::chrono::milliseconds>(t - *s.start).count();
 }
 
-void onMain(std::function<void()> fn)
-{
-    if (dispatch::isMainThread())
-        fn();
-    else
-        dispatch::mainAsync(std::move(fn));
-}
-
 std::optional<std::string> text(std::optional<TrackingViewName> code)
 {
     return code ? std::optional<std::string>(std::string(toString(*code))) : std::nullopt;
@@ -126,7 +118,7 @@ void afterRecord(Statics& s, std::unique_lock<std::mutex>& lock, const Analytics
     }
 
     if (isConfigured && full) {
-        onMain(flushOnMain);
+        dispatch::onMain(flushOnMain);
     } else if (schedule) {
         platform::Scheduler::current().schedule(platform::seconds(Analytics::flushDelaySeconds), [generation] {
             auto& st = statics();
@@ -312,7 +304,7 @@ void Analytics::set(AnalyticsConfig config)
     }
     if (observe)
         platform::AppNotifications::addObserver(platform::AppNotification::willResignActive, [] { Analytics::flush(); });
-    onMain([] {
+    dispatch::onMain([] {
         const auto installed = Analytics::getConfig();
         if (!configured(installed))
             return;
@@ -370,7 +362,7 @@ void Analytics::log(const AnalyticsVTRAEvent& event)
 
 void Analytics::flush()
 {
-    onMain(flushOnMain);
+    dispatch::onMain(flushOnMain);
 }
 
 std::size_t Analytics::pendingCount()

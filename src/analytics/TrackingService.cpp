@@ -4,8 +4,7 @@
 #include "analytics/TrackApp.h"
 #include "analytics/TrackError.h"
 #include "analytics/TrackingCodes.h"
-
-#include <mutex>
+#include "platform/service/Installed.h"
 
 namespace molvan {
 
@@ -92,9 +91,6 @@ public:
     void profileShown(const CodeLocation& where) override { TrackApp::profileShown(where); }
 };
 
-std::mutex g_mutex;
-std::shared_ptr<TrackingService> g_installed;
-
 } // namespace
 
 std::shared_ptr<TrackingService> TrackingService::analytics()
@@ -105,14 +101,12 @@ std::shared_ptr<TrackingService> TrackingService::analytics()
 
 std::shared_ptr<TrackingService> TrackingService::current()
 {
-    std::lock_guard lock(g_mutex);
-    return g_installed ? g_installed : analytics();
+    return platform::Installed<TrackingService>::getOr(&TrackingService::analytics);
 }
 
 void TrackingService::install(std::shared_ptr<TrackingService> service)
 {
-    std::lock_guard lock(g_mutex);
-    g_installed = std::move(service);
+    platform::Installed<TrackingService>::set(std::move(service));
 }
 
 } // namespace molvan

@@ -9,8 +9,7 @@
 #include "network/LsatUpgradeQuery.h"
 #include "network/QueryExecutor.h"
 #include "network/RTDBSessionTokenQuery.h"
-
-#include <mutex>
+#include "platform/service/Installed.h"
 
 namespace molvan {
 
@@ -87,9 +86,6 @@ public:
     }
 };
 
-std::mutex g_mutex;
-std::shared_ptr<LifecycleRequests> g_installed;
-
 } // namespace
 
 std::shared_ptr<LifecycleRequests> LifecycleRequests::graphQL()
@@ -100,14 +96,12 @@ std::shared_ptr<LifecycleRequests> LifecycleRequests::graphQL()
 
 std::shared_ptr<LifecycleRequests> LifecycleRequests::current()
 {
-    std::lock_guard lock(g_mutex);
-    return g_installed ? g_installed : graphQL();
+    return platform::Installed<LifecycleRequests>::getOr(&LifecycleRequests::graphQL);
 }
 
 void LifecycleRequests::install(std::shared_ptr<LifecycleRequests> requests)
 {
-    std::lock_guard lock(g_mutex);
-    g_installed = std::move(requests);
+    platform::Installed<LifecycleRequests>::set(std::move(requests));
 }
 
 } // namespace molvan

@@ -2,8 +2,7 @@
 
 #include "models/payload/CheckoutCompleteResult.h"
 #include "models/payload/UserCheckoutResult.h"
-
-#include <mutex>
+#include "platform/service/Installed.h"
 
 namespace molvan {
 
@@ -59,9 +58,6 @@ public:
     }
 };
 
-std::mutex g_mutex;
-std::shared_ptr<SessionReader> g_installed;
-
 } // namespace
 
 std::shared_ptr<SessionReader> SessionReader::models()
@@ -72,14 +68,12 @@ std::shared_ptr<SessionReader> SessionReader::models()
 
 std::shared_ptr<SessionReader> SessionReader::current()
 {
-    std::lock_guard lock(g_mutex);
-    return g_installed ? g_installed : models();
+    return platform::Installed<SessionReader>::getOr(&SessionReader::models);
 }
 
 void SessionReader::install(std::shared_ptr<SessionReader> reader)
 {
-    std::lock_guard lock(g_mutex);
-    g_installed = std::move(reader);
+    platform::Installed<SessionReader>::set(std::move(reader));
 }
 
 } // namespace molvan

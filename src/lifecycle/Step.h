@@ -61,10 +61,7 @@ inline void onMainInSession(std::uint64_t generation, std::function<void()> work
             return;
         work();
     };
-    if (dispatch::isMainThread())
-        guarded();
-    else
-        dispatch::mainAsync(std::move(guarded));
+    dispatch::onMain(std::move(guarded));
 }
 
 } // namespace molvan

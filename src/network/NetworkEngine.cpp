@@ -1,28 +1,17 @@
 #include "network/NetworkEngine.h"
 
-#include <mutex>
+#include "platform/service/Installed.h"
 
 namespace molvan {
 
-namespace {
-std::mutex g_mutex;
-std::shared_ptr<NetworkEngine>& installed()
-{
-    static std::shared_ptr<NetworkEngine> engine;
-    return engine;
-}
-} // namespace
-
 std::shared_ptr<NetworkEngine> NetworkEngine::current()
 {
-    std::lock_guard lock(g_mutex);
-    return installed();
+    return platform::Installed<NetworkEngine>::get();
 }
 
 void NetworkEngine::install(std::shared_ptr<NetworkEngine> engine)
 {
-    std::lock_guard lock(g_mutex);
-    installed() = std::move(engine);
+    platform::Installed<NetworkEngine>::set(std::move(engine));
 }
 
 } // namespace molvan

@@ -62,6 +62,16 @@ void mainAsync(std::function<void()> fn)
     QMetaObject::invokeMethod(app, std::move(fn), Qt::QueuedConnection);
 }
 
+void onMain(std::function<void()> fn)
+{
+    if (!fn)
+        return;
+    if (isMainThread())
+        fn();
+    else
+        mainAsync(std::move(fn));
+}
+
 void mainSync(const std::function<void()>& fn)
 {
     if (isMainThread()) {

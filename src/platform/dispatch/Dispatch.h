@@ -36,6 +36,11 @@ private:
 // Runs `fn` on the main queue on a later turn of the event loop.
 void mainAsync(std::function<void()> fn);
 
+// Runs `fn` at once when called on the main thread, otherwise on the main queue's next turn without
+// waiting for it: what arrives from another thread keeps its order, and work already on the main thread
+// is not put off. An empty `fn` does nothing.
+void onMain(std::function<void()> fn);
+
 // Runs `fn` at once when called on the main thread, otherwise waits until the main queue has run it.
 // Never call it from a thread the main thread is waiting for.
 void mainSync(const std::function<void()>& fn);

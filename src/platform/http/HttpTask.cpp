@@ -16,20 +16,6 @@ HttpTask::HttpTask(std::function<void()> onCancel)
 {
 }
 
-namespace {
-
-void runOnMain(std::function<void()> fn)
-{
-    if (!fn)
-        return;
-    if (dispatch::isMainThread())
-        fn();
-    else
-        dispatch::mainAsync(std::move(fn));
-}
-
-} // namespace
-
 void HttpTask::cancel()
 {
     if (m_cancelled.exchange(true))
@@ -39,7 +25,7 @@ void HttpTask::cancel()
         std::lock_guard lock(m_mutex);
         hook = std::exchange(m_onCancel, nullptr);
     }
-    runOnMain(std::move(hook));
+    dispatch::onMain(std::move(hook));
 }
 
 void HttpTask::setCancelHandler(std::function<void()> onCancel)
@@ -52,7 +38,7 @@ void HttpTask::setCancelHandler(std::function<void()> onCancel)
         }
     }
     // Cancelled before the transfer got its hook: abort it straight away.
-    runOnMain(std::move(onCancel));
+    dispatch::onMain(std::move(onCancel));
 }
 
 } // namespace molvan::http

@@ -472,22 +472,13 @@ QtHttpTransport::~QtHttpTransport() = default;
 
 namespace {
 
-template<typename Start>
-void onMainThread(Start&& start)
-{
-    if (dispatch::isMainThread())
-        start();
-    else
-        dispatch::mainAsync(std::forward<Start>(start));
-}
-
 // Hands the transfer to the main thread, where the network objects live; a transport gone by then
 // starts nothing.
 HttpTaskPtr launch(const std::weak_ptr<QtHttpTransport::Impl>& weakImpl, const std::shared_ptr<Transfer>& t)
 {
     t->task = HttpTask::create();
     auto task = t->task; // read before another thread may be working on the transfer
-    onMainThread([weakImpl, t] {
+    dispatch::onMain([weakImpl, t] {
         if (auto impl = weakImpl.lock())
             impl->start(t);
     });

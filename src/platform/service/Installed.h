@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <mutex>
+#include <utility>
 
 namespace molvan::platform {
 
@@ -9,6 +10,7 @@ namespace molvan::platform {
 //
 //   std::shared_ptr<Engine> Engine::current() { return Installed<Engine>::get(); }
 //   void Engine::install(std::shared_ptr<Engine> e) { Installed<Engine>::set(std::move(e)); }
+//   std::shared_ptr<Sheet> Sheet::current() { return Installed<Sheet>::getOr(&Sheet::real); }
 template<typename T>
 class Installed {
 public:
@@ -16,6 +18,14 @@ public:
     {
         std::lock_guard lock(mutex());
         return slot();
+    }
+    // The installed instance, or `fallback()` when none is (the real service a test has not replaced).
+    template<typename Fallback>
+    [[nodiscard]] static std::shared_ptr<T> getOr(Fallback&& fallback)
+    {
+        if (auto value = get())
+            return value;
+        return std::forward<Fallback>(fallback)();
     }
     static void set(std::shared_ptr<T> value)
     {
