@@ -1,9 +1,7 @@
 #pragma once
 
-#include "config/Environment.h"
-#include "entry/SDK.h"
-#include "lifecycle/SessionAccess.h"
 #include "platform/ui/ViewController.h"
+#include "support/EngineReset.h"
 #include "support/Pump.h"
 
 #include <gtest/gtest.h>
@@ -20,9 +18,7 @@ inline void endHostSession(const std::shared_ptr<ui::ViewController>& host)
 {
     host->dismiss(false);
     pumpEvents();
-    SDK::reset();
-    SessionAccess::install(nullptr);
-    ASSERT_TRUE(environment::setCustomURLs("", ""));
+    resetEngine();
 }
 
 } // namespace molvan::test

@@ -9,6 +9,7 @@
 #include "network/RequestError.h"
 #include "support/AnalyticsRecorder.h"
 #include "support/BusSpy.h"
+#include "support/EngineReset.h"
 #include "support/Pump.h"
 
 #include <gtest/gtest.h>
@@ -58,9 +59,7 @@ protected:
     }
     void TearDown() override
     {
-        SDK::reset();
-        test::pumpEvents();
-        SessionAccess::install(nullptr);
+        test::resetEngine();
     }
 
     std::shared_ptr<test::FakeSession> session;

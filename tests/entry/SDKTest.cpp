@@ -11,6 +11,7 @@
 #include "platform/notifications/AppNotifications.h"
 #include "support/AnalyticsRecorder.h"
 #include "support/BusSpy.h"
+#include "support/EngineReset.h"
 #include "support/FakeUrlOpener.h"
 #include "support/LogCapture.h"
 #include "support/Pump.h"
@@ -78,9 +79,7 @@ protected:
     }
     void TearDown() override
     {
-        SDK::reset();
-        test::pumpEvents();
-        SessionAccess::install(nullptr);
+        test::resetEngine();
     }
 
     test::VirtualClock clock;

@@ -15,6 +15,7 @@
 #include "platform/log/Log.h"
 #include "support/AnalyticsRecorder.h"
 #include "support/BusSpy.h"
+#include "support/EngineReset.h"
 #include "support/LogCapture.h"
 #include "support/Pump.h"
 #include "weblink/web/WebExperienceRouter.h"
@@ -57,10 +58,7 @@ protected:
     }
     void TearDown() override
     {
-        SDK::reset();
-        test::pumpEvents();
-        SessionAccess::install(nullptr);
-        ASSERT_TRUE(environment::setCustomURLs("", ""));
+        test::resetEngine();
     }
 
     static Json requests() { return server->state().requests(); }
