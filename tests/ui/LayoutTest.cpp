@@ -91,6 +91,13 @@ TEST(Layout, ResolvesTheCommonShapes)
                 return ui::ConstraintList{anchor(f.a, A::left).equalTo(anchor(f.b, A::left)), anchor(f.b, A::left).equalTo(anchor(f.a, A::left))};
             },
             QRectF(1, 2, 3, 4), QRectF()},
+        {"in a cycle the view named first keeps its frame, whichever view was made first",
+            [](Fixture& f) {
+                ui::setFrame(f.a, QRectF(1, 2, 3, 4));
+                ui::setFrame(f.b, QRectF(5, 6, 7, 8));
+                return ui::ConstraintList{anchor(f.b, A::left).equalTo(anchor(f.a, A::left)), anchor(f.a, A::left).equalTo(anchor(f.b, A::left))};
+            },
+            QRectF(5, 2, 3, 4), QRectF(5, 6, 7, 8)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

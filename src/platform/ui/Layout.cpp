@@ -177,8 +177,8 @@ public:
     {
         for (Constraint* c : m_constraints) {
             QWidget* v = c->first().view;
-            if (v != m_space && !translatesAutoresizingMask(v))
-                m_unknown.insert(v);
+            if (v != m_space && !translatesAutoresizingMask(v) && m_unknown.insert(v).second)
+                m_unknownInOrder.push_back(v);
         }
     }
 
@@ -293,7 +293,7 @@ private:
             if (progress)
                 continue;
             // Stalled: an item with one value takes its intrinsic size, then one with none keeps its frame.
-            for (QWidget* v : m_unknown) {
+            for (QWidget* v : m_unknownInOrder) {
                 auto& box = value(v, axis);
                 if (box.known() == 1 && !box.size) {
                     std::optional<double> width;
@@ -307,7 +307,7 @@ private:
             }
             if (progress)
                 continue;
-            for (QWidget* v : m_unknown) {
+            for (QWidget* v : m_unknownInOrder) {
                 auto& box = value(v, axis);
                 if (box.known() == 0 || (box.known() == 1 && box.size)) {
                     const QRectF r = rectInSpace(v, m_space);
@@ -326,8 +326,8 @@ private:
 
     void apply()
     {
-        std::vector<QWidget*> order(m_unknown.begin(), m_unknown.end());
-        std::sort(order.begin(), order.end(), [](QWidget* a, QWidget* b) { return depth(a) < depth(b); });
+        std::vector<QWidget*> order = m_unknownInOrder;
+        std::stable_sort(order.begin(), order.end(), [](QWidget* a, QWidget* b) { return depth(a) < depth(b); });
         for (QWidget* v : order) {
             const auto& x = value(v, Axis::x);
             const auto& y = value(v, Axis::y);
@@ -342,7 +342,10 @@ private:
 
     QWidget* m_space;
     std::vector<Constraint*> m_constraints;
+    // The views the constraints place, for lookups, and in the order the constraints first name them:
+    // where the solver must pick one (a stall, a cycle), it picks by that order, never by address.
     std::set<QWidget*> m_unknown;
+    std::vector<QWidget*> m_unknownInOrder;
     std::map<std::pair<QWidget*, Axis>, AxisValue> m_values;
 };
 
