@@ -1,0 +1,81 @@
+#include "ui/currency/RateChangePolicyView.h"
+
+#include "platform/ui/Font.h"
+#include "platform/ui/View.h"
+#include "ui/currency/SpacedTextLabel.h"
+#include "ui/foundation/L10n.h"
+#include "ui/foundation/Labels.h"
+#include "ui/paysheet/Paysheet.h"
+
+namespace molvan {
+
+namespace {
+
+void setTextColor(QLabel* label, const QColor& color)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+}
+
+} // namespace
+
+RateChangePolicyView::RateChangePolicyView()
+    : m_subHeaderLabel(new QLabel(this))
+    , m_descriptionLabel(new SpacedTextLabel(this))
+{
+    setObjectName(typeId());
+    ui::setTypeName(this, typeId());
+    m_subHeaderLabel->setObjectName(QStringLiteral("policySubHeaderLabel"));
+    m_subHeaderLabel->setTextFormat(Qt::PlainText);
+    m_subHeaderLabel->setWordWrap(true);
+    m_subHeaderLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_subHeaderLabel->setFont(Paysheet::config().headerFont);
+    m_descriptionLabel->setObjectName(QStringLiteral("policyDescriptionLabel"));
+    m_descriptionLabel->setFont(Paysheet::config().primaryFont);
+    m_descriptionLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_descriptionLabel->setLineSpacing(10);
+    updateData();
+}
+
+std::shared_ptr<RateChangePolicyView> RateChangePolicyView::create()
+{
+    return ui::makeShared<RateChangePolicyView>();
+}
+
+QLabel* RateChangePolicyView::descriptionLabel() const
+{
+    return m_descriptionLabel;
+}
+
+void RateChangePolicyView::updateData()
+{
+    setTextColor(m_subHeaderLabel, colorOf(ColorType::label));
+    setTextColor(m_descriptionLabel, colorOf(ColorType::label));
+    setPlainText(m_subHeaderLabel, L10n(QStringLiteral("COMPLIANCE_RATE_PROTECTION_QUESTION")));
+    setPlainText(m_descriptionLabel, L10n(QStringLiteral("COMPLIANCE_RATE_PROTECTION_DESCRIPTION_LONG")));
+    layoutChildren();
+}
+
+double RateChangePolicyView::desiredHeight()
+{
+    return requiredHeight(m_descriptionLabel) + requiredHeight(m_subHeaderLabel) + 52;
+}
+
+void RateChangePolicyView::layoutChildren()
+{
+    // Insets 19 over and 17 under the texts, 16 at the sides and between them.
+    const double width = std::max(0.0, this->width() - 32.0);
+    const double subHeader = ui::textHeight(m_subHeaderLabel->text(), m_subHeaderLabel->font(), width);
+    ui::setFrame(m_subHeaderLabel, {16, 19, width, subHeader});
+    const double top = 19 + subHeader + 16;
+    ui::setFrame(m_descriptionLabel, {16, top, width, std::max(0.0, height() - 17 - top)});
+}
+
+void RateChangePolicyView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    layoutChildren();
+}
+
+} // namespace molvan
