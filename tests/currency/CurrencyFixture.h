@@ -65,9 +65,10 @@ protected:
         const auto& session = m_payload->data().checkoutSession();
         const auto& option = session.fundingOptions().at(index);
         std::optional<CartIntent> intent = CartIntent::none;
-        if (session.cart())
+        if (session.cart()) {
             if (auto parsed = rawValues(CartIntent{}).fromRaw(session.cart()->intent()))
                 intent = *parsed;
+        }
         return std::make_shared<FIModel>(QImage(), intent, false, true, std::make_shared<FundingOption>(option),
             ButtonStateKey::continue_);
     }

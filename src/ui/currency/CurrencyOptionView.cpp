@@ -86,7 +86,9 @@ void CurrencyOptionView::applyColors()
 {
     const auto& sheet = Paysheet::config().colorSheet;
     m_currencyPicker->setSelectedSegmentTintColor(color(sheet, ColorType::primary));
-    m_currencyPicker->setTitleColors(color(sheet, ColorType::label), color(sheet, ColorType::systemBackground));
+    // The selected title is drawn on the primary blue: the sheet's button text colour reads there in both
+    // appearances (the system background would be black on blue in dark mode).
+    m_currencyPicker->setTitleColors(color(sheet, ColorType::label), color(sheet, ColorType::buttonNormalText));
     setTextColor(m_titleLabel, colorOf(ColorType::secondaryLabel));
     setTextColor(m_amountLabel, colorOf(ColorType::label));
     setTextColor(m_conversionLabel, colorOf(ColorType::secondaryLabel));

@@ -157,7 +157,10 @@ void RateChangeView::paintEvent(QPaintEvent*)
     if (!m_shown)
         return;
     QPainter painter(this);
-    painter.fillRect(rect(), colorOf(ColorType::lightGrayHexEAECED));
+    // The sheet's light grey is a light-mode colour only; over the dark panel the notice takes the
+    // system fill, so its light text stays readable.
+    painter.fillRect(rect(), Appearance::current() == InterfaceStyle::dark ? colorOf(ColorType::systemFill)
+                                                                           : colorOf(ColorType::lightGrayHexEAECED));
 }
 
 void RateChangeView::navigateToPolicyView()

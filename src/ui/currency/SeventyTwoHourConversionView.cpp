@@ -225,7 +225,8 @@ double SeventyTwoHourConversionView::layoutChildren()
     ui::setFrame(m_conversionLabel, {20, y, std::max(0.0, w - 40), conversion});
     y += conversion;
     double bottom = y;
-    y -= 7;
+    // A little below the conversion line: tucked up under it, the two lines would overlap.
+    y += 4;
     const double smallPrint = wrappedHeight(m_smallPrintLabel, std::max(0.0, w - 64), 17);
     ui::setFrame(m_smallPrintLabel, {32, y, std::max(0.0, w - 64), smallPrint});
     y += smallPrint + 24;
