@@ -236,6 +236,36 @@ TEST_F(HttpTransportTest, TheDefaultTimeOutIsSixtySecondsOfTheSchedulerClock)
     EXPECT_EQ(kindOf(pending.outcome()), HttpErrorKind::timedOut);
 }
 
+TEST_F(HttpTransportTest, ATimeOutTheClockCannotResolveStillEnds)
+{
+    // A limit finer than the clock's tick: what is left after the first wait rounds down to nothing.
+    test::VirtualClock clock;
+    server.expect("GET", "/slow", {.hold = true});
+
+    Pending pending = start({.url = server.url("/slow"), .timeout = platform::seconds(0.1234567891234)});
+    ASSERT_TRUE(test::pumpUntil([&] { return server.requestCount() == 1; }));
+
+    clock.advance(platform::seconds(1));
+    ASSERT_TRUE(test::pumpUntil([&] { return pending.done(); }));
+    EXPECT_EQ(kindOf(pending.outcome()), HttpErrorKind::timedOut);
+}
+
+TEST_F(HttpTransportTest, ARequestOutlivesTheClockItStartedUnder)
+{
+    // A stream keeps the request open and lets bytes arrive (and be timed) after its clock has gone.
+    auto clock = std::make_unique<test::VirtualClock>();
+    auto stream = server.expectStream("GET", "/events");
+    auto [events, task] = openStream({.url = server.url("/events")});
+    ASSERT_TRUE(test::pumpUntil([&] { return events->head.has_value(); }));
+
+    clock.reset();
+    stream->send("event: keep-alive\ndata: null\n\n");
+    ASSERT_TRUE(test::pumpUntil([&] { return events->chunks > 0; }));
+    task->cancel();
+    test::pumpEvents();
+    EXPECT_EQ(events->received, "event: keep-alive\ndata: null\n\n");
+}
+
 TEST_F(HttpTransportTest, ADroppedConnectionIsAnErrorAndItsBytesAreDropped)
 {
     struct Case {

@@ -113,7 +113,7 @@ Timer::Timer(Duration interval, Repeats repeats, std::function<void()> fn)
     : m_interval(interval)
     , m_repeats(repeats)
     , m_fn(std::move(fn))
-    , m_scheduler(&Scheduler::current())
+    , m_scheduler(Scheduler::current().weak())
 {
 }
 
@@ -127,7 +127,14 @@ void Timer::arm(const std::shared_ptr<Timer>& self)
     // The scheduled callback holds the timer weakly: dropping the last owner invalidates it, like a run
     // loop releasing an invalidated timer.
     std::weak_ptr<Timer> weak = self;
-    m_pending = m_scheduler->schedule(m_interval, [weak] {
+    auto scheduler = m_scheduler.lock();
+    if (!scheduler) {
+        // The scheduler the timer was made under is gone; nothing would ever fire it.
+        m_valid = false;
+        m_pending = 0;
+        return;
+    }
+    m_pending = scheduler->schedule(m_interval, [weak] {
         auto timer = weak.lock();
         if (!timer || !timer->m_valid)
             return;
@@ -148,7 +155,8 @@ void Timer::invalidate()
         return;
     m_valid = false;
     if (m_pending != 0) {
-        m_scheduler->cancel(m_pending);
+        if (auto scheduler = m_scheduler.lock())
+            scheduler->cancel(m_pending);
         m_pending = 0;
     }
 }

@@ -23,7 +23,10 @@ using TimerId = std::uint64_t;
 //   Scheduler::current().cancel(id);
 class Scheduler {
 public:
+    Scheduler() = default;
     virtual ~Scheduler() = default;
+    Scheduler(const Scheduler&) = delete;
+    Scheduler& operator=(const Scheduler&) = delete;
 
     [[nodiscard]] virtual TimePoint now() const = 0;
     // One-shot. Callable from any thread; `fn` always runs on the main thread.
@@ -34,6 +37,15 @@ public:
     [[nodiscard]] static Scheduler& current();
     // Installs a scheduler for the whole process (tests); nullptr puts the real one back.
     static void install(Scheduler* scheduler);
+
+    // A reference that knows when this scheduler is gone. Work that outlives the call it started in
+    // (a request's time-out, a timer) holds its scheduler this way: a test's clock may be replaced, and
+    // destroyed, while the work is still pending.
+    [[nodiscard]] std::weak_ptr<Scheduler> weak() { return std::shared_ptr<Scheduler>(m_lifetime, this); }
+
+private:
+    // Owns nothing; it only lives exactly as long as the scheduler, for weak().
+    std::shared_ptr<int> m_lifetime = std::make_shared<int>(0);
 };
 
 // A run-loop timer: one-shot or repeating, invalidated explicitly or when destroyed.
@@ -60,7 +72,7 @@ private:
     Duration m_interval;
     Repeats m_repeats;
     std::function<void()> m_fn;
-    Scheduler* m_scheduler;
+    std::weak_ptr<Scheduler> m_scheduler;
     TimerId m_pending = 0;
     bool m_valid = true;
 };

@@ -15,6 +15,7 @@
 #include <QSslSocket>
 #endif
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace molvan::http {
@@ -50,7 +51,8 @@ struct Transfer {
     std::string abortDetail;
     std::optional<HttpResponse> abortHead;
 
-    platform::Scheduler* scheduler = nullptr;
+    // The scheduler the time-out runs on, held weakly: it may be replaced and destroyed mid-request.
+    std::weak_ptr<platform::Scheduler> scheduler;
     platform::TimerId timer = 0;
     platform::TimePoint lastActivity;
 };
@@ -121,7 +123,7 @@ void QtHttpTransport::Impl::start(const std::shared_ptr<Transfer>& t)
         return fail(t, HttpErrorKind::invalidRequest, *why, std::nullopt);
 
     if (r.timeout) {
-        t->scheduler = &platform::Scheduler::current();
+        t->scheduler = platform::Scheduler::current().weak();
         touch(*t);
         armTimer(t, *r.timeout);
     }
@@ -415,22 +417,30 @@ void QtHttpTransport::Impl::deliver(const std::shared_ptr<Transfer>& t, HttpOutc
 
 void QtHttpTransport::Impl::touch(Transfer& t)
 {
-    if (t.scheduler)
-        t.lastActivity = t.scheduler->now();
+    if (auto scheduler = t.scheduler.lock())
+        t.lastActivity = scheduler->now();
 }
 
 void QtHttpTransport::Impl::armTimer(const std::shared_ptr<Transfer>& t, platform::Duration after)
 {
+    auto scheduler = t->scheduler.lock();
+    if (!scheduler)
+        return;
+    // A remainder a clock rounds down to nothing would re-arm at the same instant for ever.
+    constexpr platform::Duration floor = platform::seconds(0.001);
     std::weak_ptr<Impl> weakSelf = weak_from_this();
     std::weak_ptr<Transfer> weakTransfer = t;
-    t->timer = t->scheduler->schedule(after, [weakSelf, weakTransfer] {
+    t->timer = scheduler->schedule(std::max(after, floor), [weakSelf, weakTransfer] {
         auto self = weakSelf.lock();
         auto transfer = weakTransfer.lock();
         if (!self || !transfer || transfer->finished)
             return;
         transfer->timer = 0;
+        auto running = transfer->scheduler.lock();
+        if (!running)
+            return;
         const platform::Duration limit = *transfer->request.timeout;
-        const platform::Duration idle = transfer->scheduler->now() - transfer->lastActivity;
+        const platform::Duration idle = running->now() - transfer->lastActivity;
         if (idle < limit)
             return self->armTimer(transfer, limit - idle); // progress since: wait out the rest
         const auto ms = static_cast<long long>(limit.count() * 1000.0);
@@ -440,10 +450,10 @@ void QtHttpTransport::Impl::armTimer(const std::shared_ptr<Transfer>& t, platfor
 
 void QtHttpTransport::Impl::stopTimer(Transfer& t)
 {
-    // A scheduler that is no longer installed may be gone (a test's virtual clock); its callback only
-    // holds the transfer weakly, so leaving it be is harmless.
-    if (t.timer != 0 && t.scheduler == &platform::Scheduler::current())
-        t.scheduler->cancel(t.timer);
+    if (t.timer != 0) {
+        if (auto scheduler = t.scheduler.lock())
+            scheduler->cancel(t.timer);
+    }
     t.timer = 0;
 }
 
