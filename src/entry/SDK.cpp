@@ -33,6 +33,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <utility>
 
 namespace molvan {
 
@@ -260,6 +261,16 @@ void SDK::resetEngine()
     invalidateTimer();
     m_sessionRunning = false;
     m_sessionEnding = false;
+    beginSessionRecord();
+}
+
+void SDK::beginSessionRecord()
+{
+    ++m_sessionSerial;
+    m_finishingPending = false;
+    m_approveSent = false;
+    m_approveInFlight = false;
+    m_cancelWaiting = false;
     m_reportedErrors.clear();
 }
 
@@ -441,13 +452,26 @@ void SDK::startup()
         [] { SDK::invalidatePaysheetSession(); });
     sdk.m_sessionRunning = true;
     sdk.m_sessionEnding = false;
+    sdk.beginSessionRecord();
     if (session)
         sdk.m_startup->go(session->state());
 }
 
 void SDK::finishing()
 {
-    shared().runList(shared().m_finishing, nullptr, false);
+    SDK& sdk = shared();
+    if (sdk.m_finishingPending || sdk.m_approveSent || sdk.m_sessionEnding) {
+        log(LogLevel::warn, {"The checkout is already finishing; finishing ignored"}, LogAudience::firstParty,
+            LogGating::release);
+        return;
+    }
+    sdk.m_finishingPending = true;
+    const std::uint64_t serial = sdk.m_sessionSerial;
+    sdk.runList(sdk.m_finishing, [serial] {
+        SDK& engine = SDK::shared();
+        if (engine.isCurrentSession(serial))
+            engine.m_finishingPending = false;
+    }, true);
 }
 
 void SDK::logout()
@@ -497,6 +521,14 @@ void SDK::invalidatePaysheetSession()
     if (sdk.m_sessionEnding || (session && session->didCancel())) {
         log(LogLevel::warn, {"The checkout session is already ending; cancel ignored"}, LogAudience::firstParty,
             LogGating::release);
+        return;
+    }
+    if (sdk.m_approveInFlight) {
+        // The server may be approving the order right now: its answer decides.
+        if (!sdk.m_cancelWaiting)
+            log(LogLevel::warn, {"An approval is in flight; the cancel waits for its answer"}, LogAudience::firstParty,
+                LogGating::release);
+        sdk.m_cancelWaiting = true;
         return;
     }
     if (session)

@@ -44,6 +44,11 @@ class CurrencyConversionResult;
 // second cancel or a second shutdown (or error list) does nothing but log; the timer is invalidated at
 // every end, the error list's included. The end-of-session reset runs after the shutdown event's delivery
 // and is skipped when a newer configuration arrived meanwhile.
+//
+// One approve request per session: a finishing run that is pending refuses a second one, and a second
+// approve request is never sent. While the approve request is in flight a cancel (the buyer's, the
+// timer's, the activation check's) waits for its answer: an approval wins over it, a failure lets it go
+// on. Answers of the engine's requests that arrive after their session ended are dropped.
 class SDK final {
 public:
     using Process = SequenceProcessor<State>;
@@ -155,9 +160,16 @@ public:
     // The app became active: a session started 900 seconds ago or more is cancelled.
     void applicationDidBecomeActive();
 
-    // Diagnostics (tests): whether the session timer is armed, whether a session runs.
+    // Diagnostics (tests): whether the session timer is armed, whether a session runs, whether an approve
+    // request awaits its answer.
     [[nodiscard]] bool hasArmedTimer() const;
     [[nodiscard]] bool isSessionRunning() const { return m_sessionRunning; }
+    [[nodiscard]] bool isApprovalInFlight() const { return m_approveInFlight; }
+
+    // The serial of the session requests are sent in; it changes at every start and every engine reset,
+    // so an answer can tell whether the session that asked for it is still the one running.
+    [[nodiscard]] std::uint64_t sessionSerial() const { return m_sessionSerial; }
+    [[nodiscard]] bool isCurrentSession(std::uint64_t serial) const { return serial == m_sessionSerial; }
 
     // The machine model as the user agent carries it: lower case, " " and "," replaced by "_";
     // "unknown_iphone" when unreadable.
@@ -178,6 +190,8 @@ private:
     void buildLists();
     void adoptConfig(std::shared_ptr<const CheckoutConfig> config);
     void resetEngine();
+    // Forgets what the session did (approve sent, cancel waiting, errors reported) and moves the serial on.
+    void beginSessionRecord();
     void runList(const ProcessPtr& list, Completion completion, bool withPostCallback);
     void invalidateTimer();
 
@@ -185,6 +199,9 @@ private:
     void onApprovePaymentEvent(const EventTypeData::sdkApprovePayment& payload);
     void onErrorEvent(const ErrorPtr& error);
     void onCancelEvent();
+    // The approve answer on the main thread: delivered unless its session has ended, then a cancel that
+    // waited for it goes on or is dropped.
+    static void settleApproval(std::uint64_t serial, CompleteResult result, std::function<void(CompleteResult)> completion);
     void reportErrorToHost(const ErrorPtr& error, std::optional<std::string> reason = std::nullopt);
 
     ProcessPtr m_startup;
@@ -206,6 +223,12 @@ private:
     std::uint64_t m_generation = 0;
     bool m_sessionRunning = false;
     bool m_sessionEnding = false;
+    std::uint64_t m_sessionSerial = 0;
+    bool m_finishingPending = false;
+    bool m_approveSent = false;
+    bool m_approveInFlight = false;
+    // A cancel that arrived while the approve request was in flight; settled by its answer.
+    bool m_cancelWaiting = false;
     // Errors already handed to the host in this session: one failure is reported once, however many
     // events carry it.
     std::vector<std::weak_ptr<const Error>> m_reportedErrors;

@@ -74,6 +74,32 @@ void deliverFinish(SDK::CompleteResult result, const std::function<void(SDK::Com
     });
 }
 
+// Runs `work` on the main thread unless the session that sent the request has ended by then: an earlier
+// session's answer must never reach the next session's host.
+void inSession(std::uint64_t serial, const char* what, std::function<void()> work)
+{
+    onMain([serial, what, work = std::move(work)] {
+        if (!SDK::shared().isCurrentSession(serial)) {
+            log(LogLevel::log, {std::string("An answer of an ended session was dropped: ") + what});
+            return;
+        }
+        work();
+    });
+}
+
+// R40: only a 2xx answer without GraphQL errors that decodes is an approval.
+SDK::CompleteResult judgeApproval(const std::optional<std::string>& bytes, const std::optional<http::HttpResponse>& response,
+                                  const ErrorPtr& error)
+{
+    if (response && !response->isSuccess())
+        return std::unexpected(RequestError::statusCode(response->statusCode).shared());
+    if (error && bytes)
+        return std::unexpected(error); // an "errors" list, or a body that is no JSON object
+    if (!bytes)
+        return std::unexpected(SDKGeneralErrors::unknownError("Data missing").shared());
+    return decodeApprovePaymentAnswer(QByteArray::fromStdString(*bytes));
+}
+
 } // namespace
 
 void SDK::handlePayloadAnswer(PayloadResult result, std::optional<std::string> debugId,
@@ -127,6 +153,24 @@ void SDK::handleFinishFailure(ErrorPtr error, std::function<void(CompleteResult)
 {
     onMain([error = std::move(error), completion = std::move(completion)] {
         deliverFinish(std::unexpected(error), completion);
+    });
+}
+
+void SDK::settleApproval(std::uint64_t serial, CompleteResult result, std::function<void(CompleteResult)> completion)
+{
+    inSession(serial, "approve payment", [result = std::move(result), completion = std::move(completion)] {
+        SDK& sdk = SDK::shared();
+        sdk.m_approveInFlight = false;
+        const bool approved = result.has_value();
+        deliverFinish(result, completion);
+        if (!std::exchange(sdk.m_cancelWaiting, false))
+            return;
+        if (approved) {
+            log(LogLevel::warn, {"The order was approved before the cancel could take effect; cancel dropped"},
+                LogAudience::firstParty, LogGating::release);
+            return;
+        }
+        SDK::invalidatePaysheetSession();
     });
 }
 
@@ -204,11 +248,14 @@ void SDK::fetchPayload(const std::string& accessToken, const std::string& payTok
         return;
     }
     auto query = std::make_shared<UserCheckoutQuery>(config->clientID(), accessToken, payToken);
+    const std::uint64_t serial = shared().sessionSerial();
     QueryExecutor::execute<UserCheckoutResult>(query, server,
-        [query, completion = std::move(completion)](std::expected<UserCheckoutResult, RequestError> answer) {
+        [query, serial, completion = std::move(completion)](std::expected<UserCheckoutResult, RequestError> answer) {
             PayloadResult result = answer ? PayloadResult(std::make_shared<const UserCheckoutResult>(std::move(*answer)))
                                           : PayloadResult(std::unexpected(answer.error().shared()));
-            handlePayloadAnswer(std::move(result), query->debugId(), completion);
+            inSession(serial, "checkout payload", [result = std::move(result), query, completion] {
+                handlePayloadAnswer(result, query->debugId(), completion);
+            });
         },
         where);
 }
@@ -221,6 +268,12 @@ void SDK::finishCheckout(const std::string& accessToken, const std::string& payT
     auto config = sessionConfig();
     if (!config)
         return;
+    SDK& sdk = shared();
+    if (sdk.m_approveSent) {
+        log(LogLevel::warn, {"An approve request was already sent in this session; not sending another"},
+            LogAudience::firstParty, LogGating::release);
+        return;
+    }
     const Environment env = config->environment();
     const auto endpoint = environment::url(env, "/graphql");
     if (!endpoint) {
@@ -228,6 +281,9 @@ void SDK::finishCheckout(const std::string& accessToken, const std::string& payT
         handleFinishFailure(noServerError(), std::move(completion));
         return;
     }
+    sdk.m_approveSent = true;
+    sdk.m_approveInFlight = true;
+    const std::uint64_t serial = sdk.m_sessionSerial;
     std::optional<CurrencyConversionQuery> conversion;
     auto session = SessionAccess::current();
     if (auto chosen = session ? session->currencyConversion() : std::nullopt)
@@ -246,10 +302,9 @@ void SDK::finishCheckout(const std::string& accessToken, const std::string& payT
     };
     fetchGraphql(endpoint->toString(QUrl::FullyEncoded).toStdString(), std::nullopt, finish.query(), finish.variables(),
         headers, dispatch::Queue::global(dispatch::Qos::userInitiated), &dispatch::Queue::main(),
-        [completion = std::move(completion)](std::optional<json::Value>, std::optional<std::string> bytes,
-                                             std::optional<http::HttpResponse>, ErrorPtr) {
-            handleFinishAnswer(bytes ? std::optional<QByteArray>(QByteArray::fromStdString(*bytes)) : std::nullopt,
-                               completion);
+        [serial, completion = std::move(completion)](std::optional<json::Value>, std::optional<std::string> bytes,
+                                                     std::optional<http::HttpResponse> response, ErrorPtr error) {
+            settleApproval(serial, judgeApproval(bytes, response, error), completion);
         });
 }
 
@@ -266,11 +321,14 @@ void SDK::setCurrencyConversion(const std::string& accessToken, const std::strin
         return;
     }
     auto query = std::make_shared<CurrencyConversionQuery>(config->clientID(), accessToken, payToken, conversion);
+    const std::uint64_t serial = shared().sessionSerial();
     QueryExecutor::execute<CurrencyConversionResult>(query, server,
-        [query, completion = std::move(completion)](std::expected<CurrencyConversionResult, RequestError> answer) {
+        [query, serial, completion = std::move(completion)](std::expected<CurrencyConversionResult, RequestError> answer) {
             ConversionResult result = answer ? ConversionResult(std::make_shared<const CurrencyConversionResult>(std::move(*answer)))
                                              : ConversionResult(std::unexpected(answer.error().shared()));
-            handleConversionAnswer(std::move(result), query->debugId(), completion);
+            inSession(serial, "currency conversion", [result = std::move(result), query, completion] {
+                handleConversionAnswer(result, query->debugId(), completion);
+            });
         },
         where);
 }
@@ -288,11 +346,12 @@ void SDK::requestCheckoutComplete(const std::string& authToken, const std::strin
         return;
     }
     auto query = std::make_shared<CheckoutCompleteQuery>(config->clientID(), authToken, payToken);
+    const std::uint64_t serial = shared().sessionSerial();
     QueryExecutor::execute<CheckoutStateResult>(query, server,
-        [query, completion = std::move(completion)](std::expected<CheckoutStateResult, RequestError> answer) {
+        [query, serial, completion = std::move(completion)](std::expected<CheckoutStateResult, RequestError> answer) {
             PollResult result = answer ? PollResult(std::make_shared<const CheckoutStateResult>(std::move(*answer)))
                                        : PollResult(std::unexpected(answer.error().shared()));
-            handlePollAnswer(std::move(result), completion);
+            inSession(serial, "checkout state", [result = std::move(result), completion] { handlePollAnswer(result, completion); });
         },
         where);
 }

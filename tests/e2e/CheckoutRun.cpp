@@ -104,9 +104,18 @@ void CheckoutRun::start(const std::string& fixture, std::optional<std::string> a
     static std::atomic<int> serial = 0;
     m_payToken = fixture + ":" + std::to_string(++serial);
     auto config = Config::make(clientID, m_payToken, "https://shop.example/app", "e2eshop",
-        [this](const std::shared_ptr<const Approval>& a) { host.approvals.push_back(a); },
-        [this] { ++host.cancels; },
-        [this](const std::shared_ptr<const ErrorInfo>& e) { host.errors.push_back(e); },
+        [this](const std::shared_ptr<const Approval>& a) {
+            host.approvals.push_back(a);
+            host.heard += 'A';
+        },
+        [this] {
+            ++host.cancels;
+            host.heard += 'C';
+        },
+        [this](const std::shared_ptr<const ErrorInfo>& e) {
+            host.errors.push_back(e);
+            host.heard += 'E';
+        },
         Environment::custom);
     config->setOnAuthenticate([accessToken](CheckoutConfig::AuthenticateAnswer answer) { answer(accessToken, nullptr); });
     config->setPresentingViewController(m_presenter);

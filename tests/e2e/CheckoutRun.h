@@ -21,6 +21,8 @@ struct HostLog {
     std::vector<std::shared_ptr<const Approval>> approvals;
     int cancels = 0;
     std::vector<std::shared_ptr<const ErrorInfo>> errors;
+    // Every callback in the order heard: 'A' approve, 'C' cancel, 'E' error.
+    std::string heard;
 
     [[nodiscard]] int outcomes() const { return int(approvals.size() + errors.size()) + cancels; }
 };

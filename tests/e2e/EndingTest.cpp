@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 namespace molvan::e2e {
 namespace {
 
@@ -69,13 +73,37 @@ sandbox::Fault approveFault(std::function<void(sandbox::Fault&)> shape)
     return f;
 }
 
+// A body that would approve the order, were it not for the status or the errors beside it.
+std::string approvalBody(bool withErrors)
+{
+    std::ifstream in(std::filesystem::path(MOLVAN_SOURCE_DIR) / "tests" / "models" / "fixtures" / "approve-payment.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    auto body = nlohmann::json::parse(text.str());
+    if (withErrors)
+        body["errors"] = nlohmann::json::array({{{"message", "risk check failed"}}});
+    return body.dump();
+}
+
 class FailedApproval : public ::testing::TestWithParam<ApprovalFault> {};
 
 INSTANTIATE_TEST_SUITE_P(Faults, FailedApproval,
     ::testing::Values(ApprovalFault{"status_503", approveFault([](auto& f) { f.status = 503; })},
                       ApprovalFault{"dropped_connection", approveFault([](auto& f) { f.drop = true; })},
                       ApprovalFault{"malformed_body", approveFault([](auto& f) { f.malformed = true; })},
-                      ApprovalFault{"empty_body", approveFault([](auto& f) { f.emptyBody = true; })}),
+                      ApprovalFault{"empty_body", approveFault([](auto& f) { f.emptyBody = true; })},
+                      ApprovalFault{"status_500_with_an_approval_body", approveFault([](auto& f) {
+                                        f.status = 500;
+                                        f.body = approvalBody(false);
+                                    })},
+                      ApprovalFault{"status_401_with_an_approval_body", approveFault([](auto& f) {
+                                        f.status = 401;
+                                        f.body = approvalBody(false);
+                                    })},
+                      ApprovalFault{"errors_beside_an_approval", approveFault([](auto& f) {
+                                        f.status = 200;
+                                        f.body = approvalBody(true);
+                                    })}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_P(FailedApproval, HostHearsOneErrorWithThePayloadCorrelationIDAndNoApproval)
