@@ -53,6 +53,10 @@ protected:
         server->state().reset();
         ASSERT_TRUE(environment::setCustomURLs(server->url(), server->url()));
         session = test::FakeSession::install();
+        configure();
+    }
+    void configure()
+    {
         SDK::set(Config::make("client-id-1", "EC-WIRE", "https://shop.example/app", "shop", nullptr, nullptr,
             [this](const std::shared_ptr<const ErrorInfo>& e) { errors.push_back(e); }, Environment::custom));
     }
@@ -77,6 +81,7 @@ TEST_F(WireTest, TheApproveRequestCarriesTheSelectionsAndTheConversionInOneMutat
     };
     for (const Case& c : {Case{"no conversion", std::nullopt}, Case{"vendor", "VENDOR"}, Case{"provider", "MOLVAN"}}) {
         SCOPED_TRACE(c.label);
+        configure(); // a checkout of its own: a session sends one approve request at most
         server->state().clearRequests();
         session->m_conversion = c.conversion;
         std::optional<SDK::CompleteResult> answer;
