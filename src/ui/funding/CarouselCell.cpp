@@ -160,6 +160,8 @@ void CarouselCell::configure(const std::shared_ptr<FIModel>& model, int index)
     m_starImageView->setImage(model->preferred() ? image(ImageAsset::starOn) : image(ImageAsset::starOff));
     m_preferredView->setHidden(!model->showPreferred());
     m_starImageView->setHidden(!model->showPreferred());
+    // The add-card entry draws its own outline; the generic card behind it would show through.
+    m_backgroundImage->setHidden(model->buttonCTADescriptor() == ButtonStateKey::addCard);
     if (model->buttonCTADescriptor() == ButtonStateKey::addCard) {
         m_addCardLabel->show();
         setLabel(LabelType::addCard, m_addCardLocalizedText, false);
