@@ -149,23 +149,45 @@ void record(TrackingEntry entry)
     afterRecord(s, lock, AnalyticsRecord(std::move(entry)));
 }
 
-void flushOnMain()
-{
-    auto& s = statics();
+// What was recorded under one configuration, with that configuration: it is sent there and nowhere else.
+struct Taken {
     std::vector<Pending> pending;
     std::vector<LogServiceRecord> lgq;
     AnalyticsConfig config;
     platform::TimePoint start;
+};
+
+// Takes what is pending (the lock held). Without a server nothing is taken.
+std::optional<Taken> take(Statics& s)
+{
+    if (!configured(s.config))
+        return std::nullopt; // nothing is cached or sent without a server
+    Taken taken;
+    taken.pending.swap(s.pending);
+    taken.lgq.swap(s.pendingLgq);
+    taken.config = s.config;
+    (void)sinceStart(s);
+    taken.start = *s.start;
+    return taken;
+}
+
+void send(const Taken& taken);
+
+void flushOnMain()
+{
+    auto& s = statics();
+    std::optional<Taken> taken;
     {
         std::lock_guard lock(s.mutex);
-        if (!configured(s.config))
-            return; // nothing is cached or sent without a server
-        pending.swap(s.pending);
-        lgq.swap(s.pendingLgq);
-        config = s.config;
-        (void)sinceStart(s);
-        start = *s.start;
+        taken = take(s);
     }
+    if (taken)
+        send(*taken);
+}
+
+void send(const Taken& taken)
+{
+    const auto& [pending, lgq, config, start] = taken;
     auto& uploader = AnalyticsUploader::shared();
     const auto target = targetOf(config);
     const auto context = config.context();
@@ -316,9 +338,19 @@ void Analytics::set(AnalyticsConfig config)
 void Analytics::beginConfiguration()
 {
     auto& s = statics();
-    std::lock_guard lock(s.mutex);
-    s.config.clearCarriedOverFields();
-    s.lgqLogged = false;
+    std::optional<Taken> previous;
+    {
+        std::lock_guard lock(s.mutex);
+        // What the previous configuration recorded and has not sent yet is its own: it goes to that
+        // configuration's server with that configuration's context, or, without a server, nowhere.
+        previous = take(s);
+        s.pending.clear();
+        s.pendingLgq.clear();
+        s.config.clearCarriedOverFields();
+        s.lgqLogged = false;
+    }
+    if (previous)
+        dispatch::onMain([previous = std::move(*previous)] { send(previous); });
 }
 
 void Analytics::logLgqEvent(std::string merchantId, std::string checkoutToken, std::string universalLink,

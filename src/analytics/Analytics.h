@@ -55,7 +55,8 @@ using AnalyticsRecord = std::variant<TrackingEntry, AnalyticsVTRAEvent, LogServi
 //
 // When entries are sent: at Analytics::set, Analytics::log and logLgqEvent, when a batch's worth (100) is
 // waiting, 2 seconds after an entry was recorded, and when the app resigns active. While no server URL is
-// configured nothing is written or sent; entries wait in memory (the newest 1000).
+// configured nothing is written or sent; entries wait in memory (the newest 1000) until a server is set in
+// the same configuration. A batch goes to the server of the configuration it was recorded under.
 //
 // Batch body: {"batchId":"<uuid>","context":{...AnalyticsConfig::context()},"events":[entry, ...]}, with
 // tracking entries as TrackingEntry::toJson and page events as {"type":"vtra", ...AnalyticsVTRAEvent::toJson,
@@ -92,8 +93,9 @@ public:
     // Installs the configuration, sends the batches cached in its folder again, then the pending entries.
     static void set(AnalyticsConfig config);
 
-    // A new checkout configuration begins: the fields of the previous checkout (session UID, button session
-    // ID, button version, customer ID) are cleared from the installed configuration, and the next
+    // A new checkout configuration begins: what the previous one recorded and has not sent yet goes to its
+    // server (or, when it had none, is dropped), the fields of the previous checkout (session UID, button
+    // session ID, button version, customer ID) are cleared from the installed configuration, and the next
     // logLgqEvent records again.
     static void beginConfiguration();
     // Records the log-service record, once per configuration (later calls until the next

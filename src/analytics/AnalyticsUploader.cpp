@@ -5,6 +5,7 @@
 #include "platform/http/HttpTransport.h"
 #include "platform/log/Log.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -33,24 +34,36 @@ AnalyticsUploader& AnalyticsUploader::shared()
     return uploader;
 }
 
-QString AnalyticsUploader::newFileName()
+QString AnalyticsUploader::serverTag(const QUrl& server)
+{
+    const QByteArray url = server.adjusted(QUrl::StripTrailingSlash).toString(QUrl::FullyEncoded).toUtf8();
+    return QString::fromLatin1(QCryptographicHash::hash(url, QCryptographicHash::Sha256).toHex().left(16));
+}
+
+QString AnalyticsUploader::newFileName(const QUrl& server)
 {
     const auto ms = QDateTime::currentMSecsSinceEpoch();
     const auto random = QRandomGenerator::global()->generate();
-    return QStringLiteral("%1-%2-%3.json")
+    return QStringLiteral("%1-%2-%3-%4.json")
         .arg(ms, 16, 10, QLatin1Char('0'))
         .arg(++m_sequence % 1000000, 6, 10, QLatin1Char('0'))
-        .arg(random, 8, 16, QLatin1Char('0'));
+        .arg(random, 8, 16, QLatin1Char('0'))
+        .arg(serverTag(server));
 }
 
 void AnalyticsUploader::enqueue(std::string body, const Target& target)
 {
-    m_target = target;
+    if (!target.server.isValid() || target.server.isEmpty()) {
+        note(LogLevel::warn, { "Analytics: no server for a batch; not kept" });
+        return;
+    }
     Item item;
+    item.server = target.server;
+    item.userAgent = target.userAgent;
     if (target.folder) {
         const QString folder = *target.folder;
         auto made = platform::Files::makeOwnerOnlyFolder(folder);
-        const QString path = folder + QLatin1Char('/') + newFileName();
+        const QString path = folder + QLatin1Char('/') + newFileName(target.server);
         if (made) {
             auto written = platform::Files::writeOwnerOnly(path, QByteArray::fromStdString(body));
             if (written) {
@@ -86,10 +99,10 @@ void AnalyticsUploader::enqueue(std::string body, const Target& target)
 
 void AnalyticsUploader::resendCached(const Target& target)
 {
-    m_target = target;
     m_stalled = false;
-    if (target.folder) {
-        for (const auto& file : platform::Files::listFiles(*target.folder, QStringLiteral("*.json"))) {
+    if (target.folder && target.server.isValid() && !target.server.isEmpty()) {
+        const QString pattern = QStringLiteral("*-") + serverTag(target.server) + QStringLiteral(".json");
+        for (const auto& file : platform::Files::listFiles(*target.folder, pattern)) {
             if (isQueued(file))
                 continue;
             if (m_delivered.contains(file)) {
@@ -103,7 +116,7 @@ void AnalyticsUploader::resendCached(const Target& target)
                 ++pos; // never ahead of the batch in flight
             while (pos != m_queue.end() && pos->file && *pos->file < file)
                 ++pos;
-            m_queue.insert(pos, Item { file, {} });
+            m_queue.insert(pos, Item { file, {}, target.server, target.userAgent });
         }
     }
     pump();
@@ -120,8 +133,6 @@ bool AnalyticsUploader::isQueued(const QString& file) const
 void AnalyticsUploader::pump()
 {
     while (!m_sending && !m_queue.empty()) {
-        if (!m_target.server.isValid() || m_target.server.isEmpty())
-            return;
         Item& item = m_queue.front();
         std::string body;
         if (item.file) {
@@ -148,11 +159,11 @@ void AnalyticsUploader::pump()
 
         http::HttpRequest request;
         request.method = "POST";
-        request.url = m_target.server;
+        request.url = item.server;
         request.headers = {
             { "Content-Type", "application/json" },
             { "Accept", "application/json" },
-            { "User-Agent", m_target.userAgent },
+            { "User-Agent", item.userAgent },
         };
         request.body = std::move(body);
         m_sending = true;
@@ -189,7 +200,7 @@ void AnalyticsUploader::onAnswer(std::uint64_t generation, bool delivered, const
         pump();
         return;
     }
-    note(LogLevel::warn, { "Analytics: upload to", http::HttpTrace::originAndPath(m_target.server), "failed:", failure });
+    note(LogLevel::warn, { "Analytics: upload to", http::HttpTrace::originAndPath(m_queue.front().server), "failed:", failure });
     // The endpoint is down or refusing: stop here. Cached files wait on disk for the next configuration;
     // memory-only batches wait in the queue.
     m_stalled = true;

@@ -14,10 +14,14 @@ namespace molvan {
 // Keeps analytics batches on disk until the logger endpoint has taken them, and sends them one at a time,
 // oldest first, so a session's records arrive in order and no batch is ever in flight twice.
 //
-// Files: one JSON body per file, "<ms since epoch, 16 digits>-<sequence, 6 digits>-<random, 8 hex>.json",
-// so names sort in the order batches were made, across processes too. Folder and files are owner-only.
-// A file is deleted only after a 2xx answer. A file that cannot be read or is not a JSON object is renamed
-// "<name>.corrupt" (set aside, never sent again) and logged; the rest still go.
+// Every batch goes to the server it was made for: a queued batch keeps its server when the configuration
+// changes, and a cached file names its server (by a hash of the URL), so a later configuration sends only
+// the files made for its own server; the others stay on disk until a configuration of theirs comes.
+//
+// Files: one JSON body per file, "<ms since epoch, 16 digits>-<sequence, 6 digits>-<random, 8 hex>-<server
+// tag>.json", so names sort in the order batches were made, across processes too. Folder and files are
+// owner-only. A file is deleted only after a 2xx answer. A file that cannot be read or is not a JSON object
+// is renamed "<name>.corrupt" (set aside, never sent again) and logged; the rest still go.
 //
 // Main thread only; Analytics drives it.
 //
@@ -37,10 +41,15 @@ public:
 
     [[nodiscard]] static AnalyticsUploader& shared();
 
-    // Stores a new batch (a file when the target has a folder) and starts sending if idle.
+    // Stores a new batch for the target's server (a file when the target has a folder) and starts sending
+    // if idle. Without a server nothing is stored.
     void enqueue(std::string body, const Target& target);
-    // Queues every cached batch of the target's folder that is not queued yet, and starts sending if idle.
+    // Queues every cached batch of the target's folder made for the target's server that is not queued
+    // yet, and starts sending if idle.
     void resendCached(const Target& target);
+
+    // The part of a cached file's name that names its server: 16 hex digits of a hash of the URL.
+    [[nodiscard]] static QString serverTag(const QUrl& server);
 
     [[nodiscard]] bool isSending() const { return m_sending; }
     [[nodiscard]] std::size_t queuedCount() const { return m_queue.size(); }
@@ -52,6 +61,8 @@ private:
     struct Item {
         std::optional<QString> file; // cached batch
         std::string body;            // memory-only batch
+        QUrl server;                 // where it goes, whatever is configured by then
+        std::string userAgent;
     };
 
     void pump();
@@ -59,9 +70,8 @@ private:
     [[nodiscard]] bool isQueued(const QString& file) const;
     void setAside(const QString& file, const std::string& reason);
     void trimFolder(const QString& folder);
-    [[nodiscard]] QString newFileName();
+    [[nodiscard]] QString newFileName(const QUrl& server);
 
-    Target m_target;
     std::deque<Item> m_queue;
     std::set<QString> m_delivered; // files whose removal failed after delivery: never sent again
     bool m_sending = false;

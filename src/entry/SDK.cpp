@@ -241,7 +241,10 @@ void SDK::resetEngine()
         std::lock_guard lock(m_operationsMutex);
         m_networkOperations.clear();
     }
-    adoptConfig(nullptr);
+    // The configuration goes without the setter's analytics set-up and tracking: a reset is no
+    // configuration of its own, and the next one sets analytics up for itself.
+    if (auto session = SessionAccess::current())
+        session->setConfig(nullptr);
     m_configVerified = false;
     m_props.reset();
     Events::resetForConfiguration();

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 namespace molvan {
 namespace {
 
@@ -77,12 +79,21 @@ TEST_F(LoopbackUploadTest, ASessionsRecordsArriveInOrder)
 
 TEST_F(LoopbackUploadTest, NothingLostWhileTheEndpointIsDownAndNothingSentTwiceAfter)
 {
+    // One endpoint over three "processes": first it drops every connection, then it answers 503, then 204.
+    // (Batches only ever go to the server they were made for, so the three share one URL.)
+    enum Mode { dropping, refusing, taking };
+    std::atomic<int> mode{dropping};
+    test::LoopbackServer server;
+    server.expectWith("POST", loggerPath, [&mode](const test::RecordedRequest&) {
+        test::ScriptedResponse answer;
+        if (mode == dropping)
+            answer.drop = test::ScriptedResponse::Drop::beforeHead;
+        else
+            answer.status = mode == refusing ? 503 : 204;
+        return answer;
+    }, test::LoopbackServer::anyTimes);
     {
-        // First "process": the endpoint is unreachable (a port nobody listens on any more).
-        auto gone = std::make_unique<test::LoopbackServer>();
-        auto config = configFor(*gone);
-        gone.reset();
-        Analytics::set(config);
+        Analytics::set(configFor(server));
         TrackApp::appBackgrounded();
         Analytics::flush();
         ASSERT_TRUE(test::pumpUntil([&] { return m_logs.contains("Analytics: upload to"); }));
@@ -92,18 +103,17 @@ TEST_F(LoopbackUploadTest, NothingLostWhileTheEndpointIsDownAndNothingSentTwiceA
         EXPECT_EQ(files().size(), 2);
     }
     {
-        // The endpoint answers 503: still kept.
-        test::LoopbackServer failing;
-        failing.expect("POST", loggerPath, { .status = 503 }, test::LoopbackServer::anyTimes);
+        mode = refusing;
+        const auto before = server.requestCount();
         Analytics::resetForTesting(); // a new process: nothing in memory, the files on disk
-        Analytics::set(configFor(failing));
-        ASSERT_TRUE(test::pumpUntil([&] { return failing.requestCount() >= 1; }));
+        Analytics::set(configFor(server));
+        ASSERT_TRUE(test::pumpUntil([&] { return server.requestCount() >= before + 1; }));
         test::pumpEvents(20);
-        EXPECT_EQ(failing.requestCount(), 1u); // stops at the first failure
+        EXPECT_EQ(server.requestCount(), before + 1); // stops at the first failure
         EXPECT_EQ(files().size(), 2);
     }
-    test::LoopbackServer server;
-    server.expect("POST", loggerPath, { .status = 204 }, test::LoopbackServer::anyTimes);
+    mode = taking;
+    const auto before = server.requestCount();
     Analytics::resetForTesting();
     Analytics::set(configFor(server));
     ASSERT_TRUE(test::pumpUntil([&] { return files().isEmpty(); }));
@@ -113,7 +123,9 @@ TEST_F(LoopbackUploadTest, NothingLostWhileTheEndpointIsDownAndNothingSentTwiceA
     Analytics::resetForTesting();
     Analytics::set(configFor(server));
     test::pumpEvents(20);
-    EXPECT_EQ(names(server.requests()), (std::vector<std::string> { "app_backgrounded", "inapp_xo_post_auth_eligibility_check" }));
+    const auto all = server.requests();
+    const std::vector<test::RecordedRequest> delivered(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
+    EXPECT_EQ(names(delivered), (std::vector<std::string> { "app_backgrounded", "inapp_xo_post_auth_eligibility_check" }));
 }
 
 } // namespace

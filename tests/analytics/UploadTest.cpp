@@ -1,6 +1,7 @@
 #include "FakeLoggerTransport.h"
 
 #include "analytics/Analytics.h"
+#include "analytics/AnalyticsUploader.h"
 #include "analytics/TrackApp.h"
 #include "analytics/TrackUser.h"
 #include "platform/files/Files.h"
@@ -47,6 +48,11 @@ protected:
         return c;
     }
     QStringList files() const { return Files::listFiles(m_folder, "*.json"); }
+    // The name of the `n`th batch cached for `server`, as an earlier run leaves it.
+    QString cachedName(int n, const QUrl& server = loggerUrl) const
+    {
+        return m_folder + QStringLiteral("/%1-000001-00000000-%2.json").arg(n, 16, 10, QLatin1Char('0')).arg(AnalyticsUploader::serverTag(server));
+    }
     static json body(const http::HttpRequest& r) { return json::parse(r.body.value_or("null")); }
     bool waitForRequests(std::size_t n)
     {
@@ -138,6 +144,57 @@ TEST_F(UploadTest, FailedBatchesStayOnDiskAndGoOnceAtTheNextConfiguration)
     }
 }
 
+TEST_F(UploadTest, BatchesGoOnlyToTheServerTheyWereMadeFor)
+{
+    const QUrl other("https://other-logger.example/kelvorstad/logger/api/logger");
+    auto otherConfig = config();
+    otherConfig.serverURL = other;
+    otherConfig.contextId = "EC-2";
+    const auto sentTo = [&](const std::string& marker) {
+        std::vector<QUrl> out;
+        for (const auto& request : m_transport.requests())
+            if (request.body && request.body->find(marker) != std::string::npos)
+                out.push_back(request.url);
+        return out;
+    };
+
+    // A batch an earlier run left for the first server fails to go, and waits on disk.
+    ASSERT_TRUE(Files::makeOwnerOnlyFolder(m_folder));
+    const json earlier = { { "batchId", "earlier" }, { "context", json::object() }, { "events", json::array() } };
+    ASSERT_TRUE(Files::writeOwnerOnly(cachedName(1), QByteArray::fromStdString(earlier.dump())));
+    m_transport.script({ { 500, false } });
+    Analytics::set(config());
+    ASSERT_TRUE(waitForRequests(1));
+    settle();
+    EXPECT_EQ(files().size(), 1);
+
+    // A configuration with another server sends its own records there, and leaves that file alone.
+    Analytics::beginConfiguration();
+    Analytics::set(otherConfig);
+    TrackUser::processReview(true);
+    Analytics::flush();
+    settle();
+    EXPECT_EQ(sentTo("process_review"), std::vector<QUrl> { other });
+    EXPECT_EQ(sentTo("\"earlier\""), std::vector<QUrl> { loggerUrl }); // only the first, failed try
+    EXPECT_EQ(files().size(), 1);
+
+    // Back on the first server the file goes; a batch queued behind it keeps its server when the
+    // configuration changes before its turn.
+    m_transport.hold();
+    Analytics::beginConfiguration();
+    Analytics::set(config());
+    ASSERT_TRUE(test::pumpUntil([&] { return m_transport.held() == 1; }));
+    TrackApp::appBackgrounded();
+    Analytics::beginConfiguration(); // the first configuration's entry goes with it, to its server
+    Analytics::set(otherConfig);
+    m_transport.release();
+    ASSERT_TRUE(test::pumpUntil([&] { return files().isEmpty() && !m_transport.held(); }));
+    settle();
+    EXPECT_EQ(sentTo("\"earlier\""), (std::vector<QUrl> { loggerUrl, loggerUrl }));
+    EXPECT_EQ(sentTo("app_backgrounded"), std::vector<QUrl> { loggerUrl });
+    EXPECT_EQ(sentTo("EC-2").size(), 1u); // the other server's one batch
+}
+
 TEST_F(UploadTest, ABatchIsInFlightOnceHoweverOftenTheConfigurationComes)
 {
     m_transport.hold();
@@ -205,7 +262,7 @@ TEST_F(UploadTest, CachedBatchesOfAnEarlierProcessAreSent)
 {
     ASSERT_TRUE(Files::makeOwnerOnlyFolder(m_folder));
     const json earlier = { { "batchId", "b-1" }, { "context", json::object() }, { "events", json::array() } };
-    ASSERT_TRUE(Files::writeOwnerOnly(m_folder + "/0000000000000001-000001-00000000.json", QByteArray::fromStdString(earlier.dump())));
+    ASSERT_TRUE(Files::writeOwnerOnly(cachedName(1), QByteArray::fromStdString(earlier.dump())));
 
     Analytics::set(config());
     ASSERT_TRUE(waitForRequests(1));
@@ -216,9 +273,9 @@ TEST_F(UploadTest, CachedBatchesOfAnEarlierProcessAreSent)
 TEST_F(UploadTest, CorruptBatchFileIsSetAsideAndTheRestStillGo)
 {
     ASSERT_TRUE(Files::makeOwnerOnlyFolder(m_folder));
-    ASSERT_TRUE(Files::writeOwnerOnly(m_folder + "/0000000000000001-000001-00000000.json", "{\"batchId\":\"trunc"));
-    ASSERT_TRUE(Files::writeOwnerOnly(m_folder + "/0000000000000002-000001-00000000.json", "[1,2]"));
-    ASSERT_TRUE(Files::writeOwnerOnly(m_folder + "/0000000000000003-000001-00000000.json", "{\"batchId\":\"ok\"}"));
+    ASSERT_TRUE(Files::writeOwnerOnly(cachedName(1), "{\"batchId\":\"trunc"));
+    ASSERT_TRUE(Files::writeOwnerOnly(cachedName(2), "[1,2]"));
+    ASSERT_TRUE(Files::writeOwnerOnly(cachedName(3), "{\"batchId\":\"ok\"}"));
 
     Analytics::set(config());
     ASSERT_TRUE(waitForRequests(1));

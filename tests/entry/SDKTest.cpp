@@ -131,9 +131,14 @@ TEST_F(SDKTest, SetStoresTheConfigurationAndRegistersTheFourListeners)
     EXPECT_EQ(session->config(), config);
     EXPECT_EQ(session->payToken(), "EC-1");
     EXPECT_FALSE(SDK::shared().configVerified());
-    // Once from the reset (no configuration), once for the adopted one.
-    EXPECT_EQ(tracking.named("update_client_config").size(), 2u);
+    // Once, for the adopted configuration: the reset before it sets nothing up.
+    EXPECT_EQ(tracking.named("update_client_config").size(), 1u);
     EXPECT_EQ(tracking.named("update_client_config")[0].outcome, "updated");
+    EXPECT_EQ(session->analyticsSetups, 1);
+    SDK::reset();
+    EXPECT_EQ(session->analyticsSetups, 1);
+    EXPECT_EQ(tracking.named("update_client_config").size(), 1u);
+    SDK::set(config);
 
     auto has = [](EventType kind, const std::string& id) {
         const auto ids = Events::listenerIds(kind);
@@ -157,8 +162,9 @@ TEST_F(SDKTest, UnverifiedExtendedConfigurationIsStoredButNotWired)
     EXPECT_EQ(session->payToken(), "EC-9");
     // Reported, and reported again for the host's developers.
     EXPECT_EQ(logs.count("Can not verify the app identity for this config"), 2u);
-    // Only the reset's "update_client_config": the engine's setter did not run.
-    EXPECT_EQ(tracking.named("update_client_config").size(), 1u);
+    // The engine's setter did not run: no analytics set-up, no "update_client_config".
+    EXPECT_TRUE(tracking.named("update_client_config").empty());
+    EXPECT_EQ(session->analyticsSetups, 0);
     EXPECT_FALSE(SDK::shared().realtimeClosures().onCancelRTDBMessageClosure);
 }
 

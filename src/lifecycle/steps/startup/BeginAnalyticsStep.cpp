@@ -99,10 +99,11 @@ void BeginAnalyticsStep::configureAnalytics(const CheckoutSession* session)
     const AnalyticsConfig config =
         analyticsConfig(Analytics::isConfigured() ? Analytics::getConfig() : firstConfiguration(), session);
     Analytics::set(config);
-    // Recorded once per configuration by analytics (it ignores repeats), however often this runs.
-    const auto& checkout = State::shared()->config();
-    Analytics::logLgqEvent(config.encryptedMerchantId.value_or("UNKNOWN"), config.contextId.value_or(std::string()),
-                           checkout ? checkout->universalLink() : std::string(), false);
+    // Recorded once per configuration by analytics (it ignores repeats), however often this runs; only
+    // for a configuration, so a page change after the engine's reset records none without a merchant.
+    if (const auto& checkout = State::shared()->config())
+        Analytics::logLgqEvent(config.encryptedMerchantId.value_or("UNKNOWN"), config.contextId.value_or(std::string()),
+                               checkout->universalLink(), false);
 }
 
 void BeginAnalyticsStep::trackPageChange(const std::string& currentPageId, const std::string&)
