@@ -52,9 +52,18 @@ struct TrackingEntry {
     std::int64_t t = 0; // milliseconds since the analytics start
     CodeLocation location { "", "", 0 };
 
+    // The "function" field is always in the labelled form (see functionText).
     [[nodiscard]] nlohmann::json toJson() const;
 
     bool operator==(const TrackingEntry&) const = default;
 };
+
+// A function text in the one form records carry: the unqualified name, then one label per parameter, as
+// call sites write them ("trackPageIfNeeded(_:)", "makeNext(context:)"). A text already in that form stays
+// as it is; a compiler's function signature becomes its name with "_:" for each parameter (constructors
+// "init", destructors "deinit"; a lambda counts as the function it is written in).
+//
+//   functionText("static void molvan::SDK::set(std::shared_ptr<const molvan::CheckoutConfig>)"); // "set(_:)"
+[[nodiscard]] std::string functionText(std::string_view function);
 
 } // namespace molvan

@@ -186,3 +186,46 @@ TEST(TrackingEventLogTest, EachRecordIsTracedAsADebuggingLine)
 
 } // namespace
 } // namespace molvan
+
+#include "analytics/Analytics.h"
+
+namespace molvan {
+namespace {
+
+TEST(TrackingEntryFunctionTest, EveryRecordNamesItsFunctionInTheLabelledForm)
+{
+    struct Case {
+        const char* function;
+        const char* expected;
+    };
+    const Case cases[] = {
+        { "trackPageIfNeeded(_:)", "trackPageIfNeeded(_:)" }, // written by the call site: kept
+        { "fetchPayload(accessToken:payToken:completion:)", "fetchPayload(accessToken:payToken:completion:)" },
+        { "BeginAnalyticsStep.init()", "BeginAnalyticsStep.init()" },
+        { "static void molvan::SDK::set(std::shared_ptr<const molvan::CheckoutConfig>)", "set(_:)" },
+        { "void molvan::SDK::adoptConfig(std::shared_ptr<const molvan::CheckoutConfig>)", "adoptConfig(_:)" },
+        { "molvan::BeginAnalyticsStep::BeginAnalyticsStep()", "init()" },
+        { "molvan::Paysheet::~Paysheet()", "deinit()" },
+        { "void molvan::X::f(void)", "f()" },
+        { "virtual bool molvan::{anonymous}::Impl::run(int, std::map<std::string, int>, const char*) const", "run(_:_:_:)" },
+        { "std::expected<int, std::shared_ptr<molvan::Error> > molvan::Q<T, U>::decode(std::function<void(int, int)>) [with T = int; U = char]", "decode(_:)" },
+        { "molvan::SDK::registerListeners()::<lambda(const molvan::EventTypeData&, const molvan::ErrorPtr&)>", "registerListeners()" },
+        { "void molvan::LoadingPage<Marker>::installFinishedHook() [with Marker = molvan::Transition::Start]", "installFinishedHook()" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(functionText(c.function), c.expected) << c.function;
+
+    // Through the real call sites: a tracker given no function text, and one that names its own.
+    test::AnalyticsRecorder recorder;
+    TrackApp::appBackgrounded();
+    Analytics::track(TrackingEventName::appBackgrounded, CodeLocation::here("makeNext(context:)"));
+    [] { TrackApp::appBackgrounded(); }();
+    const auto entries = recorder.entries();
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].toJson()["function"], "TestBody()");
+    EXPECT_EQ(entries[1].toJson()["function"], "makeNext(context:)");
+    EXPECT_EQ(entries[2].toJson()["function"], "TestBody()");
+}
+
+} // namespace
+} // namespace molvan
