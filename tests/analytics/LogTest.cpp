@@ -156,3 +156,67 @@ TEST_F(LogTest, ConcurrentCallersEachGetWholeLines)
 
 } // namespace
 } // namespace molvan
+
+#include <QLoggingCategory>
+
+namespace molvan {
+namespace {
+
+// What reached Qt's message handler.
+struct QtMessage {
+    QtMsgType type;
+    std::string category;
+    std::string text;
+    std::string file;
+    int line = 0;
+};
+std::vector<QtMessage> g_qtMessages;
+
+void recordQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    g_qtMessages.push_back({ type, context.category ? context.category : "", text.toStdString(),
+        context.file ? context.file : "", context.line });
+}
+
+TEST_F(LogTest, WithoutASinkLinesGoToQtsHandlerUnderTheCheckoutsCategory)
+{
+    g_qtMessages.clear();
+    const auto previous = qInstallMessageHandler(&recordQtMessage);
+    Log::setLevel(LogLevel::trace);
+    struct Case {
+        LogLevel level;
+        QtMsgType type;
+    };
+    const Case cases[] = {
+        { LogLevel::error, QtCriticalMsg },
+        { LogLevel::warn, QtWarningMsg },
+        { LogLevel::info, QtInfoMsg },
+        { LogLevel::log, QtDebugMsg },
+        { LogLevel::trace, QtDebugMsg },
+    };
+    for (const auto& c : cases)
+        log(c.level, { "checkout line", static_cast<int>(c.level) }, LogAudience::firstParty, LogGating::release,
+            " ", "\n", CodeLocation("src/entry/SDK.cpp", "set(_:)", 42));
+
+    // A host filters the checkout like any Qt library.
+    QLoggingCategory::setFilterRules(QStringLiteral("molvan.checkout.debug=false"));
+    log(LogLevel::log, { "quiet chatter" }, LogAudience::firstParty, LogGating::release);
+    log(LogLevel::error, { "still heard" }, LogAudience::firstParty, LogGating::release);
+    QLoggingCategory::setFilterRules(QString());
+    qInstallMessageHandler(previous);
+
+    ASSERT_EQ(g_qtMessages.size(), std::size(cases) + 1);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(g_qtMessages[i].type, cases[i].type);
+        EXPECT_EQ(g_qtMessages[i].category, "molvan.checkout");
+        EXPECT_EQ(g_qtMessages[i].text, "checkout line " + std::to_string(static_cast<int>(cases[i].level)));
+        EXPECT_EQ(g_qtMessages[i].file, "SDK.cpp");
+        EXPECT_EQ(g_qtMessages[i].line, 42);
+    }
+    EXPECT_EQ(g_qtMessages.back().text, "still heard");
+    EXPECT_EQ(g_qtMessages.back().type, QtCriticalMsg);
+}
+
+} // namespace
+} // namespace molvan

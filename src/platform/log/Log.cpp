@@ -2,8 +2,10 @@
 
 #include "platform/log/Redact.h"
 
+#include <QLoggingCategory>
+#include <QString>
+
 #include <atomic>
-#include <cstdio>
 #include <charconv>
 #include <mutex>
 
@@ -31,12 +33,35 @@ Seams& seams()
     return s;
 }
 
-void writeToStderr(const LogRecord& record)
+Q_LOGGING_CATEGORY(checkoutCategory, "molvan.checkout")
+
+// The default sink: Qt's message handler, under the checkout's own category, so a host routes and filters
+// the checkout's lines as it does every other Qt library's ("molvan.checkout.debug=false", its own
+// handler). The level picks the message type; the line's own code location goes with it.
+void writeToQt(const LogRecord& record)
 {
-    static std::mutex writeMutex;
-    std::lock_guard lock(writeMutex);
-    std::fwrite(record.text.data(), 1, record.text.size(), stderr);
-    std::fflush(stderr);
+    std::string_view text = record.text;
+    if (text.ends_with('\n'))
+        text.remove_suffix(1); // the handler ends the line itself
+    const std::string file(record.location.file());
+    const std::string function(record.location.function());
+    const QMessageLogger logger(file.c_str(), record.location.line(), function.c_str(), checkoutCategory().categoryName());
+    const QString message = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    switch (record.level) {
+    case LogLevel::error:
+        logger.critical(checkoutCategory()).noquote() << message;
+        break;
+    case LogLevel::warn:
+        logger.warning(checkoutCategory()).noquote() << message;
+        break;
+    case LogLevel::info:
+        logger.info(checkoutCategory()).noquote() << message;
+        break;
+    case LogLevel::log:
+    case LogLevel::trace:
+        logger.debug(checkoutCategory()).noquote() << message;
+        break;
+    }
 }
 
 std::string_view lastPathComponent(std::string_view path)
@@ -150,7 +175,7 @@ void log(LogLevel level, std::initializer_list<LogItem> items, LogAudience audie
     if (sink)
         sink(record);
     else
-        writeToStderr(record);
+        writeToQt(record);
 }
 
 LogLevel Log::level() { return g_level.load(); }

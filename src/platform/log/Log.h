@@ -147,7 +147,9 @@ public:
     // Would a call with these values be printed or observed? Lets a caller skip building an expensive line.
     [[nodiscard]] static bool wanted(LogLevel level, LogAudience audience, LogGating gating);
 
-    // Where passing lines go. Default: stderr, one write per line under a lock. nullptr puts it back.
+    // Where passing lines go. Default: Qt's message handler under the logging category "molvan.checkout"
+    // (errors as critical, warnings as warning, info as info, the rest as debug messages, each with its
+    // code location), so hosts route and filter them like any Qt library's. nullptr puts it back.
     // Returns the previous sink (empty for the default).
     static Sink setSink(Sink sink);
     // Sees every call before filtering (tests). nullptr removes it. Returns the previous observer.
