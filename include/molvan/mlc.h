@@ -14,6 +14,7 @@
  *   MLCConfig* config = mlc_config_new("client-id", "EC-123", "https://shop.example/app", "shop",
  *                                      approved, cancelled, failed, shop, MLC_ENVIRONMENT_SANDBOX);
  *   mlc_config_set_on_authenticate(config, authenticate, shop);
+ *   mlc_config_set_presenter(config, main_window);   the host's top-level QWidget*
  *   mlc_checkout_set_config(config);
  *   mlc_config_release(config);        the checkout keeps its own reference for the session
  *   mlc_checkout_start();
@@ -88,6 +89,11 @@ void mlc_config_set_on_logout(MLCConfig* config, mlc_logout_fn fn, void* user_da
 void mlc_config_set_on_authenticate(MLCConfig* config, mlc_authenticate_fn fn, void* user_data);
 void mlc_config_set_on_web_authenticate(MLCConfig* config, mlc_web_authenticate_fn fn, void* user_data);
 int mlc_config_has_on_authenticate(const MLCConfig* config);
+/* The window the checkout's sheet is presented over: the host's top-level widget (a QWidget*; for any
+ * other widget its top-level window is taken). The checkout does not own it; a window closed meanwhile
+ * counts as none. NULL clears it. Without one the checkout presents over the key window that the C++ side
+ * registered, if any; with neither it cannot show its sheet, and the host's onError hears why. */
+void mlc_config_set_presenter(MLCConfig* config, void* top_level_widget);
 /* Whether two configurations are alike: the same environment, universal link and URI scheme. */
 int mlc_config_equal(const MLCConfig* a, const MLCConfig* b);
 

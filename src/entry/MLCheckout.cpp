@@ -9,6 +9,9 @@
 #include "entry/Checkout.h"
 #include "entry/Config.h"
 #include "platform/log/Log.h"
+#include "platform/ui/ViewController.h"
+
+#include <QWidget>
 
 #include <atomic>
 #include <memory>
@@ -235,6 +238,14 @@ void mlc_config_set_on_web_authenticate(MLCConfig* config, mlc_web_authenticate_
         [fn, user_data](std::optional<std::string> uri, CheckoutConfig::AuthenticateAnswer answer) {
             fn(uri ? uri->c_str() : nullptr, new MLCAuthAnswer{std::move(answer)}, user_data);
         });
+}
+
+void mlc_config_set_presenter(MLCConfig* config, void* top_level_widget)
+{
+    if (!config)
+        return;
+    auto* widget = static_cast<QWidget*>(top_level_widget);
+    config->config->setPresentingViewController(widget ? ui::ViewController::adopt(widget->window()) : nullptr);
 }
 
 int mlc_config_has_on_authenticate(const MLCConfig* config)

@@ -48,6 +48,14 @@ std::string SDKGeneralErrors::description() const
     return "unknownError";
 }
 
+std::string SDKGeneralErrors::localizedDescription() const
+{
+    if (m_kind == Kind::missingViewController)
+        return "No window to present the checkout over: give the configuration the host's window "
+               "(setPresentingViewController, or mlc_config_set_presenter from C)";
+    return description();
+}
+
 std::string SDKIOErrors::description() const
 {
     const char* name = m_kind == Kind::unexpectedPayload ? "unexpectedPayload" : "unknownError";

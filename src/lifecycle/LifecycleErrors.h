@@ -44,6 +44,9 @@ public:
     [[nodiscard]] const ErrorPtr& assetError() const { return m_assetError; }
 
     [[nodiscard]] std::string description() const override;
+    // What a host reads in its onError: the text form, except where the host can do something about it
+    // (a missing window to present over says what to set).
+    [[nodiscard]] std::string localizedDescription() const override;
     [[nodiscard]] std::string domain() const override { return "SDKGeneralErrors"; }
     [[nodiscard]] ErrorPtr shared() const { return std::make_shared<const SDKGeneralErrors>(*this); }
 

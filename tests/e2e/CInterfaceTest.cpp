@@ -15,6 +15,7 @@ struct CHost {
     int cancels = 0;
     int errors = 0;
     std::string payerID, ecToken, intent;
+    std::vector<std::string> reasons;
 };
 
 void approved(const MLCApproval* a, void* data)
@@ -26,15 +27,18 @@ void approved(const MLCApproval* a, void* data)
     host->intent = mlc_approval_intent(a);
 }
 void cancelled(void* data) { ++static_cast<CHost*>(data)->cancels; }
-void failed(const MLCErrorInfo*, void* data) { ++static_cast<CHost*>(data)->errors; }
+void failed(const MLCErrorInfo* e, void* data)
+{
+    auto* host = static_cast<CHost*>(data);
+    ++host->errors;
+    const char* reason = mlc_error_info_reason(e);
+    host->reasons.push_back(reason ? reason : "");
+}
 void authenticate(MLCAuthAnswer* answer, void*) { mlc_auth_answer_send(answer, CheckoutRun::buyerToken, nullptr); }
 
 TEST(CInterface, ACheckoutConfiguredInCIsApprovedOnce)
 {
     CheckoutRun run;
-    // The C interface has no way to name the host's window; the checkout then looks for the application's
-    // key window, which a C host's toolkit layer registers.
-    ui::KeyWindow::set(run.presenter());
     ASSERT_EQ(mlc_set_custom_urls(run.server().url().c_str(), run.server().url().c_str()), 1);
 
     CHost host;
@@ -42,6 +46,9 @@ TEST(CInterface, ACheckoutConfiguredInCIsApprovedOnce)
                                        approved, cancelled, failed, &host, MLC_ENVIRONMENT_CUSTOM);
     ASSERT_NE(config, nullptr);
     mlc_config_set_on_authenticate(config, authenticate, nullptr);
+    // The host names its window; no key window is registered anywhere.
+    ui::KeyWindow::set(nullptr);
+    mlc_config_set_presenter(config, run.window());
     mlc_checkout_set_config(config);
     mlc_config_release(config);
     run.watchSession();
@@ -51,7 +58,6 @@ TEST(CInterface, ACheckoutConfiguredInCIsApprovedOnce)
     run.continueOnHome();
     ASSERT_TRUE(test::pumpUntil([&] { return host.approvals + host.cancels + host.errors > 0; }, std::chrono::seconds(20)));
     run.settle();
-    ui::KeyWindow::set(nullptr);
 
     EXPECT_EQ(host.approvals, 1);
     EXPECT_EQ(host.cancels + host.errors, 0);
@@ -59,6 +65,30 @@ TEST(CInterface, ACheckoutConfiguredInCIsApprovedOnce)
     EXPECT_EQ(host.ecToken, "plain-card");
     EXPECT_EQ(host.intent, "SALE");
     EXPECT_EQ(run.operations(), (std::vector<std::string>{"GET_USER_AND_CHECKOUT_SESSION", "APPROVE_PAYMENT"}));
+}
+
+TEST(CInterface, WithoutAWindowToPresentOverTheHostHearsWhyOnce)
+{
+    CheckoutRun run;
+    ASSERT_EQ(mlc_set_custom_urls(run.server().url().c_str(), run.server().url().c_str()), 1);
+    ui::KeyWindow::set(nullptr); // no key window, and the host names none
+
+    CHost host;
+    MLCConfig* config = mlc_config_new(CheckoutRun::clientID, "plain-card:c-nowindow", "https://shop.example/app",
+                                       "cshop", approved, cancelled, failed, &host, MLC_ENVIRONMENT_CUSTOM);
+    ASSERT_NE(config, nullptr);
+    mlc_config_set_on_authenticate(config, authenticate, nullptr);
+    mlc_checkout_set_config(config);
+    mlc_config_release(config);
+    run.watchSession();
+    mlc_checkout_start();
+
+    ASSERT_TRUE(test::pumpUntil([&] { return host.approvals + host.cancels + host.errors > 0; }, std::chrono::seconds(20)));
+    run.settle();
+    EXPECT_EQ(host.approvals + host.cancels, 0);
+    ASSERT_EQ(host.errors, 1);
+    EXPECT_NE(host.reasons[0].find("window"), std::string::npos) << host.reasons[0];
+    EXPECT_NE(host.reasons[0].find("mlc_config_set_presenter"), std::string::npos) << host.reasons[0];
 }
 
 } // namespace

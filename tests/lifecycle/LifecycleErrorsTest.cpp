@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace molvan;
 
 TEST(LifecycleErrors, TextFormsAreFixed)
@@ -9,9 +11,12 @@ TEST(LifecycleErrors, TextFormsAreFixed)
     struct Case {
         ErrorPtr error;
         std::string text;
+        std::optional<std::string> readable = std::nullopt; // the host's text, when it is not the text form
     };
     const Case cases[] = {
-        {SDKGeneralErrors::missingViewController().shared(), "missingViewController"},
+        {SDKGeneralErrors::missingViewController().shared(), "missingViewController",
+         "No window to present the checkout over: give the configuration the host's window "
+         "(setPresentingViewController, or mlc_config_set_presenter from C)"},
         {SDKGeneralErrors::unknownError("Data missing").shared(), "unknownError(reason: \"Data missing\")"},
         {SDKGeneralErrors::invalidClient().shared(), "invalidClient"},
         {SDKGeneralErrors::missingAsset(nullptr).shared(), "missingAsset(error: nil)"},
@@ -27,7 +32,7 @@ TEST(LifecycleErrors, TextFormsAreFixed)
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.error->description(), c.text);
-        EXPECT_EQ(c.error->localizedDescription(), c.text);
+        EXPECT_EQ(c.error->localizedDescription(), c.readable.value_or(c.text));
     }
 }
 
