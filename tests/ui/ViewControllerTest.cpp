@@ -220,3 +220,30 @@ TEST_F(ViewControllerTest, DestroyingAPresenterReleasesItsPresentedController)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ViewControllerTest, AWindowAdoptedTwiceHasOneControllerAndWhatItPresents)
+{
+    auto window = std::make_unique<QWidget>();
+    window->resize(390, 844);
+    window->show();
+    auto first = ViewController::adopt(window.get());
+    auto sheet = std::make_shared<Recorder>("sheet", journal);
+    ASSERT_TRUE(first->present(sheet, false));
+    // A later configuration names the same window: it finds the sheet still presented there.
+    auto again = ViewController::adopt(window.get());
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(again->topMostPresented(), sheet);
+    EXPECT_NE(ViewController::adopt(host->view()), first);
+
+    sheet->dismiss(false);
+    first.reset();
+    again.reset();
+    auto fresh = ViewController::adopt(window.get()); // nobody held the old one: a new controller
+    EXPECT_EQ(fresh->presentedViewController(), nullptr);
+    window.reset();
+    EXPECT_FALSE(fresh->isViewLoaded()); // the window went: the controller does not keep it
+}
+
+} // namespace

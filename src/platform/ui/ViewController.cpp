@@ -29,11 +29,25 @@ ViewController::~ViewController()
 
 std::shared_ptr<ViewController> ViewController::adopt(QWidget* existingView)
 {
+    // One controller per adopted widget while someone holds it: what it presents (a sheet still on its
+    // way out, say) is then found again by whoever adopts the same window next.
+    static std::vector<std::weak_ptr<ViewController>> adopted;
+    std::erase_if(adopted, [](const std::weak_ptr<ViewController>& weak) {
+        auto c = weak.lock();
+        return !c || !c->m_view;
+    });
+    if (existingView) {
+        for (const auto& weak : adopted)
+            if (auto c = weak.lock(); c && c->m_view == existingView)
+                return c;
+    }
     auto controller = std::make_shared<ViewController>();
     controller->m_view = existingView;
     controller->m_ownsView = false;
     if (existingView && existingView->isVisible())
         controller->m_appearance = Appearance::appeared;
+    if (existingView)
+        adopted.push_back(controller);
     return controller;
 }
 

@@ -51,6 +51,7 @@ public:
     ViewController& operator=(const ViewController&) = delete;
 
     // A controller over a widget the host already has (its main window, say). The widget is not owned.
+    // Adopting a widget that a live controller already adopted gives that controller. Main thread only.
     [[nodiscard]] static std::shared_ptr<ViewController> adopt(QWidget* existingView);
 
     // The root view; the first access calls loadView() then viewDidLoad().

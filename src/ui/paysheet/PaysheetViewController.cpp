@@ -327,6 +327,8 @@ void PaysheetViewController::swapInNewHeaderFooterViews(FixedLocation location, 
 
 void PaysheetViewController::swapBars(const PaysheetPage& page)
 {
+    if (!m_header || !m_footer)
+        return; // the host's window (and the sheet's views with it) went while a page change was animating
     swapInNewHeaderFooterViews(FixedLocation::header, *m_header, page);
     swapInNewHeaderFooterViews(FixedLocation::footer, *m_footer, page);
 }
