@@ -48,6 +48,7 @@ TEST_F(SandboxTest, EachFixtureIsServedForItsTokenAndShowsWhatItsNameSays)
         {"plain-card", 2, 1, "CONTINUE", false, false, false, 0},
         {"pay-now", 1, 1, "PAY_NOW", false, false, false, 0},
         {"split-balance", 2, 1, "CONTINUE", false, false, false, 1},
+        {"split-two-balances", 3, 1, "CONTINUE", false, false, false, 5},
         {"currency-conversion", 1, 1, "CONTINUE", false, false, true, 0},
         {"currency-cards", 3, 1, "CONTINUE", false, false, true, 0},
         {"currency-order", 3, 1, "CONTINUE", false, false, true, 0},
