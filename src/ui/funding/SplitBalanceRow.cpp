@@ -127,6 +127,8 @@ void SplitBalanceRow::setupViews()
         ui::anchor(m_balanceLabel, A::right).equalTo(ui::anchor(m_usageSwitch, A::left)),
         ui::anchor(m_usageSwitch, A::centerY).equalTo(ui::anchor(this, A::centerY)),
         ui::anchor(m_usageSwitch, A::right).equalTo(ui::anchor(this, A::right)),
+        ui::anchor(m_usageSwitch, A::width).equalTo(m_usageSwitch->sizeHint().width()),
+        ui::anchor(m_usageSwitch, A::height).equalTo(m_usageSwitch->sizeHint().height()),
         ui::anchor(m_alertBox, A::top).equalTo(ui::anchor(this, A::top)),
         ui::anchor(m_alertBox, A::bottom).equalTo(ui::anchor(this, A::bottom)),
         // As wide as the row it covers (children never draw outside their row).
@@ -146,7 +148,7 @@ void SplitBalanceRow::setupViews()
         ui::anchor(m_closeButton, A::width).equalTo(button.width()),
         ui::anchor(m_closeButton, A::height).equalTo(button.height()),
         ui::anchor(m_closeButton, A::right).equalTo(ui::anchor(m_alertBox, A::right), -2 * g),
-        ui::anchor(m_closeButton, A::left).equalTo(ui::anchor(m_alertLabel, A::right), g),
+        ui::anchor(m_alertLabel, A::right).equalTo(ui::anchor(m_closeButton, A::left), -g),
     };
     ui::Constraint::activate(m_constraints);
 }
@@ -200,6 +202,9 @@ void SplitBalanceRow::hideAlert()
 
 void SplitBalanceRow::slideAlert(bool show)
 {
+    // Already resting there, or on its way: nothing to draw.
+    if ((show ? m_showAlertConstraint : m_hideAlertConstraint)->isActive())
+        return;
     // The constraints say where the box rests; the slide there is drawn by animating its offset from
     // where it was back to none.
     const double before = ui::frame(m_alertBox).x() + ui::translation(m_alertBox).x();

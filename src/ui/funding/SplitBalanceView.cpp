@@ -307,14 +307,18 @@ void SplitBalanceView::setUpViews()
         ui::anchor(m_iconImage, A::leading).equalTo(ui::anchor(this, A::leading)),
         ui::anchor(m_iconImage, A::width).equalTo(icon.width()),
         ui::anchor(m_iconImage, A::height).equalTo(icon.height()),
-        ui::anchor(m_iconImage, A::trailing).equalTo(ui::anchor(m_splitBalanceStackView, A::leading), -g),
+        ui::anchor(m_splitBalanceStackView, A::leading).equalTo(ui::anchor(m_iconImage, A::trailing), g),
         ui::anchor(m_splitBalanceStackView, A::trailing).equalTo(ui::anchor(this, A::trailing)),
         // The stack sits a grid unit inside the top and bottom; desiredHeight() already holds those two
         // units in its per-row margins, so the rows keep at least their own height.
         ui::anchor(m_splitBalanceStackView, A::top).equalTo(ui::anchor(this, A::top), g),
         ui::anchor(m_splitBalanceStackView, A::bottom).equalTo(ui::anchor(this, A::bottom), -g),
-        m_splitBalanceRows.size() < 2 ? ui::anchor(m_iconImage, A::centerY).equalTo(ui::anchor(this, A::centerY))
-                                      : ui::anchor(m_iconImage, A::top).equalTo(ui::anchor(this, A::top), g),
+        // With several rows the icon goes beside the first, centred on it: the stack's rows share its
+        // height equally.
+        m_splitBalanceRows.size() < 2
+            ? ui::anchor(m_iconImage, A::centerY).equalTo(ui::anchor(this, A::centerY))
+            : ui::anchor(m_iconImage, A::top).equalTo(ui::anchor(this, A::top),
+                  g + std::max(0.0, ((desiredHeight() - 2 * g) / double(m_splitBalanceRows.size()) - icon.height()) / 2)),
     };
     ui::Constraint::activate(m_layoutConstraints);
 
