@@ -24,6 +24,7 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, ApprovedCheckout,
     ::testing::Values(ApprovedCase{"plain-card", "PLAN-VISA", std::nullopt},
                       ApprovedCase{"two-addresses", "PLAN-VISA", std::nullopt},
                       ApprovedCase{"split-balance", "PLAN-SPLIT", std::nullopt},
+                      ApprovedCase{"split-two-balances", "PLAN-VISA-BOTH", std::nullopt},
                       ApprovedCase{"currency-conversion", "PLAN-VISA-CONV", std::string("MOLVAN")},
                       ApprovedCase{"pay-now", "PLAN-VISA", std::nullopt}),
     [](const auto& testInfo) {

@@ -62,6 +62,7 @@ TEST_F(SandboxRoundTrip, EveryFixtureDecodesAndPassesOrFailsTheChecksByDesign)
         {"plain-card", {}},
         {"pay-now", {}},
         {"split-balance", {}},
+        {"split-two-balances", {}},
         {"currency-conversion", {}},
         {"currency-cards", {}},
         {"currency-order", {}},
