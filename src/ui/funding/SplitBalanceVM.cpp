@@ -1,6 +1,6 @@
 #include "ui/funding/SplitBalanceVM.h"
 
-#include "analytics/Log.h"
+#include "platform/log/Log.h"
 #include "events/Events.h"
 #include "models/funding/FundingOption.h"
 #include "models/payload/UserCheckoutResult.h"

@@ -1,7 +1,7 @@
 #include "ui/funding/SplitBalanceView.h"
 
 #include "analytics/Analytics.h"
-#include "analytics/Log.h"
+#include "platform/log/Log.h"
 #include "events/Events.h"
 #include "lifecycle/GraphQLMutationState.h"
 #include "lifecycle/State.h"
