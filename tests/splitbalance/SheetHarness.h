@@ -7,7 +7,7 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/View.h"
 #include "ui/foundation/Labels.h"
-#include "ui/funding/FIModelBase.h"
+#include "ui/funding/FIModel.h"
 #include "ui/funding/SplitBalanceVM.h"
 #include "ui/funding/SplitBalanceView.h"
 #include "ui/paysheet/PaysheetContainerView.h"
@@ -21,9 +21,9 @@ namespace molvan::test {
 class CardStub final : public FIModelBase {
 public:
     explicit CardStub(std::shared_ptr<const FundingOption> option) : m_option(std::move(option)) {}
-    std::optional<QImage> image() const override { return std::nullopt; }
+    QImage image() const override { return {}; }
     bool preferred() const override { return false; }
-    std::shared_ptr<const FundingOption> data() const override { return m_option; }
+    const std::shared_ptr<const FundingOption>& data() const override { return m_option; }
     bool allowsPreferred() const override { return true; }
     ButtonStateKey buttonCTADescriptor() const override { return m_option ? ButtonStateKey::continue_ : ButtonStateKey::addCard; }
     bool allowsCurrencyConversion() const override { return false; }

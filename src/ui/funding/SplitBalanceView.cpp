@@ -13,7 +13,7 @@
 #include "ui/foundation/Colors.h"
 #include "ui/foundation/ImageAsset.h"
 #include "ui/foundation/Labels.h"
-#include "ui/funding/FIModelBase.h"
+#include "ui/funding/FIModel.h"
 #include "ui/funding/SplitBalanceVM.h"
 #include "ui/paysheet/Paysheet.h"
 
