@@ -38,6 +38,19 @@ inline void selectCard(const std::shared_ptr<const FundingOption>& option, int i
     Events::fire(EventTypeData::FISelected{index, std::make_shared<CardStub>(option)});
 }
 
+// A tap where `target` is drawn on `window`: whatever lies on top there gets it, so a covered or hidden
+// control is not tapped.
+inline void tapOn(QWidget* window, QWidget* target)
+{
+    ASSERT_TRUE(target->QWidget::isVisible()) << target->objectName().toStdString();
+    const QPoint at = target->mapTo(window, target->rect().center());
+    QWidget* hit = window->childAt(at);
+    ASSERT_NE(hit, nullptr);
+    ASSERT_TRUE(hit == target || target->isAncestorOf(hit))
+        << "tap on " << target->objectName().toStdString() << " lands on " << hit->objectName().toStdString();
+    QTest::mouseClick(hit, Qt::LeftButton, Qt::NoModifier, hit->mapFrom(window, at));
+}
+
 class SheetHarness {
 public:
     SheetHarness()
@@ -80,18 +93,7 @@ public:
 
     SplitBalanceRow* row(std::size_t i) const { return view->rows().at(i); }
 
-    // A tap where `target` is drawn on the window: whatever lies on top there gets it, so a covered or
-    // hidden control is not tapped.
-    void tap(QWidget* target)
-    {
-        ASSERT_TRUE(target->QWidget::isVisible()) << target->objectName().toStdString();
-        const QPoint at = target->mapTo(&window, target->rect().center());
-        QWidget* hit = window.childAt(at);
-        ASSERT_NE(hit, nullptr);
-        ASSERT_TRUE(hit == target || target->isAncestorOf(hit))
-            << "tap on " << target->objectName().toStdString() << " lands on " << hit->objectName().toStdString();
-        QTest::mouseClick(hit, Qt::LeftButton, Qt::NoModifier, hit->mapFrom(&window, at));
-    }
+    void tap(QWidget* target) { tapOn(&window, target); }
 
     std::vector<bool> switches() const
     {
