@@ -59,6 +59,11 @@ TEST_F(SandboxTest, EachFixtureIsServedForItsTokenAndShowsWhatItsNameSays)
         {"no-funding-instrument", 0, 1, "CONTINUE", false, false, false, 0},
         {"three-d-secure", 1, 1, "CONTINUE", false, true, false, 0},
         {"carousel-cards", 7, 1, "CONTINUE", false, false, true, 0},
+        {"one-address", 1, 1, "CONTINUE", false, false, false, 0},
+        {"no-address-hidden-shipping", 1, 0, "CONTINUE", false, false, false, 0},
+        {"long-name-address", 1, 2, "CONTINUE", false, false, false, 0},
+        {"cart-one-item", 1, 2, "PAY_NOW", false, false, false, 0},
+        {"cart-twelve-items", 1, 2, "PAY_NOW", false, false, false, 0},
     };
     ASSERT_EQ(server->state().fixtures().names().size(), cases.size());
     for (const FixtureCase& c : cases) {

@@ -7,16 +7,38 @@
 
 namespace molvan::ui {
 
+enum class RowAnimation { none, fade, left, right };
+
+// One change of a batch, as the table applied it (tests read these).
+struct RowUpdate {
+    enum class Kind { reload, insert, remove };
+    Kind kind = Kind::reload;
+    std::vector<int> rows;
+    RowAnimation animation = RowAnimation::none;
+    bool operator==(const RowUpdate&) const = default;
+};
+
 // A plain one-section table: a vertical scroll view holding a column of rows of the heights the
 // delegate gives, with a section header of its own height. The cells are widgets the data source owns
-// (it may cache them); a reload detaches the old ones, never deletes them. Rows change only at
-// reloadData(), as on the platform. A tap on a row asks shouldHighlight, then calls didSelect.
+// (it may cache them); a reload detaches the old ones, never deletes them. Rows change at reloadData()
+// or in a batch of row updates (beginUpdates ... endUpdates), as on the platform. A tap on a row asks
+// shouldHighlight, then calls didSelect.
 //
 //   ui::TableView table;
 //   table.setDataSource({.numberOfRows = [] { return 3; },
 //       .cellForRow = [&](int row) { return cells[row]; },
 //       .heightForRow = [](int) { return 44.0; }});
 //   table.reloadData();
+//
+// A batch names rows by position: reloads and deletions in the numbering before the batch, insertions
+// in the numbering after it. At endUpdates the data source's new row count must equal the old count
+// less the deletions plus the insertions; when it does not, the table reloads whole (counted in
+// inconsistentBatches), so the rows shown always match the data source.
+//
+//   table.beginUpdates();
+//   table.reloadRows({0, 1}, ui::RowAnimation::fade);
+//   table.deleteRows({2}, ui::RowAnimation::left);
+//   table.endUpdates();
 class TableView : public QScrollArea {
     Q_OBJECT
 public:
@@ -34,6 +56,20 @@ public:
 
     void setDataSource(DataSource dataSource) { m_source = std::move(dataSource); }
     void reloadData();
+
+    // Row updates, applied together at the matching endUpdates (batches nest; the outermost applies).
+    // Rows out of range are ignored.
+    void beginUpdates();
+    void reloadRows(std::vector<int> rows, RowAnimation animation);
+    void insertRows(std::vector<int> rows, RowAnimation animation);
+    void deleteRows(std::vector<int> rows, RowAnimation animation);
+    void endUpdates();
+    // Every batch applied since the table was made (or the log was cleared), one entry per batch; how
+    // many whole reloads ran; how many batches did not add up (each replaced by a whole reload).
+    [[nodiscard]] const std::vector<std::vector<RowUpdate>>& updateLog() const { return m_updateLog; }
+    [[nodiscard]] int reloadCount() const { return m_reloadCount; }
+    [[nodiscard]] int inconsistentBatches() const { return m_inconsistentBatches; }
+    void clearUpdateLog() { m_updateLog.clear(); m_reloadCount = 0; m_inconsistentBatches = 0; }
 
     [[nodiscard]] int numberOfRows() const { return int(m_rows.size()); }
     // The cell shown at `row`, or null when the row is out of range.
@@ -54,6 +90,11 @@ protected:
 
 private:
     void layoutRows();
+    struct Row;
+    [[nodiscard]] Row makeRow(int index);
+    void dropRow(Row& row);
+    void applyBatch(std::vector<RowUpdate> batch);
+    [[nodiscard]] int indexOfHost(const QWidget* host) const;
 
     DataSource m_source;
     QWidget* m_content;
@@ -65,6 +106,11 @@ private:
     std::vector<Row> m_rows;
     double m_headerHeight = 0;
     int m_highlighted = -1;
+    int m_batchDepth = 0;
+    std::vector<RowUpdate> m_pending;
+    std::vector<std::vector<RowUpdate>> m_updateLog;
+    int m_reloadCount = 0;
+    int m_inconsistentBatches = 0;
 };
 
 } // namespace molvan::ui

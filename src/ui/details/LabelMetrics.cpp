@@ -1,0 +1,52 @@
+#include "ui/details/LabelMetrics.h"
+
+#include "platform/ui/Font.h"
+#include "platform/ui/View.h"
+#include "ui/foundation/Labels.h"
+
+#include <QPointer>
+
+namespace molvan {
+
+double LabelMetrics::fittedHeight(const QLabel* label, double width)
+{
+    if (label->text().isEmpty())
+        return 0.0;
+    return ui::measureText(label->text(), label->font(), width).height();
+}
+
+double LabelMetrics::requiredHeight(const QLabel* label)
+{
+    return label->text().isEmpty() ? 0.0 : molvan::requiredHeight(label);
+}
+
+QSizeF LabelMetrics::naturalSize(const QLabel* label)
+{
+    if (label->text().isEmpty())
+        return {};
+    return ui::measureText(label->text(), label->font());
+}
+
+void LabelMetrics::style(QLabel* label, const QFont& font, const QColor& color, Qt::Alignment alignment, bool wraps)
+{
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+    label->setAlignment(alignment);
+    label->setWordWrap(wraps);
+}
+
+void LabelMetrics::fade(const ContentView::AnimationAdder& animation, QWidget* view, double alpha)
+{
+    if (!animation)
+        return;
+    QPointer<QWidget> target(view);
+    animation([target, alpha] {
+        if (target)
+            ui::setAlpha(target, alpha);
+    });
+}
+
+} // namespace molvan

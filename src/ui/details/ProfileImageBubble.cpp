@@ -1,0 +1,255 @@
+#include "ui/details/ProfileImageBubble.h"
+
+#include "analytics/Analytics.h"
+#include "analytics/TrackApp.h"
+#include "analytics/TrackError.h"
+#include "events/Events.h"
+#include "models/payload/UserCheckoutResult.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/TapGesture.h"
+#include "platform/ui/View.h"
+#include "ui/details/InitialsImage.h"
+#include "ui/details/ProfilePictureDownload.h"
+#include "ui/foundation/ImageAsset.h"
+#include "ui/paysheet/Paysheet.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+
+namespace molvan {
+
+namespace {
+
+struct BuyerState {
+    std::optional<QImage> userImage;
+    // The buyer whose picture the header shows, to tell a new buyer from a payload of the same one.
+    std::optional<User> buyer;
+    // Bumped whenever the buyer is forgotten: a download started before answers into nothing.
+    std::uint64_t generation = 0;
+};
+
+BuyerState& buyerState()
+{
+    static BuyerState state;
+    return state;
+}
+
+const QColor borderColor(242, 242, 247);
+
+} // namespace
+
+ProfileImageBubble::ProfileImageBubble()
+{
+    setObjectName("ProfileImageBubble");
+    ui::setTypeName(this, typeId());
+    ui::setFrame(this, QRectF(0, 0, size, size));
+    setAttribute(Qt::WA_TranslucentBackground);
+    // A new bubble belongs to a new configuration: nothing of an earlier buyer is carried into it.
+    forgetBuyer();
+    registerListeners();
+    m_contentMode = ContentMode::center;
+    ui::addTapGesture(this, {.action = [](const ui::Tap&) { tap(); }});
+    setNewImage(molvan::image(ImageAsset::molVanLogo), true);
+    ui::setTranslatesAutoresizingMask(this, false);
+}
+
+ProfileImageBubble::~ProfileImageBubble()
+{
+    if (m_fade)
+        m_fade->stop();
+}
+
+void ProfileImageBubble::setNewImage(const QImage& image, bool animated)
+{
+    Events::fire(EventTypeData::setNewProfileImage{image, animated});
+}
+
+const std::optional<QImage>& ProfileImageBubble::userImage()
+{
+    return buyerState().userImage;
+}
+
+void ProfileImageBubble::forgetBuyer()
+{
+    auto& state = buyerState();
+    state.userImage.reset();
+    state.buyer.reset();
+    ++state.generation;
+}
+
+void ProfileImageBubble::registerListeners()
+{
+    QPointer<ProfileImageBubble> self(this);
+    Events::listenFor<EventTypeData::gqlPayload>("Fetch user payload", EventPlayback::lastSuccessful,
+        [self](const EventTypeData::gqlPayload& payload, const ErrorPtr&) {
+            if (!self || !payload.result || !*payload.result)
+                return;
+            const auto& buyer = (*payload.result)->payload().user();
+            if (buyer)
+                self->showBuyer(*buyer);
+        });
+    Events::listenFor<EventTypeData::uiProfilePicAvailable>("Check for profile image availability",
+        EventPlayback::lastSuccessful, [self](const EventTypeData::uiProfilePicAvailable& available, const ErrorPtr&) {
+            if (!available.result) {
+                TrackError::network("Profile Image", nullptr, nullptr, available.result.error(), std::nullopt,
+                    CodeLocation("ProfileImageBubble", "registerListeners()", 197));
+                return;
+            }
+            buyerState().userImage = *available.result;
+            if (self)
+                self->setImageNow(*available.result);
+        });
+    Events::listenFor<EventTypeData::setNewProfileImage>("change profile image", EventPlayback::lastSuccessful,
+        [self](const EventTypeData::setNewProfileImage& change, const ErrorPtr&) {
+            if (!self)
+                return;
+            if (change.animated)
+                self->fadeIn(change.image);
+            else
+                self->setImageNow(change.image);
+        });
+    // The checkout's end forgets the buyer as well (the next configuration makes a new bubble).
+    Events::listen(EventType::sdkShutdown, "ProfileImageBubble: forget the buyer", EventPlayback::none,
+        [](const EventTypeData&, const ErrorPtr&) { forgetBuyer(); });
+}
+
+void ProfileImageBubble::showBuyer(const User& buyer)
+{
+    auto& state = buyerState();
+    if (state.buyer && *state.buyer != buyer) {
+        // Another buyer (a log-out and a new login): the previous one's picture goes before anything of
+        // the new one is shown, and nothing still on its way for the previous one may land.
+        forgetBuyer();
+        setImageNow(molvan::image(ImageAsset::molVanLogo));
+    }
+    state.buyer = buyer;
+
+    if (const auto url = buyer.imageURL()) {
+        const QUrl address = url->toQUrl();
+        const std::uint64_t generation = state.generation;
+        ProfilePictureDownload::asImage(address, [generation](std::optional<QImage> picture) {
+            if (!picture || buyerState().generation != generation)
+                return;
+            Events::fire(EventTypeData::uiProfilePicAvailable{*picture});
+            Analytics::trackImpression(TrackingEventName::profileImageShown,
+                CodeLocation("ProfileImageBubble", "registerListeners()", 151), TrackingOutcome::shown,
+                TrackingState::review, std::nullopt, TrackingViewName::reviewYourInformationScreen,
+                TrackingViewName::profilePictureView);
+        });
+        return;
+    }
+    if (!buyer.givenName() || !buyer.familyName())
+        return;
+    const QString text = QString::fromStdString(*buyer.givenName()) + QLatin1Char(' ')
+        + QString::fromStdString(*buyer.familyName());
+    const auto initials = InitialsImage::draw(text, QWidget::size());
+    if (!initials)
+        return;
+    Events::fire(EventTypeData::uiProfilePicAvailable{*initials});
+    TrackApp::usedInitialsForProfile(true, CodeLocation("ProfileImageBubble", "registerListeners()", 167));
+    setImageNow(*initials);
+}
+
+void ProfileImageBubble::setImageNow(const QImage& image)
+{
+    if (m_fade)
+        m_fade->stop();
+    m_fade.reset();
+    m_fadeProgress = 1.0;
+    m_previousImage = QImage();
+    m_image = image;
+    applyFitRule();
+    update();
+}
+
+void ProfileImageBubble::fadeIn(const QImage& image)
+{
+    if (m_fade)
+        m_fade->stop();
+    // The new image is in place at once; the old one is drawn over it, fading out.
+    m_previousImage = m_image;
+    m_image = image;
+    m_fadeProgress = 0.0;
+    applyFitRule();
+    QPointer<ProfileImageBubble> self(this);
+    m_fade = ui::Animation::run(platform::seconds(fadeDuration), ui::Curve::easeOut,
+        [self](double progress) {
+            if (!self)
+                return;
+            self->m_fadeProgress = progress;
+            self->update();
+        },
+        [self](bool) {
+            if (!self)
+                return;
+            self->m_fadeProgress = 1.0;
+            self->m_previousImage = QImage();
+            self->update();
+        });
+    update();
+}
+
+void ProfileImageBubble::applyFitRule()
+{
+    const QSizeF points = m_image.isNull() ? QSizeF() : QSizeF(m_image.size()) / m_image.devicePixelRatio();
+    const QSizeF frame = ui::frame(this).size();
+    m_contentMode = points.width() <= frame.width() && points.height() <= frame.height() ? ContentMode::center
+                                                                                          : ContentMode::scaleAspectFit;
+}
+
+void ProfileImageBubble::tap()
+{
+    const bool onProfile = Paysheet::currentPageIfAny()->id() == QStringLiteral("ProfilePage");
+    Analytics::trackClick(TrackingEventName::profilePictureTapped, CodeLocation("ProfileImageBubble", "setUp()", 71),
+        TrackingOutcome::clicked, TrackingState::review, std::nullopt,
+        onProfile ? TrackingViewName::userProfileScreen : TrackingViewName::reviewYourInformationScreen,
+        TrackingViewName::profilePictureView);
+    Paysheet::presentPage(QStringLiteral("ProfilePage"));
+    if (const auto& picture = userImage())
+        setNewImage(*picture, true);
+}
+
+ui::ConstraintList ProfileImageBubble::contentConstraints(QWidget* host, const ContentPage&)
+{
+    using A = ui::Attribute;
+    return {
+        ui::anchor(this, A::centerX).equalTo(ui::anchor(host, A::centerX)),
+        ui::anchor(this, A::top).equalTo(ui::anchor(host, A::top), -size / 2),
+        ui::anchor(this, A::width).equalTo(size),
+        ui::anchor(this, A::height).equalTo(ui::anchor(this, A::width)),
+    };
+}
+
+void ProfileImageBubble::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QRectF bounds = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    QPainterPath circle;
+    circle.addEllipse(bounds);
+    painter.setClipPath(circle);
+    painter.fillPath(circle, QColor(Qt::lightGray));
+
+    const auto drawImage = [&](const QImage& picture, double opacity) {
+        if (picture.isNull() || opacity <= 0)
+            return;
+        QSizeF target = QSizeF(picture.size()) / picture.devicePixelRatio();
+        const bool fits = target.width() <= width() && target.height() <= height();
+        if (!fits || m_contentMode == ContentMode::scaleAspectFit)
+            target.scale(QSizeF(QWidget::size()), Qt::KeepAspectRatio);
+        const QRectF where(QPointF((width() - target.width()) / 2, (height() - target.height()) / 2), target);
+        painter.setOpacity(opacity);
+        painter.drawImage(where, picture);
+    };
+    drawImage(m_image, 1.0);
+    drawImage(m_previousImage, 1.0 - m_fadeProgress);
+    painter.setOpacity(1.0);
+    painter.setClipping(false);
+    painter.setPen(QPen(borderColor, 1.0));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(bounds);
+}
+
+} // namespace molvan

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "ui/paysheet/ContentView.h"
+
+#include <QImage>
+#include <QWidget>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+namespace molvan {
+
+namespace ui {
+class Animation;
+}
+class User;
+
+// The round picture on the top edge of the sheet's header: the maker's logo at first, then the buyer's
+// profile picture or, without one, the buyer's initials; other rows borrow it for the icon of the page
+// they open and put the buyer back from userImage(). A tap opens the profile page. One bubble serves
+// the whole sheet (the page registry shares it).
+//
+// It follows the bus: the payload ("Fetch user payload") finds the buyer's picture or initials, which it
+// publishes as uiProfilePicAvailable ("Check for profile image availability" stores and shows it), and
+// setNewProfileImage ("change profile image") fades it to any image, 0.7 s, ease-out.
+//
+// The buyer's picture never outlives the buyer: a payload with another buyer (after a log-out) first
+// puts the logo back and forgets the previous picture, a download started for an earlier buyer is
+// dropped when it lands, and the checkout's reset forgets it too.
+//
+//   auto bubble = ui::makeShared<ProfileImageBubble>();
+//   ProfileImageBubble::setNewImage(image(ImageAsset::shipping), true);
+//   if (const auto& buyer = ProfileImageBubble::userImage()) ProfileImageBubble::setNewImage(*buyer, true);
+class ProfileImageBubble final : public QWidget, public ContentView {
+    Q_OBJECT
+public:
+    MOLVAN_STATIC_IDENTIFIABLE(ProfileImageBubble)
+    enum class ContentMode { center, scaleAspectFit };
+
+    static constexpr double size = 64.0;
+    static constexpr double fadeDuration = 0.7; // seconds
+
+    ProfileImageBubble();
+    ~ProfileImageBubble() override;
+
+    // Fires setNewProfileImage (synchronously on the main thread); the bubble fades to the image.
+    static void setNewImage(const QImage& image, bool animated);
+    // The buyer's picture or initials last published; absent before and after a buyer.
+    [[nodiscard]] static const std::optional<QImage>& userImage();
+    // Forgets the buyer's picture and any download in flight for it.
+    static void forgetBuyer();
+
+    // The fade of setNewImage, for this bubble.
+    void fadeIn(const QImage& image);
+
+    [[nodiscard]] const QImage& image() const { return m_image; }
+    [[nodiscard]] ContentMode contentMode() const { return m_contentMode; }
+    // 1 when no fade runs.
+    [[nodiscard]] double fadeProgress() const { return m_fadeProgress; }
+
+    QWidget* contentView() override { return this; }
+    double desiredHeight() override { return size * 0.5; }
+    bool fadeOnPageChange() const override { return false; }
+    ui::ConstraintList contentConstraints(QWidget* host, const ContentPage& page) override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void registerListeners();
+    void showBuyer(const User& buyer);
+    void setImageNow(const QImage& image);
+    void applyFitRule();
+    static void tap();
+
+    QImage m_image;
+    QImage m_previousImage;
+    ContentMode m_contentMode = ContentMode::center;
+    double m_fadeProgress = 1.0;
+    std::shared_ptr<ui::Animation> m_fade;
+};
+
+} // namespace molvan

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "ui/paysheet/ContentView.h"
+
+#include <QLabel>
+#include <QWidget>
+
+namespace molvan {
+
+class User;
+
+// The buyer's full name over the buyer's e-mail address, both centred, in the profile page's header
+// under the profile bubble. The texts come from each successful payload and show that payload's buyer
+// as recorded: a part the buyer lacks shows empty, never an earlier buyer's text.
+//
+//   auto header = ui::makeShared<ProfilePageHeaderView>();
+//   header->update(result.payload().user());
+class ProfilePageHeaderView final : public QWidget, public ContentView {
+    Q_OBJECT
+public:
+    MOLVAN_STATIC_IDENTIFIABLE(ProfilePageHeaderView)
+
+    ProfilePageHeaderView();
+
+    void update(const std::optional<User>& buyer);
+
+    [[nodiscard]] QLabel* userFullName() const { return m_userFullName; }
+    [[nodiscard]] QLabel* userEmail() const { return m_userEmail; }
+
+    QWidget* contentView() override { return this; }
+    double desiredHeight() override;
+    bool isVisible() override { return true; }
+    ui::ConstraintList contentConstraints(QWidget* host, const ContentPage& page) override;
+
+private:
+    QLabel* m_userFullName;
+    QLabel* m_userEmail;
+};
+
+} // namespace molvan

@@ -1,0 +1,286 @@
+#include "DetailsSupport.h"
+
+#include "platform/http/HttpTransport.h"
+#include "platform/ui/View.h"
+#include "ui/details/InitialsImage.h"
+#include "ui/details/ProfileImageBubble.h"
+#include "ui/details/ProfilePictureDownload.h"
+#include "ui/foundation/ImageAsset.h"
+
+#include "support/AnalyticsRecorder.h"
+#include "support/BusSpy.h"
+#include "support/LogCapture.h"
+#include "support/LoopbackServer.h"
+#include "support/Pump.h"
+
+#include <QBuffer>
+#include <QTest>
+
+using namespace molvan;
+using namespace molvan::test;
+
+namespace {
+
+std::string png(QSize size, QImage::Format format = QImage::Format_ARGB32)
+{
+    QImage picture(size, format);
+    picture.fill(format == QImage::Format_Mono ? 1 : QColor(Qt::darkCyan).rgba());
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return bytes.toStdString();
+}
+
+// The buyer of the two-addresses fixture with a picture at `url` (or none), and a given name.
+std::function<void(Json&)> buyer(std::optional<std::string> url, std::string given = "Ann", std::string family = "Lee")
+{
+    return [=](Json& answer) {
+        Json& user = answer["data"]["user"];
+        user["name"] = {{"fullName", given + " " + family}, {"givenName", given}, {"familyName", family}};
+        if (url)
+            user["profileImage"] = {{"url", {{"href", *url}}}};
+        else
+            user["profileImage"] = nullptr;
+    };
+}
+
+class BubbleTest : public DetailsTest {
+protected:
+    void SetUp() override
+    {
+        DetailsTest::SetUp();
+        bubble = ui::makeShared<ProfileImageBubble>();
+        clock.advance(platform::seconds(1)); // the logo's fade
+        logo = bubble->image();
+    }
+    void TearDown() override
+    {
+        bubble.reset();
+        DetailsTest::TearDown();
+    }
+    // Waits for a picture answer to be decoded and handed back (it comes back through the event loop).
+    void settle() { pumpEvents(10); }
+
+    std::shared_ptr<ProfileImageBubble> bubble;
+    QImage logo;
+};
+
+TEST(InitialsImage, FirstCharactersOfTheFirstAndLastParts)
+{
+    const std::pair<QString, QString> cases[] = {
+        {"Ann Lee", "AL"},
+        {"Mary Ann Lee", "ML"},        // the middle word gives nothing
+        {"ann lee", "al"},             // letters unchanged
+        {" Lee", "L"},                 // an empty given name
+        {"Ann ", "A"},                 // an empty family name
+        {"Ann", "A"},
+        {"<b>Ann</b> %1", "<%"},       // markup and placeholders are characters like any other
+        {QStringLiteral("E\u0301mile Zola"), QStringLiteral("E\u0301Z")}, // a whole grapheme
+    };
+    for (const auto& [text, initials] : cases) {
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_EQ(InitialsImage::initials(text), initials);
+    }
+    EXPECT_FALSE(InitialsImage::draw(std::nullopt, {64, 64}));
+    EXPECT_FALSE(InitialsImage::draw(QStringLiteral("Ann Lee"), {0, 64}));
+    const auto drawn = InitialsImage::draw(QStringLiteral("Ann Lee"), {64, 64});
+    ASSERT_TRUE(drawn);
+    EXPECT_EQ(drawn->size(), QSize(64, 64));
+    EXPECT_EQ(drawn->pixelColor(0, 0).alpha(), 0); // clear background
+}
+
+TEST_F(BubbleTest, StartsWithTheLogoAndShowsTheBuyersInitialsWithoutAPicture)
+{
+    EXPECT_FALSE(logo.isNull());
+    EXPECT_FALSE(ProfileImageBubble::userImage());
+    AnalyticsRecorder analytics;
+    BusSpy spy({EventType::uiProfilePicAvailable});
+    firePayload("two-addresses", buyer(std::nullopt));
+
+    ASSERT_EQ(spy.count(EventType::uiProfilePicAvailable), 1u);
+    ASSERT_TRUE(ProfileImageBubble::userImage());
+    EXPECT_EQ(bubble->image().cacheKey(), ProfileImageBubble::userImage()->cacheKey());
+    EXPECT_EQ(bubble->image().size(), QSize(64, 64));
+    EXPECT_EQ(bubble->contentMode(), ProfileImageBubble::ContentMode::center);
+    const auto shown = analytics.named("profile_initials_shown");
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].state, "user_profile");
+    EXPECT_EQ(shown[0].location.function(), "registerListeners()");
+}
+
+TEST_F(BubbleTest, ABuyerWithoutBothNamePartsKeepsTheLogo)
+{
+    firePayload("two-addresses", [](Json& answer) {
+        answer["data"]["user"]["profileImage"] = nullptr;
+        answer["data"]["user"]["name"] = {{"fullName", "Ann"}, {"givenName", "Ann"}};
+    });
+    EXPECT_FALSE(ProfileImageBubble::userImage());
+    EXPECT_EQ(bubble->image().cacheKey(), logo.cacheKey());
+}
+
+TEST_F(BubbleTest, DownloadsThePictureWithoutTokensAndShowsIt)
+{
+    LoopbackServer server;
+    server.expect("GET", "/ann.png", {.status = 200, .headers = {{"Content-Type", "image/png"}}, .body = png({48, 48})});
+    AnalyticsRecorder analytics;
+    LogCapture logs;
+    firePayload("two-addresses", buyer(server.url("/ann.png").toString().toStdString()));
+
+    ASSERT_TRUE(pumpUntil([&] { return ProfileImageBubble::userImage().has_value(); }));
+    EXPECT_EQ(ProfileImageBubble::userImage()->size(), QSize(48, 48));
+    EXPECT_EQ(bubble->image().cacheKey(), ProfileImageBubble::userImage()->cacheKey());
+    EXPECT_EQ(bubble->contentMode(), ProfileImageBubble::ContentMode::center);
+    EXPECT_TRUE(logs.contains("Downloaded profile pic with response code 200"));
+    ASSERT_EQ(analytics.named("profile_image_shown").size(), 1u);
+    EXPECT_EQ(analytics.named("profile_image_shown")[0].screen, "review_your_information_screen");
+    EXPECT_TRUE(analytics.named("profile_initials_shown").empty());
+
+    ASSERT_EQ(server.requestCount(), 1u);
+    const RecordedRequest request = server.requests()[0];
+    for (const char* name : {"Authorization", "x-molvan-internal-euat", "Content-Type", "Cookie"})
+        EXPECT_FALSE(request.header(name)) << name;
+}
+
+// A picture that cannot be had changes nothing: the logo stays, nothing is published, a log line says why.
+TEST_F(BubbleTest, APictureThatCannotBeHadLeavesTheLogoAndSaysWhy)
+{
+    struct Case {
+        const char* name;
+        ScriptedResponse response;
+        std::string url; // empty: the server's
+        const char* line;
+    };
+    const std::string huge(ProfilePictureDownload::maxBodySize + 1024, 'x');
+    const Case cases[] = {
+        {"plain http to another host", {}, "http://images.example.test/ann.png", "Error downloading the profile pic: invalidClient"},
+        {"a file on disk", {}, "file:///etc/passwd", "Error downloading the profile pic: invalidClient"},
+        {"an error page", {.status = 404, .headers = {{"Content-Type", "text/html"}}, .body = "<html>Not found</html>"}, "",
+            "Downloaded profile pic with response code 404"},
+        {"not an image", {.status = 200, .headers = {{"Content-Type", "image/png"}}, .body = "GIF89a but not really"}, "",
+            "Downloaded profile pic with response code 200"},
+        {"a body past the cap", {.status = 200, .headers = {{"Content-Type", "image/png"}}, .body = huge}, "",
+            "Error downloading the profile pic: invalidClient"},
+        {"more pixels than the limit", {.status = 200, .headers = {{"Content-Type", "image/png"}}, .body = png({5000, 5000}, QImage::Format_Mono)},
+            "", "Downloaded profile pic with response code 200"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProfileImageBubble::forgetBuyer();
+        Events::resetForConfiguration();
+        bubble = ui::makeShared<ProfileImageBubble>();
+        clock.advance(platform::seconds(1));
+        const qint64 before = bubble->image().cacheKey();
+        LoopbackServer server;
+        if (c.url.empty())
+            server.expect("GET", "/ann.png", c.response);
+        LogCapture logs;
+        BusSpy spy({EventType::uiProfilePicAvailable});
+        firePayload("two-addresses", buyer(c.url.empty() ? server.url("/ann.png").toString().toStdString() : c.url));
+        ASSERT_TRUE(pumpUntil([&] { return logs.contains(c.line); }));
+        settle();
+        EXPECT_FALSE(ProfileImageBubble::userImage());
+        EXPECT_EQ(bubble->image().cacheKey(), before);
+        EXPECT_TRUE(spy.empty());
+    }
+}
+
+// After a log-out the next buyer is shown, never the previous one: a picture still on its way for the
+// previous buyer is dropped when it lands.
+TEST_F(BubbleTest, TheNextBuyerNeverSeesThePreviousBuyersPicture)
+{
+    LoopbackServer server;
+    server.expect("GET", "/ann.png", {.status = 200, .headers = {{"Content-Type", "image/png"}}, .body = png({48, 48}), .hold = true});
+    server.expect("GET", "/ann.png", {.status = 200, .headers = {{"Content-Type", "image/png"}}, .body = png({40, 40})});
+    firePayload("two-addresses", buyer(server.url("/ann.png").toString().toStdString()));
+    ASSERT_TRUE(pumpUntil([&] { return server.requestCount() == 1; }));
+
+    // Bea logs in; she has no picture: her initials.
+    firePayload("two-addresses", buyer(std::nullopt, "Bea", "Kim"));
+    ASSERT_TRUE(ProfileImageBubble::userImage());
+    const qint64 beasInitials = ProfileImageBubble::userImage()->cacheKey();
+    EXPECT_EQ(bubble->image().cacheKey(), beasInitials);
+
+    server.releaseHeld(); // Ann's picture lands late
+    settle();
+    pumpEvents(20);
+    ASSERT_TRUE(ProfileImageBubble::userImage());
+    EXPECT_EQ(ProfileImageBubble::userImage()->cacheKey(), beasInitials);
+    EXPECT_EQ(bubble->image().cacheKey(), beasInitials);
+
+    // Cid has neither a picture nor both names: the logo, not Bea's initials, and nothing to restore.
+    firePayload("two-addresses", [](Json& answer) {
+        answer["data"]["user"]["profileImage"] = nullptr;
+        answer["data"]["user"]["name"] = {{"fullName", "Cid"}, {"givenName", "Cid"}};
+    });
+    EXPECT_FALSE(ProfileImageBubble::userImage());
+    EXPECT_EQ(bubble->image().size(), logo.size());
+
+    // Ann again, with her picture this time; the checkout's end forgets her.
+    firePayload("two-addresses", buyer(server.url("/ann.png").toString().toStdString()));
+    ASSERT_TRUE(pumpUntil([&] { return ProfileImageBubble::userImage().has_value(); }));
+    EXPECT_EQ(bubble->image().size(), QSize(40, 40));
+    Events::fire(EventTypeData::sdkShutdown{});
+    EXPECT_FALSE(ProfileImageBubble::userImage());
+}
+
+TEST_F(BubbleTest, ATapOpensTheProfilePageAndPutsTheBuyerBack)
+{
+    firePayload("two-addresses", buyer(std::nullopt));
+    const qint64 initials = ProfileImageBubble::userImage()->cacheKey();
+    struct Case {
+        const char* from;
+        const char* screen;
+    };
+    for (const Case c : {Case{"HomePage", "review_your_information_screen"}, Case{"ProfilePage", "user_profile_screen"}}) {
+        SCOPED_TRACE(c.from);
+        Paysheet::presentPage(c.from);
+        ProfileImageBubble::setNewImage(image(ImageAsset::shipping), true);
+        AnalyticsRecorder analytics;
+        bubble->resize(64, 64);
+        QTest::mouseClick(bubble.get(), Qt::LeftButton, {}, QPoint(32, 32));
+        EXPECT_EQ(currentPage(), "ProfilePage");
+        EXPECT_EQ(bubble->image().cacheKey(), initials);
+        const auto taps = analytics.named("profile_picture_tapped");
+        ASSERT_EQ(taps.size(), 1u);
+        EXPECT_EQ(taps[0].screen, c.screen);
+        EXPECT_EQ(taps[0].element, "profile_picture_view");
+        EXPECT_EQ(taps[0].location.function(), "setUp()");
+    }
+}
+
+TEST_F(BubbleTest, SmallImagesAreCentredAndLargerOnesFitted)
+{
+    const std::pair<QSize, ProfileImageBubble::ContentMode> cases[] = {
+        {{64, 64}, ProfileImageBubble::ContentMode::center},
+        {{24, 24}, ProfileImageBubble::ContentMode::center},
+        {{65, 10}, ProfileImageBubble::ContentMode::scaleAspectFit},
+        {{10, 200}, ProfileImageBubble::ContentMode::scaleAspectFit},
+    };
+    for (const auto& [size, mode] : cases) {
+        QImage picture(size, QImage::Format_ARGB32);
+        picture.fill(Qt::red);
+        ProfileImageBubble::setNewImage(picture, true);
+        EXPECT_EQ(bubble->contentMode(), mode) << size.width() << "x" << size.height();
+    }
+}
+
+TEST_F(BubbleTest, TheFadeRunsOnTheClockAndTheNewImageIsThereAtOnce)
+{
+    QImage picture(32, 32, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    ProfileImageBubble::setNewImage(picture, true);
+    EXPECT_EQ(bubble->image().cacheKey(), picture.cacheKey());
+    EXPECT_DOUBLE_EQ(bubble->fadeProgress(), 0.0);
+    clock.advance(platform::seconds(0.35));
+    EXPECT_GT(bubble->fadeProgress(), 0.0);
+    EXPECT_LT(bubble->fadeProgress(), 1.0);
+    clock.advance(platform::seconds(0.4));
+    EXPECT_DOUBLE_EQ(bubble->fadeProgress(), 1.0);
+    // Round: the corner is not painted, the centre is.
+    const QImage shot = bubble->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(1, 1).alpha(), 0);
+    EXPECT_EQ(shot.pixelColor(32, 32), QColor(Qt::red));
+}
+
+} // namespace
