@@ -34,7 +34,7 @@ TEST(MolvanLinks, AreHttpsPagesOfTheWebHost)
     const std::vector<std::pair<MolvanLinks, QString>> paths{{MolvanLinks::policies, "/webapps/mpp/popup/about-payment-methods"},
         {MolvanLinks::privacy, "/webapps/mpp/ua/privacy-full"}, {MolvanLinks::terms, "/webapps/mpp/ua/legalhub-full"}};
     for (const auto& [link, path] : paths) {
-        auto address = url(link);
+        auto address = linkURL(link);
         ASSERT_TRUE(address) << path.toStdString();
         EXPECT_EQ(address->scheme(), "https");
         EXPECT_EQ(address->path(), path);

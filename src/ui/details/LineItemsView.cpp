@@ -55,8 +55,10 @@ void LineItemsView::fillRowTexts()
         m_labels[i].itemLabel->setText(QString::fromStdString(item.name()));
         m_labels[i].itemDescriptionLabel->setText(QString::fromStdString(item.itemDescription().value_or("")));
         // The price as the server formatted it: the line's total, else the unit price, else nothing.
-        const auto& price = item.total().currencyFormatSymbolISOCurrency() ? item.total().currencyFormatSymbolISOCurrency()
-                                                                           : item.unitPrice().currencyFormatSymbolISOCurrency();
+        const Amount total = item.total();
+        const Amount unitPrice = item.unitPrice();
+        const auto& price = total.currencyFormatSymbolISOCurrency() ? total.currencyFormatSymbolISOCurrency()
+                                                                    : unitPrice.currencyFormatSymbolISOCurrency();
         m_labels[i].costLabel->setText(QString::fromStdString(price.value_or("")));
     }
 }

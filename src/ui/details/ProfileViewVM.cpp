@@ -10,7 +10,7 @@ namespace {
 
 std::optional<QUrl> linkOrLog(MolvanLinks link, const char* name)
 {
-    auto address = url(link);
+    auto address = linkURL(link);
     if (!address)
         log(LogLevel::log, {std::string("Error: cannot create ") + name + " URL"}, LogAudience::firstParty, LogGating::debugging);
     return address;

@@ -97,9 +97,10 @@ void ShippingView::updateData()
 
 double ShippingView::textWidth() const
 {
-    // The row is an inset row of the sheet: as wide as the screen less the side margins on both sides.
-    // Measuring at that width (not the whole screen's) keeps a long name or address from being cut off.
-    const double rowWidth = width() > 0 ? width() : ui::Screen::bounds().width() - 2 * Paysheet::config().contentViewSideMargin;
+    // The row is an inset row of the sheet (on the home page and in the list): as wide as the screen less
+    // the side margins on both sides. Measuring at that width, not the whole screen's, keeps a long name
+    // or address from being cut off.
+    const double rowWidth = ui::Screen::bounds().width() - 2 * Paysheet::config().contentViewSideMargin;
     const auto& config = Paysheet::config();
     return std::max(0.0, rowWidth - config.tableCellIconSize.width() - config.tableCellButtonSize.width() - 2 * grid());
 }

@@ -48,6 +48,15 @@ TotalTaxesAndFeesView::TotalTaxesAndFeesView(CartAmounts amounts)
     makeItems();
 }
 
+TotalTaxesAndFeesView::~TotalTaxesAndFeesView()
+{
+    // Without rows the ornaments and total labels were never added; they are still ours.
+    for (QWidget* view : std::initializer_list<QWidget*>{m_topLineOrnament, m_bottomLineOrnament, m_totalLabel, m_totalCostLabel,
+             m_bottomOfTotalLineOrnament})
+        if (!view->parentWidget())
+            delete view;
+}
+
 void TotalTaxesAndFeesView::makeItems()
 {
     const std::pair<const std::optional<Amount>*, const char*> rows[] = {

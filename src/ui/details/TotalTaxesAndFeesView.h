@@ -49,6 +49,7 @@ public:
     };
 
     explicit TotalTaxesAndFeesView(CartAmounts amounts);
+    ~TotalTaxesAndFeesView() override;
 
     [[nodiscard]] const std::vector<TotalTaxesAndFeesModel>& items() const { return m_items; }
     [[nodiscard]] const std::vector<RowLabels>& labels() const { return m_labels; }

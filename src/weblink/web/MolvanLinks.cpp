@@ -12,7 +12,7 @@ std::string_view rawValue(MolvanLinks link)
     return {};
 }
 
-std::optional<QUrl> url(MolvanLinks link)
+std::optional<QUrl> linkURL(MolvanLinks link)
 {
     const std::string_view raw = rawValue(link);
     QUrl address = QUrl::fromEncoded(QByteArray(raw.data(), static_cast<qsizetype>(raw.size())), QUrl::StrictMode);

@@ -9,12 +9,12 @@ namespace molvan {
 
 // The fixed links of the profile page; the payload of `openProfileLink`.
 //
-//   if (auto address = url(MolvanLinks::privacy)) webView->load(*address);
+//   if (auto address = linkURL(MolvanLinks::privacy)) webView->load(*address);
 enum class MolvanLinks : int { policies, privacy, terms };
 
 // The raw value: an https address on Molvan's public web host.
 [[nodiscard]] std::string_view rawValue(MolvanLinks link);
 // The raw value as a URL; absent when it does not make one.
-[[nodiscard]] std::optional<QUrl> url(MolvanLinks link);
+[[nodiscard]] std::optional<QUrl> linkURL(MolvanLinks link);
 
 } // namespace molvan
