@@ -73,6 +73,11 @@ TEST_F(SandboxRoundTrip, EveryFixtureDecodesAndPassesOrFailsTheChecksByDesign)
         {"no-funding-instrument", {"Financial Instruments"}},
         {"three-d-secure", {"Contingencies: 3DS"}},
         {"carousel-cards", {}},
+        {"one-address", {}},
+        {"no-address-hidden-shipping", {}},
+        {"long-name-address", {}},
+        {"cart-one-item", {}},
+        {"cart-twelve-items", {}},
     };
     ASSERT_EQ(server->state().fixtures().names().size(), issues.size());
     for (const auto& [fixture, expected] : issues) {

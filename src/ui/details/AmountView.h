@@ -1,10 +1,13 @@
 #pragma once
 
+#include "platform/ui/View.h"
 #include "ui/paysheet/ContentView.h"
 
 #include <QImage>
 #include <QLabel>
 #include <QWidget>
+
+#include <memory>
 
 #include <optional>
 
@@ -31,6 +34,7 @@ public:
     static constexpr double labelHeight = 29;
 
     AmountView();
+    [[nodiscard]] static std::shared_ptr<AmountView> create() { return ui::makeShared<AmountView>(); }
 
     void update(const CheckoutSession& session);
     [[nodiscard]] bool showsExpandableArrow() const;

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "ui/details/TotalTaxesAndFeesView.h"
+#include "platform/ui/View.h"
 #include "ui/paysheet/ContentView.h"
 
 #include <QWidget>
+
+#include <memory>
 
 #include <optional>
 #include <vector>
@@ -27,6 +30,7 @@ public:
     MOLVAN_STATIC_IDENTIFIABLE(CartDetailsView)
 
     CartDetailsView();
+    [[nodiscard]] static std::shared_ptr<CartDetailsView> create() { return ui::makeShared<CartDetailsView>(); }
     ~CartDetailsView() override;
 
     void update(const std::optional<std::vector<CartItem>>& items, const std::optional<CartAmounts>& amounts);

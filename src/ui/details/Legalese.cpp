@@ -54,8 +54,20 @@ void Legalese::setUp()
     ui::addSubview(this, m_label);
 }
 
+void Legalese::setAttributedText(AttributedString text)
+{
+    setText(text);
+}
+
+void Legalese::tap()
+{
+    if (m_action)
+        m_action();
+}
+
 void Legalese::setText(const QString& text)
 {
+    m_text = AttributedString(text);
     m_label->setTextFormat(Qt::PlainText);
     m_label->setText(text);
     fitLabel(text);
@@ -63,6 +75,7 @@ void Legalese::setText(const QString& text)
 
 void Legalese::setText(const AttributedString& text)
 {
+    m_text = text;
     // Our own composed wording; every run is escaped, so no part of it can act as markup.
     m_label->setTextFormat(Qt::RichText);
     m_label->setText(QStringLiteral("<div align=\"center\">") + text.toHtml() + QStringLiteral("</div>"));
@@ -81,7 +94,8 @@ void Legalese::makeTappable(Action action)
     if (!action)
         return;
     m_tappable = true;
-    ui::addTapGesture(this, {.action = [action = std::move(action)](const ui::Tap&) { action(); }});
+    m_action = std::move(action);
+    ui::addTapGesture(this, {.action = [this](const ui::Tap&) { tap(); }});
 }
 
 double Legalese::desiredHeight()

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "ui/foundation/AttributedString.h"
+#include "platform/ui/View.h"
 #include "ui/paysheet/ContentView.h"
 
 #include <QLabel>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace molvan {
@@ -29,6 +31,16 @@ public:
     Legalese(const AttributedString& text, std::optional<QString> destination);
     Legalese(const AttributedString& text, Action action);
 
+    [[nodiscard]] static std::shared_ptr<Legalese> create(const QString& text, Action action)
+    {
+        return ui::makeShared<Legalese>(text, std::move(action));
+    }
+    // The label takes the attributed text (its plain characters are the ones it was made with).
+    void setAttributedText(AttributedString text);
+    [[nodiscard]] const AttributedString& attributedText() const { return m_text; }
+    // What a tap anywhere on the view does.
+    void tap();
+
     [[nodiscard]] QLabel* label() const { return m_label; }
     [[nodiscard]] bool isTappable() const { return m_tappable; }
 
@@ -44,6 +56,8 @@ private:
     void makeTappable(Action action);
 
     QLabel* m_label;
+    AttributedString m_text;
+    Action m_action;
     bool m_tappable = false;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/View.h"
 #include "ui/paysheet/ContentView.h"
 
 #include <QImage>
@@ -42,6 +43,7 @@ public:
     static constexpr double fadeDuration = 0.7; // seconds
 
     ProfileImageBubble();
+    [[nodiscard]] static std::shared_ptr<ProfileImageBubble> create() { return ui::makeShared<ProfileImageBubble>(); }
     ~ProfileImageBubble() override;
 
     // Fires setNewProfileImage (synchronously on the main thread); the bubble fades to the image.

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "platform/ui/View.h"
 #include "ui/paysheet/ContentView.h"
 
 #include <QLabel>
 #include <QWidget>
+
+#include <memory>
 
 namespace molvan {
 
@@ -21,6 +24,7 @@ public:
     MOLVAN_STATIC_IDENTIFIABLE(ProfilePageHeaderView)
 
     ProfilePageHeaderView();
+    [[nodiscard]] static std::shared_ptr<ProfilePageHeaderView> create() { return ui::makeShared<ProfilePageHeaderView>(); }
 
     void update(const std::optional<User>& buyer);
 

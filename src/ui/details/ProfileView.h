@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/details/ProfileViewVM.h"
+#include "platform/ui/View.h"
 #include "ui/paysheet/ContentView.h"
 
 #include <QWidget>
@@ -25,6 +26,7 @@ public:
     MOLVAN_STATIC_IDENTIFIABLE(ProfileView)
 
     ProfileView();
+    [[nodiscard]] static std::shared_ptr<ProfileView> create() { return ui::makeShared<ProfileView>(); }
     ~ProfileView() override;
 
     [[nodiscard]] ProfileViewViewModel* viewModel() const { return m_viewModel.get(); }

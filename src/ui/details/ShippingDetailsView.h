@@ -3,6 +3,7 @@
 #include "platform/ui/TableView.h"
 #include "ui/details/ShippingDetailsVM.h"
 #include "ui/foundation/ViewModel.h"
+#include "platform/ui/View.h"
 #include "ui/paysheet/ContentView.h"
 
 #include <memory>
@@ -21,6 +22,7 @@ public:
     MOLVAN_STATIC_IDENTIFIABLE(ShippingDetailsView)
 
     ShippingDetailsView();
+    [[nodiscard]] static std::shared_ptr<ShippingDetailsView> create() { return ui::makeShared<ShippingDetailsView>(); }
     ~ShippingDetailsView() override;
 
     [[nodiscard]] ShippingDetailsVM& viewModel();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/details/ShippingViewVM.h"
+#include "platform/ui/View.h"
 #include "ui/paysheet/ContentView.h"
 
 #include <QLabel>
@@ -27,6 +28,7 @@ public:
     MOLVAN_STATIC_IDENTIFIABLE(ShippingView)
 
     ShippingView();
+    [[nodiscard]] static std::shared_ptr<ShippingView> create() { return ui::makeShared<ShippingView>(); }
     explicit ShippingView(std::shared_ptr<ShippingViewModel> viewModel);
     ~ShippingView() override;
 
