@@ -1,6 +1,6 @@
 #include "ui/details/CartDetailsView.h"
 
-#include "analytics/Log.h"
+#include "platform/log/Log.h"
 #include "events/Events.h"
 #include "models/payload/UserCheckoutResult.h"
 #include "platform/ui/View.h"

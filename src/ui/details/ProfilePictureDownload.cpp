@@ -1,6 +1,6 @@
 #include "ui/details/ProfilePictureDownload.h"
 
-#include "analytics/Log.h"
+#include "platform/log/Log.h"
 #include "platform/dispatch/Dispatch.h"
 #include "platform/http/HttpPolicy.h"
 #include "platform/http/HttpTransport.h"

@@ -1,6 +1,6 @@
 #include "ui/details/ProfileViewVM.h"
 
-#include "analytics/Log.h"
+#include "platform/log/Log.h"
 #include "ui/foundation/L10n.h"
 #include "weblink/web/MolvanLinks.h"
 

@@ -1,6 +1,6 @@
 #include "ui/details/ShippingDetailsVM.h"
 
-#include "analytics/Log.h"
+#include "platform/log/Log.h"
 #include "analytics/TrackUser.h"
 #include "events/Events.h"
 #include "models/payload/UserCheckoutResult.h"
