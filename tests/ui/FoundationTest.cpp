@@ -144,7 +144,7 @@ TEST(Images, AssetsDecodingTintAndAverage)
     EXPECT_EQ(rawValue(ImageAsset::closeX), "Dimsiss X Icon");
     EXPECT_FALSE(image(ImageAsset::store).isNull());
     EXPECT_FALSE(image(ImageAsset::backNavigation).isNull());
-    EXPECT_TRUE(image(ImageAsset::icUp).isNull()); // no drawing: an empty image, never a failure
+    EXPECT_TRUE(imageNamed(QStringLiteral("No Such Drawing")).isNull()); // no drawing: an empty image, never a failure
 
     QImage red(4, 4, QImage::Format_ARGB32);
     red.fill(Qt::red);
