@@ -4,8 +4,16 @@
 //
 // The baseline replays the very requests the checkout sent (method, path, headers and body, as the
 // sandbox recorded them) with a bare HTTP client, one connection per request like the checkout's.
+//
+// Each start-up is also broken down on its own timeline: the time some request of the checkout is in
+// flight (a transport that wraps the real one notes it), the time the checkout waits on a timer of its own
+// that it does not spend on a request (the sheet's presentation and page-change animations, timed
+// minimums), and the rest: the checkout's own work. Both pairs run again with every request answered
+// 50 ms late.
 #include "core/SandboxServer.h"
 #include "entry/SDK.h"
+#include "platform/dispatch/Scheduler.h"
+#include "platform/http/HttpTransport.h"
 #include "ui/paysheet/Paysheet.h"
 
 #include <molvan/Checkout.h>
@@ -14,18 +22,202 @@
 #include <QElapsedTimer>
 #include <QWidget>
 
+#include "support/RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <map>
+#include <mutex>
+#include <optional>
 
 using namespace molvan;
 
 namespace {
 
 std::unique_ptr<sandbox::SandboxServer> g_server;
+using Clock = std::chrono::steady_clock;
+using Span = std::pair<Clock::time_point, Clock::time_point>;
+
+// The length of the union of `spans` inside [from, to], less whatever of it `minus` already covers.
+double coveredSeconds(std::vector<Span> spans, Clock::time_point from, Clock::time_point to, const std::vector<Span>& minus = {})
+{
+    std::vector<Span> clipped;
+    for (auto [a, b] : spans) {
+        a = std::max(a, from);
+        b = std::min(b, to);
+        if (a < b)
+            clipped.emplace_back(a, b);
+    }
+    std::sort(clipped.begin(), clipped.end());
+    std::vector<Span> merged;
+    for (const Span& s : clipped) {
+        if (!merged.empty() && s.first <= merged.back().second)
+            merged.back().second = std::max(merged.back().second, s.second);
+        else
+            merged.push_back(s);
+    }
+    double total = 0;
+    for (const Span& m : merged) {
+        total += std::chrono::duration<double>(m.second - m.first).count();
+        // Take away the parts that `minus` covers.
+        for (const Span& x : minus) {
+            const auto a = std::max(m.first, x.first);
+            const auto b = std::min(m.second, x.second);
+            if (a < b)
+                total -= std::chrono::duration<double>(b - a).count();
+        }
+    }
+    return std::max(0.0, total);
+}
+
+bool isAnalytics(const std::string& path)
+{
+    return path.find("/logger/") != std::string::npos;
+}
+
+// Notes the time each request of the checkout is in flight (analytics uploads aside), then hands it to the real transport.
+class TimingTransport final : public http::HttpTransport {
+public:
+    explicit TimingTransport(http::HttpTransport& real) : m_real(real) {}
+
+    http::HttpTaskPtr send(http::HttpRequest request, Completion completion) override
+    {
+        if (isAnalytics(request.url.path().toStdString()))
+            return m_real.send(std::move(request), std::move(completion));
+        const auto begin = Clock::now();
+        const std::string name = request.method + " " + request.url.path().toStdString();
+        return m_real.send(std::move(request), [this, begin, name, completion = std::move(completion)](http::HttpOutcome outcome) {
+            note(begin, name);
+            if (completion)
+                completion(std::move(outcome));
+        });
+    }
+    http::HttpTaskPtr stream(http::HttpRequest request, http::HttpStreamHandlers handlers) override
+    {
+        // A stream stays open for the session; only its head is on anybody's path.
+        const auto begin = Clock::now();
+        const std::string name = request.method + " " + request.url.path().toStdString() + " (stream head)";
+        auto onResponse = std::move(handlers.onResponse);
+        handlers.onResponse = [this, begin, name, onResponse = std::move(onResponse)](const http::HttpResponse& r) {
+            note(begin, name);
+            if (onResponse)
+                onResponse(r);
+        };
+        return m_real.stream(std::move(request), std::move(handlers));
+    }
+
+    void clear()
+    {
+        std::lock_guard lock(m_mutex);
+        m_spans.clear();
+        m_names.clear();
+    }
+    [[nodiscard]] std::vector<Span> spans() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_spans;
+    }
+    [[nodiscard]] std::vector<std::string> names() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_names;
+    }
+
+private:
+    void note(Clock::time_point begin, const std::string& name)
+    {
+        std::lock_guard lock(m_mutex);
+        m_spans.emplace_back(begin, Clock::now());
+        m_names.push_back(name);
+    }
+
+    http::HttpTransport& m_real;
+    mutable std::mutex m_mutex;
+    std::vector<Span> m_spans;
+    std::vector<std::string> m_names;
+};
+
+// Notes every short timer the checkout sets (animation frames, timed minimums, delayed steps) from the
+// moment it is set until it fires or is cancelled. Long timers (the session's 900 s, a request's
+// inactivity limit) are the session's guards, not waits on its path, and are left out.
+class TimingScheduler final : public platform::Scheduler {
+public:
+    static constexpr double longestWait = 5.0; // seconds
+
+    explicit TimingScheduler(platform::Scheduler& real) : m_real(real) {}
+
+    platform::TimePoint now() const override { return m_real.now(); }
+    platform::TimerId schedule(platform::Duration delay, std::function<void()> fn) override
+    {
+        if (delay.count() <= 0 || delay.count() > longestWait)
+            return m_real.schedule(delay, std::move(fn));
+        const auto begin = Clock::now();
+        auto id = std::make_shared<platform::TimerId>(0);
+        const platform::TimerId real = m_real.schedule(delay, [this, begin, id, fn = std::move(fn)] {
+            end(*id, begin);
+            fn();
+        });
+        *id = real;
+        std::lock_guard lock(m_mutex);
+        m_open.emplace(real, begin);
+        return real;
+    }
+    void cancel(platform::TimerId id) override
+    {
+        m_real.cancel(id);
+        std::unique_lock lock(m_mutex);
+        if (const auto it = m_open.find(id); it != m_open.end()) {
+            const auto begin = it->second;
+            lock.unlock();
+            end(id, begin);
+        }
+    }
+
+    void clear()
+    {
+        std::lock_guard lock(m_mutex);
+        m_spans.clear();
+    }
+    [[nodiscard]] std::vector<Span> spans() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_spans;
+    }
+
+private:
+    void end(platform::TimerId id, Clock::time_point begin)
+    {
+        std::lock_guard lock(m_mutex);
+        m_open.erase(id);
+        m_spans.emplace_back(begin, Clock::now());
+    }
+
+    platform::Scheduler& m_real;
+    mutable std::mutex m_mutex;
+    std::map<platform::TimerId, Clock::time_point> m_open;
+    std::vector<Span> m_spans;
+};
+
+TimingTransport* g_transport = nullptr;
+TimingScheduler* g_scheduler = nullptr;
+
+// Where the time of the timed start-ups went, summed over them.
+struct Breakdown {
+    double total = 0;
+    double roundTrips = 0;
+    double waits = 0;
+    int runs = 0;
+};
+std::map<std::string, Breakdown>& breakdowns()
+{
+    static std::map<std::string, Breakdown> all;
+    return all;
+}
+
 QWidget* g_window = nullptr;
 std::shared_ptr<ui::ViewController> g_presenter;
 int g_serial = 0;
@@ -80,9 +272,11 @@ bool homeShown()
 
 // One session: configure, start, wait for the home page (timed), then cancel and wait for the reset.
 // Returns the start-to-home time, or a negative value when the flow broke.
-double oneStartup()
+double oneStartup(Breakdown* breakdown = nullptr)
 {
     stepsStarted().clear();
+    g_transport->clear();
+    g_scheduler->clear();
     auto config = Config::make("bench-client", "plain-card:" + std::to_string(++g_serial), "https://shop.example/app",
         "benchshop", [](const auto&) {}, [] {}, [](const auto&) {}, Environment::custom);
     config->setOnAuthenticate([](CheckoutConfig::AuthenticateAnswer answer) { answer(std::string("bench-token"), nullptr); });
@@ -90,10 +284,17 @@ double oneStartup()
     Checkout::set(config);
     watchSteps();
 
-    const auto begin = std::chrono::steady_clock::now();
+    const auto begin = Clock::now();
     Checkout::start(Experience::native);
     const bool home = pumpUntil(homeShown);
-    const auto end = std::chrono::steady_clock::now();
+    const auto end = Clock::now();
+    if (breakdown && home) {
+        const auto trips = g_transport->spans();
+        breakdown->total += std::chrono::duration<double>(end - begin).count();
+        breakdown->roundTrips += coveredSeconds(trips, begin, end);
+        breakdown->waits += coveredSeconds(g_scheduler->spans(), begin, end, trips);
+        ++breakdown->runs;
+    }
 
     SDK::invalidatePaysheetSession();
     const bool reset = pumpUntil([] { return started("Reset environment"); });
@@ -118,6 +319,9 @@ std::vector<Recorded> recordStartupRequests()
         return {};
     std::vector<Recorded> out;
     for (const auto& entry : g_server->state().requests()) {
+        // Analytics uploads go on their own schedule, beside the path to the home page.
+        if (isAnalytics(entry.value("path", std::string())))
+            continue;
         Recorded r;
         r.method = entry.value("method", std::string());
         r.path = entry.value("path", std::string());
@@ -133,10 +337,25 @@ std::vector<Recorded> recordStartupRequests()
     return out;
 }
 
+// The latency every answer of the sandbox gets in this run: none, or the injected 50 ms.
+void injectLatency(int delayMs)
+{
+    g_server->state().clearFaults();
+    if (delayMs <= 0)
+        return;
+    sandbox::Fault slow;
+    slow.delayMs = delayMs;
+    slow.times = -1;
+    g_server->state().addFault(slow);
+}
+
 void startToHome(benchmark::State& state)
 {
+    injectLatency(int(state.range(0)));
+    Breakdown& breakdown = breakdowns()[std::to_string(state.range(0))];
+    breakdown = {};
     for (auto _ : state) {
-        const double seconds = oneStartup();
+        const double seconds = oneStartup(&breakdown);
         if (seconds < 0) {
             state.SkipWithError("the checkout did not reach its home page");
             return;
@@ -147,7 +366,9 @@ void startToHome(benchmark::State& state)
 
 void sandboxRoundTrips(benchmark::State& state)
 {
+    injectLatency(0);
     const std::vector<Recorded> requests = recordStartupRequests();
+    injectLatency(int(state.range(0)));
     if (requests.empty()) {
         state.SkipWithError("no start-up requests to replay");
         return;
@@ -166,34 +387,75 @@ void sandboxRoundTrips(benchmark::State& state)
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
     }
     state.counters["requests"] = double(requests.size());
+    injectLatency(0);
 }
 
-BENCHMARK(sandboxRoundTrips)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
-BENCHMARK(startToHome)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
-
-class RatioReporter final : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const auto& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !run.error_occurred)
-                m_perIteration[run.run_name.function_name] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void printRatio() const
-    {
-        const auto trips = m_perIteration.find("sandboxRoundTrips");
-        const auto startup = m_perIteration.find("startToHome");
-        if (trips == m_perIteration.end() || startup == m_perIteration.end() || trips->second <= 0) {
-            std::printf("start to home page: no ratio (a benchmark did not run)\n");
-            return;
-        }
-        std::printf("start to home page: %.1fx the sum of the sandbox's round trips\n", startup->second / trips->second);
-    }
-
-private:
-    std::map<std::string, double> m_perIteration;
+// Why start-up sends each request it sends: the checkout's path to its home page has these and no others.
+const std::map<std::string, const char*> whyStartupSends = {
+    {"GET_USER_AND_CHECKOUT_SESSION", "the buyer and the order: the home page shows them (the only call on the path)"},
+    {"UPDATE_CLIENT_CONFIG", "tells the server which client and flow serve this order"},
+    {"ELIGIBILITY", "whether this order may use the native flow at all"},
+    {"RTDB_SESSION_TOKEN", "the realtime sign-in token, for the web button's messages"},
+    {"LSAT_UPGRADE", "turns the host's token into one that may approve"},
 };
+
+void printStartupRequests()
+{
+    injectLatency(0);
+    g_server->state().clearRequests();
+    if (oneStartup() < 0)
+        return;
+    std::printf("start-up sends:\n");
+    int uploads = 0;
+    for (const auto& entry : g_server->state().requests()) {
+        const std::string path = entry.value("path", std::string());
+        if (isAnalytics(path)) {
+            ++uploads;
+            continue;
+        }
+        const std::string operation = entry.value("operation", std::string());
+        const auto why = whyStartupSends.find(operation);
+        std::printf("  %s %s%s%s: %s\n", entry.value("method", std::string()).c_str(), path.c_str(), operation.empty() ? "" : " ",
+            operation.c_str(), why != whyStartupSends.end() ? why->second : "(no reason known: look at it)");
+    }
+    std::printf("  and %d analytics uploads, beside the path (sent as records are made; nothing waits for them)\n", uploads);
+}
+
+// Side by side, without and with 50 ms of latency per answer.
+BENCHMARK(sandboxRoundTrips)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5)->Arg(0);
+BENCHMARK(startToHome)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10)->Arg(0);
+BENCHMARK(sandboxRoundTrips)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10)->Arg(50);
+BENCHMARK(startToHome)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10)->Arg(50);
+
+void printFigures(const bench::RatioReporter& runs)
+{
+    for (const char* latency : {"0", "50"}) {
+        // The run names carry their options ("startToHome/0/iterations:10/manual_time").
+        auto named = [&](const std::string& prefix) -> std::optional<double> {
+            for (const auto& [name, seconds] : runs.times())
+                if (name.rfind(prefix + "/" + latency + "/", 0) == 0)
+                    return seconds;
+            return std::nullopt;
+        };
+        const auto trips = named("sandboxRoundTrips");
+        const auto home = named("startToHome");
+        const std::string label = std::string(latency) == "0" ? "" : " (50 ms per answer)";
+        if (trips && home && *trips > 0)
+            std::printf("start to home page%s: %.1fx the sum of the sandbox's round trips\n", label.c_str(), *home / *trips);
+        else
+            std::printf("start to home page%s: no ratio (a benchmark did not run)\n", label.c_str());
+        const auto found = breakdowns().find(latency);
+        if (found == breakdowns().end() || found->second.runs == 0)
+            continue;
+        const Breakdown& b = found->second;
+        const double n = b.runs;
+        const double rest = std::max(0.0, b.total - b.roundTrips - b.waits);
+        std::printf("  per start: %.1f ms = round trips %.1f ms + waits %.1f ms (animations, timed minimums) + rest %.1f ms"
+                    " (%.1f%% of the round trips; target <= 5%%: %s)\n",
+            1000 * b.total / n, 1000 * b.roundTrips / n, 1000 * b.waits / n, 1000 * rest / n,
+            b.roundTrips > 0 ? 100 * rest / b.roundTrips : 0.0, b.roundTrips > 0 && rest <= 0.05 * b.roundTrips ? "met" : "not met");
+    }
+}
 
 } // namespace
 
@@ -214,15 +476,21 @@ int main(int argc, char** argv)
     g_window->show();
     g_presenter = ui::ViewController::adopt(g_window);
 
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio();
-    benchmark::Shutdown();
+    TimingTransport transport(http::HttpTransport::current());
+    http::HttpTransport::install(&transport);
+    g_transport = &transport;
+    TimingScheduler scheduler(platform::Scheduler::current());
+    platform::Scheduler::install(&scheduler);
+    g_scheduler = &scheduler;
+
+    printStartupRequests();
+    bench::runWithRatios(argc, argv, printFigures);
 
     SDK::reset();
     QCoreApplication::processEvents();
     delete g_window;
     g_server->stop();
+    platform::Scheduler::install(nullptr);
+    http::HttpTransport::install(nullptr);
     return 0;
 }

@@ -1,0 +1,165 @@
+// Peak resident memory of one whole headless checkout: configure, start, the home page, the buyer's
+// continue, the approval, the sheet closed. The peak of a process only grows, so each variant runs in a
+// child process of its own (this program again, with --checkout-child=native|web) and prints its peak; the
+// parent prints both. The web variant also loads the sandbox's web checkout page in the sheet's web
+// view (the page a web-bound order goes to), which brings up the browser engine and its processes; only
+// this process's own pages are counted, not the engine's helper processes.
+#include "core/SandboxServer.h"
+#include "entry/SDK.h"
+#include "ui/paysheet/Paysheet.h"
+#ifdef MOLVAN_HAVE_WEBENGINE
+#include "weblink/web/WebCheckoutView.h"
+#endif
+
+#include <molvan/Checkout.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QWidget>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+using namespace molvan;
+
+namespace {
+
+constexpr double targetWithoutWebMB = 150;
+
+// The process's peak resident set (VmHWM), in MB; negative when it cannot be read.
+double peakResidentMB()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024.0;
+    return -1;
+}
+
+template<typename F>
+bool pumpUntil(F done, int boundMs = 30000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > boundMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+// One checkout to its approval; the exit code says how far it got.
+int runCheckout(bool withWebView)
+{
+    auto server = sandbox::SandboxServer::start({});
+    if (!server) {
+        std::fprintf(stderr, "the sandbox did not start: %s\n", server.error().c_str());
+        return 1;
+    }
+    if (!environment::setCustomURLs((*server)->url(), (*server)->url()))
+        return 1;
+    auto* window = new QWidget;
+    window->resize(390, 844);
+    window->show();
+    auto presenter = ui::ViewController::adopt(window);
+
+    int approvals = 0;
+    int others = 0;
+    auto config = Config::make("bench-client", "plain-card:memory", "https://shop.example/app", "benchshop",
+        [&](const auto&) { ++approvals; }, [&] { ++others; }, [&](const auto&) { ++others; }, Environment::custom);
+    config->setOnAuthenticate([](CheckoutConfig::AuthenticateAnswer answer) { answer(std::string("bench-token"), nullptr); });
+    config->setPresentingViewController(presenter);
+    Checkout::set(config);
+    Checkout::start(Experience::native);
+
+    const bool home = pumpUntil([] {
+        const PaysheetPagePtr page = Paysheet::currentPageIfAny();
+        return page && page->id() == QStringLiteral("HomePage");
+    }, 10000);
+    (void)home; // without a home page in the sheet, the continue below still runs the finishing steps
+
+#ifdef MOLVAN_HAVE_WEBENGINE
+    std::unique_ptr<WebCheckoutView> web;
+    if (withWebView) {
+        web = std::make_unique<WebCheckoutView>(QStringLiteral("zeverovu://molvanxo"), window);
+        web->resize(390, 700);
+        web->show();
+        bool loaded = false;
+        QObject::connect(web->webView(), &platform::WebView::loadFinished, [&](bool) { loaded = true; });
+        web->load(QUrl(QString::fromStdString((*server)->url() + "/checkoutnow?token=plain-card:memory&redirect_uri=zeverovu%3A%2F%2Fmolvanxo")));
+        if (!pumpUntil([&] { return loaded; })) {
+            std::fprintf(stderr, "the web checkout page did not load\n");
+            return 4;
+        }
+    }
+#else
+    if (withWebView) {
+        std::fprintf(stderr, "built without the web engine\n");
+        return 5;
+    }
+#endif
+
+    SDK::finishing();
+    if (!pumpUntil([&] { return approvals + others > 0; })) {
+        std::fprintf(stderr, "the checkout did not end\n");
+        return 2;
+    }
+    pumpUntil([] { return false; }, 1500); // the sheet's close
+    std::printf("%.1f\n", peakResidentMB());
+    std::fflush(stdout);
+#ifdef MOLVAN_HAVE_WEBENGINE
+    web.reset();
+#endif
+    SDK::reset();
+    QCoreApplication::processEvents();
+    delete window;
+    (*server)->stop();
+    return approvals == 1 && others == 0 ? 0 : 3;
+}
+
+double childPeak(const char* program, const char* variant, QString& error)
+{
+    QProcess child;
+    child.start(QString::fromLocal8Bit(program), {QStringLiteral("--checkout-child=") + QLatin1String(variant)});
+    if (!child.waitForFinished(120000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+        error = QStringLiteral("exit %1: %2").arg(child.exitCode()).arg(QString::fromLocal8Bit(child.readAllStandardError()).trimmed().right(300));
+        return -1;
+    }
+    bool ok = false;
+    const double mb = QString::fromLocal8Bit(child.readAllStandardOutput()).trimmed().split('\n').last().toDouble(&ok);
+    return ok ? mb : -1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--checkout-child=", 17) == 0) {
+            QApplication app(argc, argv);
+            return runCheckout(std::strcmp(argv[i] + 17, "web") == 0);
+        }
+    }
+    QCoreApplication app(argc, argv);
+    QString error;
+    const double native = childPeak(argv[0], "native", error);
+    if (native < 0)
+        std::printf("peak resident memory, whole headless checkout: not measured (%s)\n", qPrintable(error));
+    else
+        std::printf("peak resident memory, whole headless checkout without the web view: %.1f MB (target <= %.0f MB: %s)\n",
+            native, targetWithoutWebMB, native <= targetWithoutWebMB ? "met" : "not met");
+    error.clear();
+    const double web = childPeak(argv[0], "web", error);
+    if (web < 0)
+        std::printf("peak resident memory, whole headless checkout with the web view: not measured (%s)\n", qPrintable(error));
+    else
+        std::printf("peak resident memory, whole headless checkout with the web view: %.1f MB (this process; the engine's helpers are apart)\n", web);
+    return 0;
+}
