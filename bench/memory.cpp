@@ -13,6 +13,8 @@
 
 #include <molvan/Checkout.h>
 
+#include "support/Pump.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -28,6 +30,8 @@ using namespace molvan;
 
 namespace {
 
+using bench::pumpUntil;
+
 constexpr double targetWithoutWebMB = 150;
 
 // The process's peak resident set (VmHWM), in MB; negative when it cannot be read.
@@ -39,19 +43,6 @@ double peakResidentMB()
         if (line.rfind("VmHWM:", 0) == 0)
             return std::stod(line.substr(6)) / 1024.0;
     return -1;
-}
-
-template<typename F>
-bool pumpUntil(F done, int boundMs = 30000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > boundMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
 }
 
 // One checkout to its approval; the exit code says how far it got.
@@ -81,7 +72,7 @@ int runCheckout(bool withWebView)
     const bool home = pumpUntil([] {
         const PaysheetPagePtr page = Paysheet::currentPageIfAny();
         return page && page->id() == QStringLiteral("HomePage");
-    }, 10000);
+    }, std::chrono::seconds(10));
     (void)home; // without a home page in the sheet, the continue below still runs the finishing steps
 
 #ifdef MOLVAN_HAVE_WEBENGINE
@@ -110,7 +101,7 @@ int runCheckout(bool withWebView)
         std::fprintf(stderr, "the checkout did not end\n");
         return 2;
     }
-    pumpUntil([] { return false; }, 1500); // the sheet's close
+    bench::pumpFor(std::chrono::milliseconds(1500)); // the sheet's close
     std::printf("%.1f\n", peakResidentMB());
     std::fflush(stdout);
 #ifdef MOLVAN_HAVE_WEBENGINE

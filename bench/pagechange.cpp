@@ -24,6 +24,7 @@
 #include <QVariantAnimation>
 #include <QWidget>
 
+#include "support/Pump.h"
 #include "support/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
@@ -34,6 +35,9 @@
 using namespace molvan;
 
 namespace {
+
+using bench::pumpFor;
+using bench::pumpUntil;
 
 const QString homeId = QStringLiteral("HomePage");
 const QString shippingId = QStringLiteral("ShippingDetailsPage");
@@ -51,31 +55,10 @@ double threadCpuSeconds()
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
-void pumpFor(int ms)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
-template<typename F>
-bool pumpUntil(F done, int boundMs = 20000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > boundMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
-
 // The sheet's whole page change: three phases of its animation time, and a frame's grace.
-int changeMs()
+std::chrono::milliseconds changeMs()
 {
-    return int(3 * 1000 * Paysheet::config().animationTiming) + 50;
+    return std::chrono::milliseconds(int(3 * 1000 * Paysheet::config().animationTiming) + 50);
 }
 
 bool onPage(const QString& id)
@@ -172,7 +155,7 @@ void bareLayoutPageChange(benchmark::State& state)
     auto change = [&](int index, int from, int to) {
         stack->setCurrentIndex(index);
         QVariantAnimation animation;
-        animation.setDuration(changeMs() - 50);
+        animation.setDuration(int(changeMs().count()) - 50);
         animation.setStartValue(from);
         animation.setEndValue(to);
         QObject::connect(&animation, &QVariantAnimation::valueChanged, panel, [panel](const QVariant& v) { panel->setFixedHeight(v.toInt()); });

@@ -22,6 +22,7 @@
 #include <QElapsedTimer>
 #include <QWidget>
 
+#include "support/Pump.h"
 #include "support/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
@@ -37,6 +38,8 @@
 using namespace molvan;
 
 namespace {
+
+using bench::pumpUntil;
 
 std::unique_ptr<sandbox::SandboxServer> g_server;
 using Clock = std::chrono::steady_clock;
@@ -243,21 +246,6 @@ void watchSteps()
                 stepsStarted().push_back(step->id());
             return step;
         }});
-}
-
-// Spins the event loop until `done` holds; false after `bound`, so a broken flow ends the benchmark
-// with an error instead of hanging it.
-template<typename F>
-bool pumpUntil(F done, std::chrono::milliseconds bound = std::chrono::seconds(20))
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > bound.count())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
 }
 
 bool homeShown()
