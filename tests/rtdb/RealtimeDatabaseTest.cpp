@@ -266,9 +266,14 @@ TEST_F(RealtimeDatabaseTest, AnObserverRemovedBeforeItsSignInNeverStarts)
     ASSERT_TRUE(signIn(test::RealtimeSandbox::customToken("u1")));
     watch();
     ASSERT_TRUE(waitForSnapshots(1));
+    // The second sign-in is answered late, so the removal surely comes while it is on its way (without
+    // the hold, a quick answer could open the stream before the test removes the observer).
+    sandbox.faults(R"({"operation": "RTDB_SIGN_IN", "delayMs": 400})");
     sandbox.hooks(R"({"event": "auth_revoked"})");
     ASSERT_TRUE(pumpUntil([&] { return sandbox.requests("RTDB_SIGN_IN").size() == 2; }));
     db->removeAllObservers(messages);
+    // Let the late answer arrive and be handled; nothing may open a stream for the removed observer.
+    pumpUntil([] { return false; }, std::chrono::milliseconds(800));
     test::pumpEvents(20);
     EXPECT_EQ(sandbox.openStreams(), 0);
     EXPECT_EQ(sandbox.openedStreams(), 1);

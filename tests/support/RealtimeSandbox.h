@@ -86,6 +86,13 @@ public:
         ASSERT_TRUE(res);
         ASSERT_EQ(res->status, 200) << res->body;
     }
+    // Arms sandbox faults (one object or a list, as the control route takes them).
+    void faults(const std::string& json)
+    {
+        auto res = m_client->Post("/__sandbox/faults", json, "application/json");
+        ASSERT_TRUE(res);
+        ASSERT_EQ(res->status, 200) << res->body;
+    }
     [[nodiscard]] int openStreams() { return streams("open"); }
     [[nodiscard]] int openedStreams() { return streams("opened"); }
 
