@@ -76,6 +76,11 @@ class EngineServicesImpl final : public EngineServices {
 public:
     void invalidatePaysheetSession() override { SDK::invalidatePaysheetSession(); }
     void shutdown(bool fromWeb, std::function<void()> completion) override { SDK::shutdown(fromWeb, std::move(completion)); }
+    void finishing() override { SDK::finishing(); }
+    void logout() override { SDK::logout(); }
+    void error(std::function<void()> completion) override { SDK::error(std::move(completion)); }
+    void reset() override { SDK::reset(); }
+    [[nodiscard]] PayMode payMode() const override { return SDK::payMode(); }
     [[nodiscard]] std::optional<MessageData> setProps() const override { return SDK::props(); }
     void setSessionToken(const std::string& token) override { SDK::setSessionToken(token); }
     [[nodiscard]] RealtimeClosures realtimeClosures() const override { return SDK::shared().realtimeClosures(); }

@@ -5,6 +5,7 @@
 #include "config/OnApprove.h"
 #include "config/OnCancel.h"
 #include "config/OnError.h"
+#include "models/funding/ModelEnums.h"
 #include "platform/error/Error.h"
 
 #include <QUrl>
@@ -54,6 +55,21 @@ public:
     // Runs the shutdown list (or, from the web, the finish-web-checkout list) with `completion` as its
     // final callback (may be empty).
     virtual void shutdown(bool fromWeb, std::function<void()> completion) = 0;
+    // The buyer confirmed on the sheet: runs the finishing list (the approve request).
+    virtual void finishing() {}
+    // Runs the logout list: the buyer's part is reset, the host hears onLogout, authentication runs again.
+    virtual void logout() {}
+    // Runs the error list with `completion` as its final callback (may be empty).
+    virtual void error(std::function<void()> /*completion*/) {}
+    // The engine's full reset (what the next configuration also does).
+    virtual void reset() {}
+    // Pay now when the web button's props ask to commit, or without props when the session says so.
+    [[nodiscard]] virtual PayMode payMode() const { return PayMode::continue_; }
+    // The web checkout ended: with an approval (the return's payer ID, when the web page gave one, and
+    // the order's token), or without one (the buyer closed it). The host hears one onApprove or one
+    // onCancel for the session.
+    virtual void webCheckoutApproved(std::optional<std::string> /*payerID*/, std::string /*token*/) {}
+    virtual void webCheckoutCancelled() {}
 
     // The web button's props last received; absent until they arrive.
     [[nodiscard]] virtual std::optional<MessageData> setProps() const = 0;

@@ -80,11 +80,15 @@ TEST_F(RegistryTest, DefaultPagesAndCurrentPageWithoutCreatingTheRegistry)
     std::vector<QString> ids;
     for (const auto& p : Paysheet::shared().pages())
         ids.push_back(p->id());
-    // The pages of this module, in their places of the default order.
-    EXPECT_EQ(ids, (std::vector<QString>{"LoadingPage<Start>", "LoadingPage<Finishing>", "LoadingPage<Shutdown>", "LoadingPage<Error>"}));
+    EXPECT_EQ(ids, (std::vector<QString>{"LoadingPage<Start>", "HomePage", "ProfilePage", "WebViewPage",
+                       "ShippingDetailsPage", "CurrencyConversionPage", "RateProtectionInfoPage",
+                       "SeventyTwoHourConversionPage", "LoadingPage<Finishing>", "LoadingPage<Shutdown>", "LoadingPage<Error>"}));
     EXPECT_EQ(Paysheet::shared().currentPage()->id(), "UndefinedPage");
     EXPECT_EQ(Paysheet::shared().subscriberCount(), 0u);
     for (const auto& p : Paysheet::shared().pages()) {
+        if (!p->id().startsWith("LoadingPage<"))
+            continue;
+        // A loading page is its transition in the header, nothing else.
         EXPECT_EQ(p->headerViews().size(), 1u);
         EXPECT_TRUE(p->mainViews().empty());
         EXPECT_TRUE(p->footerViews().empty());
@@ -115,7 +119,7 @@ TEST_F(RegistryTest, AnUnknownIdIsLoggedAndRefused)
     EXPECT_TRUE(logs.contains("Molvan Checkout SDK Error: You cannot add the UndefinedPage instance!"));
     Paysheet::shared().addPage(UndefinedPage::instance());
     EXPECT_EQ(logs.count("You cannot add the UndefinedPage instance!"), 2u);
-    EXPECT_EQ(Paysheet::shared().pages().size(), 4u);
+    EXPECT_EQ(Paysheet::shared().pages().size(), 11u);
 }
 
 TEST_F(RegistryTest, UpdatesBeforeAnyPageAndOffTheHomePageDoNothing)
@@ -198,7 +202,7 @@ TEST_F(RegistryTest, ASubscriberKeyKeepsItsFirstBlockAndNestedPresentsSeeTheNewe
 TEST_F(RegistryTest, ViewEditingTable)
 {
     auto& registry = Paysheet::shared();
-    registry.addPage(std::make_shared<HomePage>());
+    registry.setPage("HomePage", std::make_shared<HomePage>()); // an empty home page to edit
     const auto ids = [&] {
         std::vector<QString> out;
         for (const auto& v : registry.page("HomePage")->footerViews())

@@ -28,3 +28,11 @@ struct ButtonState {
 };
 
 } // namespace molvan
+
+namespace molvan {
+
+// The state the checkout's button starts from: payNow when the engine's pay mode is pay now (the web
+// button's props asked to commit, or the session says so), else continue_; continue_ without an engine.
+[[nodiscard]] ButtonStateKey defaultButtonState();
+
+} // namespace molvan

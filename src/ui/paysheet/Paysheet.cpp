@@ -3,7 +3,16 @@
 #include "analytics/TrackingService.h"
 #include "lifecycle/Transition.h"
 #include "platform/log/Log.h"
+#include "ui/details/ProfileImageBubble.h"
+#include "ui/funding/CTAButton.h"
+#include "ui/paysheet/CurrencyConversionPage.h"
+#include "ui/paysheet/HomePage.h"
 #include "ui/paysheet/LoadingPage.h"
+#include "ui/paysheet/ProfilePage.h"
+#include "ui/paysheet/RateProtectionInfoPage.h"
+#include "ui/paysheet/SeventyTwoHourConversionPage.h"
+#include "ui/paysheet/ShippingDetailsPage.h"
+#include "ui/paysheet/WebViewPage.h"
 
 #include <algorithm>
 
@@ -17,6 +26,24 @@ std::shared_ptr<Paysheet>& sharedRegistry()
     return registry;
 }
 
+std::shared_ptr<CTAButton>& sharedButton()
+{
+    static std::shared_ptr<CTAButton> button;
+    return button;
+}
+
+std::shared_ptr<ProfileImageBubble>& sharedBubble()
+{
+    static std::shared_ptr<ProfileImageBubble> bubble;
+    return bubble;
+}
+
+template<typename Page>
+Paysheet::PageMaker maker()
+{
+    return [] { return std::make_shared<Page>(); };
+}
+
 PaysheetConfig& sharedConfig()
 {
     static PaysheetConfig config;
@@ -27,17 +54,17 @@ const QString undefinedId = UndefinedPage::typeId();
 
 std::vector<std::pair<QString, Paysheet::PageMaker>>& makers()
 {
-    // The default pages in their registration order. Pages of later subsystems put their makers in the
-    // empty places (setDefaultPageMakers); a place without a maker registers nothing.
+    // The default pages in their registration order (setDefaultPageMakers may replace them; a place
+    // without a maker registers nothing).
     static std::vector<std::pair<QString, Paysheet::PageMaker>> list = {
         {QString::fromStdString(loadingPageId<Transition::Start>()), [] { return makeLoadingPage<Transition::Start>(); }},
-        {QStringLiteral("HomePage"), {}},
-        {QStringLiteral("ProfilePage"), {}},
-        {QStringLiteral("WebViewPage"), {}},
-        {QStringLiteral("ShippingDetailsPage"), {}},
-        {QStringLiteral("CurrencyConversionPage"), {}},
-        {QStringLiteral("RateProtectionInfoPage"), {}},
-        {QStringLiteral("SeventyTwoHourConversionPage"), {}},
+        {QStringLiteral("HomePage"), maker<HomePage>()},
+        {QStringLiteral("ProfilePage"), maker<ProfilePage>()},
+        {QStringLiteral("WebViewPage"), maker<WebViewPage>()},
+        {QStringLiteral("ShippingDetailsPage"), maker<ShippingDetailsPage>()},
+        {QStringLiteral("CurrencyConversionPage"), maker<CurrencyConversionPage>()},
+        {QStringLiteral("RateProtectionInfoPage"), maker<RateProtectionInfoPage>()},
+        {QStringLiteral("SeventyTwoHourConversionPage"), maker<SeventyTwoHourConversionPage>()},
         {QString::fromStdString(loadingPageId<Transition::Finishing>()), [] { return makeLoadingPage<Transition::Finishing>(); }},
         {QString::fromStdString(loadingPageId<Transition::Shutdown>()), [] { return makeLoadingPage<Transition::Shutdown>(); }},
         {QString::fromStdString(loadingPageId<Transition::Error>()), [] { return makeLoadingPage<Transition::Error>(); }},
@@ -84,9 +111,35 @@ PaysheetPagePtr Paysheet::currentPageIfAny()
 
 void Paysheet::dropShared()
 {
-    // Only the shared reference goes: whoever still holds the registry or its pages (a sheet on screen)
-    // keeps them, and no widget is destroyed here.
+    // Only the shared references go: whoever still holds the registry or its pages (a sheet on screen)
+    // keeps them and their views, and no widget is destroyed here.
     sharedRegistry().reset();
+    sharedButton().reset();
+    sharedBubble().reset();
+}
+
+std::shared_ptr<CTAButton> Paysheet::ctaButton()
+{
+    if (!sharedButton())
+        sharedButton() = CTAButton::create(QRectF(0, 0, 0, 6 * config().gridSize));
+    return sharedButton();
+}
+
+void Paysheet::setCtaButton(std::shared_ptr<CTAButton> button)
+{
+    sharedButton() = std::move(button);
+}
+
+std::shared_ptr<ProfileImageBubble> Paysheet::profileImageBubble()
+{
+    if (!sharedBubble())
+        sharedBubble() = ProfileImageBubble::create();
+    return sharedBubble();
+}
+
+void Paysheet::setProfileImageBubble(std::shared_ptr<ProfileImageBubble> bubble)
+{
+    sharedBubble() = std::move(bubble);
 }
 
 PaysheetConfig& Paysheet::config()

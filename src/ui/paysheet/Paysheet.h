@@ -10,6 +10,9 @@
 
 namespace molvan {
 
+class CTAButton;
+class ProfileImageBubble;
+
 // The one registry of the sheet's pages and the router every page change goes through. Presenting a
 // page by id makes it current, records page-view analytics for the home and profile pages, and calls
 // every subscriber with (new page, previous page) before returning. Presenting the current page again
@@ -43,6 +46,12 @@ public:
     static void dropShared();
     [[nodiscard]] static PaysheetConfig& config();
     static void setConfig(PaysheetConfig config);
+    // The two views shown on several pages at once, one of each per registry: made on first read and
+    // dropped with the registry (the next registry's pages make new ones).
+    [[nodiscard]] static std::shared_ptr<CTAButton> ctaButton();
+    static void setCtaButton(std::shared_ptr<CTAButton> button);
+    [[nodiscard]] static std::shared_ptr<ProfileImageBubble> profileImageBubble();
+    static void setProfileImageBubble(std::shared_ptr<ProfileImageBubble> bubble);
     static void presentPage(const QString& id) { shared().present(id); }
     static void updatePage() { shared().renotify(); }
 

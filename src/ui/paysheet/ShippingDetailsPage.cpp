@@ -1,0 +1,38 @@
+#include "ui/paysheet/ShippingDetailsPage.h"
+
+#include "analytics/Analytics.h"
+#include "events/Events.h"
+#include "ui/details/ProfileImageBubble.h"
+#include "ui/details/ShippingDetailsView.h"
+#include "ui/foundation/BackAction.h"
+#include "ui/foundation/ImageAsset.h"
+#include "ui/funding/AddAction.h"
+#include "ui/paysheet/HomePage.h"
+#include "ui/paysheet/Paysheet.h"
+#include "weblink/web/WebRoute.h"
+
+namespace molvan {
+
+namespace {
+
+void addAddressAction()
+{
+    Analytics::trackClick(TrackingEventName::addShippingAddressClicked, CodeLocation::here("init()"),
+        TrackingOutcome::clicked, TrackingState::shipping, std::nullopt, TrackingViewName::addressBookScreen,
+        TrackingViewName::shippingAddressView);
+    Events::fire(EventTypeData::openWeb{std::make_shared<const WebRoute>(WebRoute::addShippingAddress())});
+}
+
+} // namespace
+
+ShippingDetailsPage::ShippingDetailsPage()
+{
+    setViews(PaysheetSection::header, {
+        ui::makeShared<BackAction>(HomePage::typeId()),
+        Paysheet::profileImageBubble(),
+        AddAction::create(image(ImageAsset::addIcon), &addAddressAction),
+    });
+    setViews(PaysheetSection::main, {ShippingDetailsView::create()});
+}
+
+} // namespace molvan
