@@ -81,6 +81,11 @@ public:
     void error(std::function<void()> completion) override { SDK::error(std::move(completion)); }
     void reset() override { SDK::reset(); }
     [[nodiscard]] PayMode payMode() const override { return SDK::payMode(); }
+    void webCheckoutApproved(std::optional<std::string> payerID, std::string token) override
+    {
+        SDK::shared().onWebApproval(std::move(payerID), std::move(token));
+    }
+    void webCheckoutCancelled() override { SDK::shared().onWebCancel(); }
     [[nodiscard]] std::optional<MessageData> setProps() const override { return SDK::props(); }
     void setSessionToken(const std::string& token) override { SDK::setSessionToken(token); }
     [[nodiscard]] RealtimeClosures realtimeClosures() const override { return SDK::shared().realtimeClosures(); }
@@ -400,6 +405,26 @@ void SDK::onApprovePaymentEvent(const EventTypeData::sdkApprovePayment& payload)
         return;
     if (auto onApprove = config->onApprove())
         onApprove(std::make_shared<const Approval>(*approved.payerID, *approved.ecToken, *intent));
+}
+
+void SDK::onWebApproval(std::optional<std::string> payerID, std::string token)
+{
+    auto session = SessionAccess::current();
+    auto config = session ? session->config() : nullptr;
+    if (!config)
+        return;
+    // The web page approved the order: the host hears it like a native approval, with what the web
+    // return gave (the poll's road gives no payer ID) and the cart's intent when the payload had one.
+    const std::string intent = session->intent().value_or(std::string());
+    if (auto onApprove = config->onApprove())
+        onApprove(std::make_shared<const Approval>(payerID.value_or(std::string()), std::move(token), intent));
+}
+
+void SDK::onWebCancel()
+{
+    // The buyer closed the web page: the session's one outcome is a cancel (the host's onCancel, and the
+    // cancel message to the web button).
+    Events::fire(EventTypeData::onCancel{});
 }
 
 void SDK::onErrorEvent(const ErrorPtr& error)

@@ -157,6 +157,11 @@ public:
     [[nodiscard]] const ProcessPtr& logoutProcess() const { return m_logout; }
     [[nodiscard]] const ProcessPtr& errorProcess() const { return m_error; }
 
+    // The web checkout ended with an approval (the host's onApprove, with the return's payer ID when
+    // there is one) or without one (onCancel): the web road's one outcome.
+    void onWebApproval(std::optional<std::string> payerID, std::string token);
+    void onWebCancel();
+
     // The app became active: a session started 900 seconds ago or more is cancelled.
     void applicationDidBecomeActive();
 

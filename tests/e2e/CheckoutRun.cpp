@@ -2,6 +2,7 @@
 
 #include "entry/SDK.h"
 #include "support/Pump.h"
+#include "ui/funding/CTAButton.h"
 #include "ui/paysheet/Paysheet.h"
 
 #include <QAbstractButton>
@@ -149,13 +150,19 @@ bool CheckoutRun::waitForHome(const std::function<void()>& tick)
 
 void CheckoutRun::continueOnHome()
 {
-    test::pumpUntil([&] { return visibleChild(m_window, callToActionNames) != nullptr; }, 1s);
-    if (QWidget* cta = visibleChild(m_window, callToActionNames)) {
-        QTest::mouseClick(cta, Qt::LeftButton, Qt::NoModifier, cta->rect().center());
+    // A buyer taps once the button shows the home page's state (a tap while the sheet is still moving to
+    // the page is refused by the button).
+    const auto ready = [&] {
+        auto* cta = qobject_cast<CTAButton*>(visibleChild(m_window, callToActionNames));
+        return cta && cta->currentPaysheetPage()->id() == QStringLiteral("HomePage") && !cta->title().isEmpty() ? cta : nullptr;
+    };
+    test::pumpUntil([&] { return ready() != nullptr; }, flowBound);
+    QWidget* cta = ready();
+    if (!cta) {
+        ADD_FAILURE() << "no call-to-action on the home page";
         return;
     }
-    // No call-to-action on the sheet yet: run what its continue state runs.
-    SDK::finishing();
+    QTest::mouseClick(cta, Qt::LeftButton, Qt::NoModifier, cta->rect().center());
 }
 
 void CheckoutRun::cancel()

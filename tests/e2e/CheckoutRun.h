@@ -58,8 +58,7 @@ public:
     // page, the page is current. False when the checkout ended first or nothing happened in time.
     // `tick` runs at every turn of the wait (a test on virtual time moves its clock there).
     [[nodiscard]] bool waitForHome(const std::function<void()>& tick = {});
-    // The buyer's continue on the home page: a tap on the sheet's call-to-action when the sheet shows one,
-    // otherwise the continue action that button runs (the finishing list).
+    // The buyer's tap on the sheet's call-to-action once the home page shows it.
     void continueOnHome();
     // The buyer closes the sheet.
     void cancel();

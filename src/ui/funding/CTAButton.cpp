@@ -10,6 +10,8 @@
 
 #include <QFontMetricsF>
 
+#include <algorithm>
+
 namespace molvan {
 
 namespace {
@@ -168,7 +170,10 @@ void CTAButton::actionParser()
 
 double CTAButton::desiredHeight()
 {
-    return QFontMetricsF(font()).height() + 4 * Paysheet::config().gridSize;
+    // At least the room its constraints take (its own height, the gap below it and the bar's bottom
+    // margin), so the footer never lets it reach over the rows above.
+    const double grid = Paysheet::config().gridSize;
+    return std::max(QFontMetricsF(font()).height() + 4 * grid, m_frameHeight + 2 * grid);
 }
 
 ui::ConstraintList CTAButton::contentConstraints(QWidget* host, const ContentPage& page)

@@ -52,7 +52,8 @@ public:
 
     // ---- ContentView
     QWidget* contentView() override { return this; }
-    // The title's height plus four grid steps.
+    // The title's height plus four grid steps, and never less than the frame's height plus the two
+    // grid steps its constraints leave below it.
     double desiredHeight() override;
     ui::ConstraintList contentConstraints(QWidget* host, const ContentPage& page) override;
 

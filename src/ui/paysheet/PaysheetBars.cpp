@@ -129,7 +129,9 @@ PaysheetFooterView::PaysheetFooterView()
     setObjectName("PaysheetFooterView");
     ui::setTypeName(this, typeId());
     ui::setTranslatesAutoresizingMask(this, false);
-    ui::setAlpha(this, isHidden() ? 0.0 : 1.0);
+    // Only a bar hidden on purpose starts transparent: a widget not yet placed in a window also reads as
+    // hidden, and the bar would otherwise never show its buttons.
+    ui::setAlpha(this, isHidden() && testAttribute(Qt::WA_WState_ExplicitShowHide) ? 0.0 : 1.0);
 }
 
 PaysheetFooterView::~PaysheetFooterView()

@@ -1,5 +1,6 @@
 #include "ui/paysheet/PaysheetViewController.h"
 
+#include "analytics/TrackApp.h"
 #include "events/Events.h"
 #include "lifecycle/State.h"
 #include "lifecycle/Transition.h"
@@ -130,6 +131,8 @@ PaysheetViewController::PaysheetViewController()
     setModalTransitionStyle(TransitionStyle::crossDissolve);
     setViewObjectName(QStringLiteral("PaysheetViewController"));
     m_resignObserver = platform::AppNotifications::addObserver(resignNotification, [this] {
+        // Recorded only: the sheet, the session and its timer go on.
+        TrackApp::appBackgrounded(CodeLocation::here("willResignToBackground(_:)"));
         if (onResignToBackground)
             onResignToBackground();
     });
@@ -190,10 +193,19 @@ void PaysheetViewController::viewDidLoad()
     QWidget* root = view();
     ui::addTapGesture(root, {.action =
                                  [this](const ui::Tap&) {
+                                     showCancelAlert();
                                      if (onBackgroundTap)
                                          onBackgroundTap();
                                  },
-                                .shouldReceive = [root](QWidget* touched) { return touched == root; }});
+                                .shouldReceive = [this](QWidget* touched) { return isBackground(touched); }});
+
+    std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    m_router = WebExperienceRouter::create([weak](const WebRoute& route) {
+        if (auto sheet = std::static_pointer_cast<PaysheetViewController>(weak.lock()))
+            sheet->webFlowEnded(route);
+    });
+    m_router->setHandler(std::shared_ptr<WebExperienceHandler>(shared_from_this(), static_cast<WebExperienceHandler*>(this)));
+    registerListeners();
 
     if (brandedBackgroundView) {
         ui::addSubview(root, brandedBackgroundView.get());

@@ -7,6 +7,7 @@
 #include "ui/paysheet/PaysheetContainerView.h"
 #include "ui/paysheet/PaysheetPage.h"
 #include "ui/paysheet/PaysheetViewModel.h"
+#include "weblink/web/WebExperienceRouter.h"
 
 #include <QColor>
 #include <QPointer>
@@ -18,6 +19,7 @@
 
 namespace molvan {
 
+class DialogControl;
 
 // The panel of the sheet: a plain view with rounded top corners in the panel colour.
 class PaysheetPanelView final : public QWidget {
@@ -49,7 +51,15 @@ private:
 //   auto sheet = PaysheetViewController::create();
 //   State::shared()->setPaysheetViewController(sheet);
 //   (void)host->present(sheet, true, [] { next(); });
-class PaysheetViewController final : public ui::ViewController, public ContentView, public PaysheetView {
+//
+// Besides its pages it holds the checkout's questions and its web pages: a tap on the scrim asks whether
+// to cancel, a log-out asks for confirmation, a failed approval offers the error dialog, and a web route
+// (asked about first when the route wants it) opens the web checkout in a page slid up over the sheet
+// as its child, until the web flow ends.
+class PaysheetViewController final : public ui::ViewController,
+                                     public ContentView,
+                                     public PaysheetView,
+                                     public WebExperienceHandler {
 public:
     MOLVAN_STATIC_IDENTIFIABLE(PaysheetViewController)
 
@@ -103,6 +113,28 @@ public:
         return molvan::desiredHeaderFooterHeight(location, bar.contentView());
     }
 
+    // ---- questions, alerts and web pages
+    // OK cancels the session; Cancel keeps it. Not asked twice while it is up.
+    void showCancelAlert();
+    // OK runs the logout list; Cancel keeps the buyer. Not asked twice while it is up.
+    void showLogoutAlert();
+    // The buyer can only acknowledge; the error list then ends the session.
+    static void showErrorDialog();
+    // An openWeb event: asks first for the routes that want it, else opens at once.
+    void openWeb(const WebRoute& route);
+    void showAlert(const WebRoute& route);
+    void openWebRoute(const WebRoute& route);
+    [[nodiscard]] const std::shared_ptr<WebExperienceRouter>& webExperienceRouter() const { return m_router; }
+    // The web page on the sheet, while there is one.
+    [[nodiscard]] QWidget* webChild() const { return m_webChild; }
+
+    // ---- WebExperienceHandler: the router's web page, slid up from the bottom over the sheet (0.8 s).
+    using ui::ViewController::embed;
+    using ui::ViewController::unembed;
+    void embed(QWidget* page, bool animated, std::function<void()> completion) override;
+    // Slides the last web page down and removes it; without one, only calls `completion`.
+    void unembed(bool animated, std::function<void()> completion);
+
     // Which controller is the session's sheet (the lifecycle's State by default; tests may replace it).
     static void setActiveSheetQuery(std::function<bool(const ui::ViewController&)> query);
 
@@ -114,6 +146,10 @@ protected:
 
 private:
     void start();
+    void registerListeners();
+    void webFlowEnded(const WebRoute& route);
+    // Whether a tap at `touched` is outside the panel (the scrim or the merchant's background).
+    [[nodiscard]] bool isBackground(QWidget* touched) const;
     void fade(const ContentViews& views, double alpha);
     void swapBars(const PaysheetPage& page);
     void updateSheetHeight();
@@ -130,6 +166,11 @@ private:
     ui::ConstraintPtr m_footerBottomConstraint;
     double m_previousHeight = 0;
     std::uint64_t m_resignObserver = 0;
+    std::shared_ptr<WebExperienceRouter> m_router;
+    std::shared_ptr<DialogControl> m_cancelAlert;
+    std::shared_ptr<DialogControl> m_logoutAlert;
+    std::vector<std::shared_ptr<ui::ViewController>> m_webChildren;
+    QPointer<QWidget> m_webChild;
 };
 
 } // namespace molvan

@@ -1,8 +1,16 @@
 #include "ui/paysheet/PaysheetViewModel.h"
 
+#include "analytics/Analytics.h"
+#include "analytics/Log.h"
+#include "analytics/TrackApp.h"
+#include "entry/EngineServices.h"
+#include "lifecycle/State.h"
+#include "platform/dispatch/Dispatch.h"
 #include "ui/paysheet/Paysheet.h"
 
 #include <QUuid>
+
+#include <atomic>
 
 namespace molvan {
 
@@ -26,6 +34,86 @@ std::shared_ptr<PaysheetViewModel> PaysheetViewModel::create(std::weak_ptr<Paysh
             target->changePage(current, previous);
     });
     return vm;
+}
+
+namespace {
+
+std::optional<std::string> pageURL()
+{
+    auto engine = EngineServices::current();
+    auto props = engine ? engine->setProps() : std::nullopt;
+    if (!props)
+        return std::nullopt;
+    return props->pageUrl;
+}
+
+WebHandOff handOff(QUrl initial, const WebRoute& route)
+{
+    return {std::move(initial), std::string(WebExperienceRouter::kDefaultCompletionURL), pageURL(), route};
+}
+
+void logHostAnswer(const std::string& what)
+{
+    log(LogLevel::warn, {"onWebAuthenticate: " + what}, LogAudience::firstParty, LogGating::release);
+}
+
+} // namespace
+
+void PaysheetViewModel::package(const WebRoute& route, PackageCompletion completion)
+{
+    auto state = State::shared();
+    const auto url = state ? state->url(route) : std::nullopt;
+    const auto uri = state ? state->uriString(route) : std::nullopt;
+    if (!url || !uri) {
+        TrackApp::addAddressInWeb(false, CodeLocation::here("package(from:completion:)"));
+        log(LogLevel::warn, {"The web route " + route.description() + " cannot be opened: no address for it"},
+            LogAudience::firstParty, LogGating::release);
+        completion(std::nullopt);
+        return;
+    }
+    Analytics::trackTransition(TrackingEventName::addressBookToWeb, CodeLocation::here("package(from:completion:)"),
+        TrackingOutcome::succeeded, TrackingStateText(TrackingState::shipping), std::string("shipping_view"),
+        TransitionDetails{.fallbackReason = std::string("norvik_web"), .fallbackCategory = std::string("not_supported_native")});
+
+    auto config = state->config();
+    auto ask = config ? config->onWebAuthenticate() : nullptr;
+    if (!ask) {
+        completion(handOff(*url, route));
+        return;
+    }
+
+    const std::string text = route.kind() == WebRoute::Kind::fallback
+        ? url->toString(QUrl::FullyEncoded).toStdString()
+        : *uri;
+    std::weak_ptr<PaysheetViewModel> weak = weak_from_this();
+    const std::uint64_t session = state->sessionGeneration();
+    auto answered = std::make_shared<std::atomic<bool>>(false);
+    auto done = std::make_shared<PackageCompletion>(std::move(completion));
+    ask(text, [weak, session, answered, done, fallback = *url, route](std::optional<std::string> given, ErrorPtr) {
+        if (answered->exchange(true)) {
+            logHostAnswer("a second answer was ignored");
+            return;
+        }
+        // The answer may come from any thread; everything it starts belongs to the main thread.
+        dispatch::mainAsync([weak, session, done, fallback, route, given = std::move(given)] {
+            auto self = weak.lock();
+            auto current = State::shared();
+            if (!self || !current || current->sessionGeneration() != session) {
+                logHostAnswer("an answer after its checkout ended was dropped");
+                (*done)(std::nullopt);
+                return;
+            }
+            QUrl chosen = fallback;
+            if (given) {
+                const QUrl offered(QString::fromStdString(*given), QUrl::StrictMode);
+                if (offered.isValid() && !offered.scheme().isEmpty())
+                    chosen = offered;
+                else
+                    logHostAnswer("the answer is not an address; the route's own address is used");
+            }
+            (*done)(handOff(chosen, route));
+        });
+    });
 }
 
 PaysheetViewModel::~PaysheetViewModel()

@@ -2,8 +2,11 @@
 
 #include "ui/foundation/ViewModel.h"
 #include "ui/paysheet/PaysheetPage.h"
+#include "weblink/web/WebExperienceRouter.h"
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace molvan {
@@ -28,6 +31,11 @@ public:
     ~PaysheetViewModel() override;
 
     [[nodiscard]] const std::string& subscriberKey() const { return m_key; }
+
+    // Runs `completion` once: with the hand-off, or with nothing when the route cannot be opened (no
+    // configuration, no address for it). Without a host callback it runs before package() returns.
+    using PackageCompletion = std::function<void(std::optional<WebHandOff> handOff)>;
+    void package(const WebRoute& route, PackageCompletion completion);
 
     bool isActivated = false;
 

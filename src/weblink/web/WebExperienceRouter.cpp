@@ -54,6 +54,7 @@ void WebExperienceRouter::start(WebExperienceType experience, const WebHandOff& 
     }
     m_started = true;
     m_ended = false;
+    m_ending = Ending::none;
     m_route = handOff.route;
     std::weak_ptr<WebExperienceRouter> weak = weak_from_this();
 
@@ -65,7 +66,7 @@ void WebExperienceRouter::start(WebExperienceType experience, const WebHandOff& 
         };
         view->onCancelled = [weak] {
             if (auto self = weak.lock())
-                self->endWithRoute();
+                self->endWithRoute(Ending::cancelled);
         };
         m_view = view;
         if (auto handler = m_handler.lock())
@@ -109,7 +110,7 @@ void WebExperienceRouter::requestCheckoutState()
             log(LogLevel::log, {"Polling...current checkout state: " + shown}, LogAudience::firstParty, LogGating::debugging);
             // Only an approval ends the web flow; no state yet means the buyer is still at it.
             if (*answer == std::optional<std::string>("APPROVED"))
-                self->endWithRoute();
+                self->endWithRoute(Ending::approved);
         });
 }
 
@@ -121,11 +122,12 @@ void WebExperienceRouter::stopPolling()
     }
 }
 
-void WebExperienceRouter::endWithRoute()
+void WebExperienceRouter::endWithRoute(Ending ending)
 {
     if (m_ended)
         return;
     m_ended = true;
+    m_ending = ending;
     stopPolling();
     if (m_completion)
         m_completion(m_route);
@@ -136,6 +138,7 @@ void WebExperienceRouter::endWithCompletionAddress(const QUrl& returned)
     if (m_ended)
         return;
     m_ended = true;
+    m_ending = Ending::completionAddress;
     stopPolling();
     if (auto state = State::shared())
         state->setWebRedirectUriString(returned.toString(QUrl::FullyEncoded).toStdString());

@@ -73,6 +73,11 @@ public:
     // One poll tick (the timer calls it).
     void requestCheckoutState();
 
+    // How the flow ended: still running (none), closed by the buyer, approved on the poll's road, or at
+    // the completion address (the finish-web-checkout list then reads the approval from it).
+    enum class Ending { none, cancelled, approved, completionAddress };
+    [[nodiscard]] Ending ending() const { return m_ending; }
+
     [[nodiscard]] const WebRoute& route() const { return m_route; }
     [[nodiscard]] bool isPolling() const { return m_pollingTimer != nullptr; }
     [[nodiscard]] bool hasEnded() const { return m_ended; }
@@ -81,7 +86,7 @@ public:
 private:
     WebExperienceRouter(Completion completion, WebRoute route);
 
-    void endWithRoute();
+    void endWithRoute(Ending ending);
     void endWithCompletionAddress(const QUrl& returned);
     void stopPolling();
 
@@ -92,6 +97,7 @@ private:
     CheckoutStatePoll m_poll;
     QPointer<QWidget> m_view;
     bool m_ended = false;
+    Ending m_ending = Ending::none;
     bool m_started = false;
     bool m_ownsView = false;
 };

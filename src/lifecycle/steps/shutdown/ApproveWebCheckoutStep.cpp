@@ -38,22 +38,28 @@ void ApproveWebCheckoutStep::run(std::shared_ptr<State> context, StepCompletion 
         return done();
     auto sdk = EngineServices::current();
     auto send = sdk ? sdk->realtimeClosures().onApproveRTDBMessageClosure : nullptr;
-    if (!send)
-        return done();
     const auto address = url::Url::parse(context->webRedirectUriString());
     const auto items = address ? address->queryItems() : std::nullopt;
-    if (!items || items->empty())
+    if (!items || items->empty()) {
+        // No return from the web page: closed by the buyer, or approved on the poll's road.
+        if (sdk && context->didCancel())
+            sdk->webCheckoutCancelled();
+        else if (sdk)
+            sdk->webCheckoutApproved(std::nullopt, context->payToken());
         return done();
-    const auto returnUri = first(*items, "return_uri");
-    if (!returnUri)
-        return done();
-    State::shared()->setWebRedirectUriString(*returnUri);
-
+    }
     OnApprove approval;
-    approval.orderID = first(*items, "token").value_or(std::string());
+    approval.orderID = first(*items, "token").value_or(context->payToken());
     approval.payerID = first(*items, "PayerID");
     approval.paymentID = first(*items, "paymentId");
     approval.billingToken = first(*items, "ba_token");
+    if (sdk)
+        sdk->webCheckoutApproved(approval.payerID, approval.orderID);
+
+    const auto returnUri = first(*items, "return_uri");
+    if (!send || !returnUri)
+        return done();
+    State::shared()->setWebRedirectUriString(*returnUri);
     // The link writes it on its own schedule; nothing here waits for the write.
     send(approval);
     done();

@@ -1,0 +1,335 @@
+// The sheet's listeners, its questions to the buyer and the web pages it hosts (the rest of the sheet
+// is in PaysheetViewController.cpp).
+#include "ui/paysheet/PaysheetViewController.h"
+
+#include "analytics/Analytics.h"
+#include "analytics/Log.h"
+#include "entry/EngineServices.h"
+#include "events/Events.h"
+#include "lifecycle/State.h"
+#include "platform/opener/UrlOpener.h"
+#include "platform/ui/Animator.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/View.h"
+#include "ui/foundation/Dialogs.h"
+#include "ui/foundation/I18n.h"
+#include "ui/funding/CTAButton.h"
+#include "ui/paysheet/Paysheet.h"
+#include "weblink/web/WebRoute.h"
+
+#include <QUrl>
+
+namespace molvan {
+
+namespace {
+
+constexpr double webSlideSeconds = 0.8;
+
+std::shared_ptr<EngineServices> engine()
+{
+    return EngineServices::current();
+}
+
+void trackAnswer(TrackingEventName event, const char* function, bool approved, TrackingState state = TrackingState::review)
+{
+    Analytics::track(event, CodeLocation::here(function), approved ? TrackingOutcome::approved : TrackingOutcome::cancelled,
+        state);
+}
+
+std::optional<DialogControl::Route> dialogRoute(const WebRoute& route)
+{
+    switch (route.kind()) {
+    case WebRoute::Kind::custom: return DialogControl::Route::custom;
+    case WebRoute::Kind::addCard: return DialogControl::Route::addCard;
+    case WebRoute::Kind::addShippingAddress: return DialogControl::Route::addShippingAddress;
+    case WebRoute::Kind::fallback: return DialogControl::Route::fallback;
+    case WebRoute::Kind::paymentMethodRights: return DialogControl::Route::paymentMethodRights;
+    }
+    return std::nullopt;
+}
+
+bool isLoopbackHost(const QString& host)
+{
+    return host == QLatin1String("localhost") || host == QLatin1String("::1") || host == QLatin1String("[::1]")
+        || host.startsWith(QLatin1String("127."));
+}
+
+// Only https, or http to this machine, leaves the checkout for the system to open.
+bool isOpenable(const QUrl& url)
+{
+    if (!url.isValid() || url.host().isEmpty())
+        return false;
+    return url.scheme() == QLatin1String("https") || (url.scheme() == QLatin1String("http") && isLoopbackHost(url.host()));
+}
+
+// The buyer is back on the page the sheet shows: the button may act again.
+void giveTheButtonBack()
+{
+    if (Paysheet::exists())
+        Paysheet::ctaButton()->rearm();
+}
+
+} // namespace
+
+void PaysheetViewController::registerListeners()
+{
+    std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    const auto self = [weak] { return std::static_pointer_cast<PaysheetViewController>(weak.lock()); };
+    Events::listenFor<EventTypeData::openWeb>("Open Web", EventPlayback::lastSuccessful,
+        [self](const EventTypeData::openWeb& event, const ErrorPtr&) {
+            if (auto sheet = self(); sheet && event.route)
+                sheet->openWeb(*event.route);
+        });
+    Events::listen(EventType::errorApprovingPayment, "Error Approving Payment", EventPlayback::lastSuccessful,
+        [](const EventTypeData&, const ErrorPtr&) { showErrorDialog(); });
+    // Weakly, unlike the cancel question: a sheet that has gone asks nothing.
+    Events::listen(EventType::logout, "LogoutUser", EventPlayback::lastSuccessful, [self](const EventTypeData&, const ErrorPtr&) {
+        if (auto sheet = self())
+            sheet->showLogoutAlert();
+    });
+    Events::listen(EventType::FISelected, ui::describe(view()).toStdString(), EventPlayback::lastSuccessful,
+        [](const EventTypeData&, const ErrorPtr&) {
+            if (Paysheet::exists())
+                Paysheet::shared().updateHomePage();
+        });
+}
+
+bool PaysheetViewController::isBackground(QWidget* touched) const
+{
+    QWidget* root = const_cast<PaysheetViewController*>(this)->view();
+    if (touched == root || (!touched && !brandedBackgroundView))
+        return true;
+    // The merchant's background, or the picture on it.
+    for (QWidget* w = touched; w && brandedBackgroundView && w != root; w = w->parentWidget())
+        if (w == brandedBackgroundView.get())
+            return true;
+    return false;
+}
+
+void PaysheetViewController::showCancelAlert()
+{
+    if (m_cancelAlert)
+        return; // already up, or on its way
+    std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    m_cancelAlert = std::make_shared<DialogControl>(DialogControl::Style::alert, [weak] {
+        if (auto sheet = std::static_pointer_cast<PaysheetViewController>(weak.lock()))
+            sheet->m_cancelAlert.reset();
+    });
+    m_cancelAlert->config.title = I18n::cancelCheckout();
+    m_cancelAlert->config.actions = {
+        {I18n::dialogOk(), DialogAction::Style::normal,
+            [] {
+                trackAnswer(TrackingEventName::clickedOutsidePaysheetDialog, "cancelAlert", true);
+                if (auto sdk = engine())
+                    sdk->invalidatePaysheetSession();
+            }},
+        {I18n::dialogCancel(), DialogAction::Style::cancel,
+            [] {
+                if (auto state = State::shared())
+                    state->setDidCancel(false);
+                trackAnswer(TrackingEventName::clickedOutsidePaysheetDialog, "cancelAlert", false);
+            }},
+    };
+    m_cancelAlert->config.preferredAction = m_cancelAlert->config.actions.front();
+    m_cancelAlert->present();
+}
+
+void PaysheetViewController::showLogoutAlert()
+{
+    if (m_logoutAlert)
+        return;
+    std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    m_logoutAlert = std::make_shared<DialogControl>(DialogControl::Style::alert, [weak] {
+        if (auto sheet = std::static_pointer_cast<PaysheetViewController>(weak.lock()))
+            sheet->m_logoutAlert.reset();
+        giveTheButtonBack();
+    });
+    m_logoutAlert->config.title = I18n::logoutCheckout();
+    m_logoutAlert->config.actions = {
+        {I18n::dialogOk(), DialogAction::Style::normal,
+            [] {
+                trackAnswer(TrackingEventName::clickedOutsidePaysheetDialog, "logoutAlert", true);
+                if (auto sdk = engine())
+                    sdk->logout();
+            }},
+        {I18n::dialogCancel(), DialogAction::Style::cancel,
+            [] {
+                if (auto state = State::shared())
+                    state->setDidCancel(false);
+                trackAnswer(TrackingEventName::clickedOutsidePaysheetDialog, "logoutAlert", false);
+            }},
+    };
+    m_logoutAlert->config.preferredAction = m_logoutAlert->config.actions.front();
+    m_logoutAlert->present();
+}
+
+void PaysheetViewController::showErrorDialog()
+{
+    auto dialog = std::make_shared<DialogControl>(DialogControl::Style::alert);
+    const DialogAction ok{I18n::dialogOk(), DialogAction::Style::normal, [] {
+                              if (auto sdk = engine())
+                                  sdk->error(nullptr);
+                          }};
+    dialog->config.title = I18n::errorMessageTitle();
+    dialog->config.message = I18n::errorMessageSubtitle();
+    dialog->config.preferredAction = ok;
+    dialog->config.actions = {ok};
+    dialog->present();
+}
+
+void PaysheetViewController::openWeb(const WebRoute& route)
+{
+    if (route.shouldShowAlert())
+        showAlert(route);
+    else
+        openWebRoute(route);
+}
+
+void PaysheetViewController::showAlert(const WebRoute& route)
+{
+    auto decided = std::make_shared<bool>(false);
+    const DialogAction cancel{I18n::dialogCancel(), DialogAction::Style::cancel, {}};
+    const DialogAction ok{I18n::dialogOk(), DialogAction::Style::normal, [decided] { *decided = true; }};
+    std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    auto dialog = std::make_shared<DialogControl>(DialogControl::Style::alert, [weak, decided, route] {
+        auto sheet = std::static_pointer_cast<PaysheetViewController>(weak.lock());
+        if (*decided && sheet)
+            sheet->openWebRoute(route);
+        else
+            giveTheButtonBack();
+        if (route.kind() == WebRoute::Kind::addCard)
+            trackAnswer(TrackingEventName::addNewCardDialog, "showAlert(with:)", *decided);
+        else if (route.kind() == WebRoute::Kind::addShippingAddress)
+            trackAnswer(TrackingEventName::addShippingAddressDialog, "showAlert(with:)", *decided, TrackingState::shipping);
+    });
+    if (const auto kind = dialogRoute(route)) {
+        dialog->config.title = DialogControl::title(*kind);
+        dialog->setMessage(*kind);
+    }
+    dialog->config.preferredAction = ok;
+    if (route.kind() == WebRoute::Kind::custom)
+        dialog->config.actions = {ok};
+    else
+        dialog->config.actions = {cancel, ok};
+    dialog->present();
+}
+
+void PaysheetViewController::openWebRoute(const WebRoute& route)
+{
+    if (!m_router)
+        return;
+    std::weak_ptr<WebExperienceRouter> router = m_router;
+    viewModel()->package(route, [router, route](std::optional<WebHandOff> handOff) {
+        if (!handOff) {
+            giveTheButtonBack();
+            return;
+        }
+        // The route, never the address: the address carries the buyer's token.
+        log(LogLevel::log, {"⭐️ Open Web Event Received: " + route.description()}, LogAudience::firstParty,
+            LogGating::debugging);
+        if (route.kind() == WebRoute::Kind::custom) {
+            // The buyer leaves the checkout for the merchant's own address; the checkout ends there.
+            const QUrl outside = route.url();
+            if (!isOpenable(outside)) {
+                log(LogLevel::warn, {"A custom web route that is not https was refused"}, LogAudience::firstParty,
+                    LogGating::release);
+                giveTheButtonBack();
+                return;
+            }
+            platform::UrlOpener::current().open(outside, [](bool) {
+                if (auto sdk = engine())
+                    sdk->invalidatePaysheetSession();
+            });
+            return;
+        }
+        if (auto started = router.lock())
+            started->start(WebExperienceType::wkWebView, *handOff);
+    });
+}
+
+void PaysheetViewController::webFlowEnded(const WebRoute& route)
+{
+    std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    if (route.kind() != WebRoute::Kind::fallback) {
+        // Back on the page the buyer left.
+        unembed(true, [] { giveTheButtonBack(); });
+        return;
+    }
+    // A fallback flow that ends here was closed by the buyer, or approved on the poll's road.
+    const bool approved = m_router && m_router->ending() == WebExperienceRouter::Ending::approved;
+    if (auto state = State::shared(); state && !approved)
+        state->setDidCancel(true);
+    unembed(true, [] {
+        if (auto sdk = engine())
+            sdk->shutdown(true, nullptr);
+    });
+}
+
+void PaysheetViewController::embed(QWidget* page, bool animated, std::function<void()> completion)
+{
+    if (!page)
+        return;
+    QWidget* root = view();
+    auto child = ui::ViewController::adopt(page);
+    addChild(child);
+    m_webChildren.push_back(child);
+    m_webChild = page;
+    ui::addSubview(root, page);
+    ui::setTranslatesAutoresizingMask(page, false);
+    ui::Constraint::activate(ui::pinEdges(page, root));
+    ui::layoutIfNeeded(root);
+    page->raise();
+    page->show();
+    std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    const auto moved = [weak, child, completion = std::move(completion)] {
+        if (auto sheet = weak.lock())
+            child->didMove(sheet.get());
+        if (completion)
+            completion();
+    };
+    if (!animated) {
+        moved();
+        return;
+    }
+    ui::setTranslation(page, QPointF(0, ui::bounds(root).height()));
+    QPointer<QWidget> guarded(page);
+    ui::animate(platform::seconds(webSlideSeconds), [guarded] {
+        if (guarded)
+            ui::setTranslation(guarded, QPointF(0, 0));
+    }, [moved](bool) { moved(); }, platform::Duration(0), ui::Curve::easeOut);
+}
+
+void PaysheetViewController::unembed(bool animated, std::function<void()> completion)
+{
+    if (m_webChildren.empty()) {
+        if (completion)
+            completion();
+        return;
+    }
+    auto child = m_webChildren.back();
+    m_webChildren.pop_back();
+    child->willMove(nullptr);
+    QPointer<QWidget> page = child->view();
+    const auto removed = [child, page, completion = std::move(completion)] {
+        if (page) {
+            ui::Constraint::deactivate(ui::constraintsAffecting(page));
+            ui::removeFromSuperview(page);
+            ui::setTranslation(page, QPointF(0, 0));
+            page->deleteLater();
+        }
+        child->removeFromParent();
+        if (completion)
+            completion();
+    };
+    if (!animated || !page) {
+        removed();
+        return;
+    }
+    const double height = ui::bounds(view()).height();
+    ui::animate(platform::seconds(webSlideSeconds), [page, height] {
+        if (page)
+            ui::setTranslation(page, QPointF(0, height));
+    }, [removed](bool) { removed(); }, platform::Duration(0), ui::Curve::easeIn);
+}
+
+} // namespace molvan
