@@ -1,6 +1,6 @@
 #pragma once
 
-#include "entry/EngineServices.h"
+#include "lifecycle/EngineServices.h"
 
 #include <functional>
 #include <optional>

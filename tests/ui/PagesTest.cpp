@@ -10,12 +10,12 @@
 #include "ui/foundation/Colors.h"
 #include "ui/funding/AddAction.h"
 #include "ui/funding/CTAButton.h"
-#include "ui/funding/FIModelBase.h"
+#include "ui/funding/FIModel.h"
 #include "ui/paysheet/HomePage.h"
 #include "ui/paysheet/LoadingPage.h"
 #include "ui/paysheet/Paysheet.h"
 #include "ui/paysheet/ProfilePage.h"
-#include "weblink/web/WebRoute.h"
+#include "config/WebRoute.h"
 
 #include "support/AnalyticsRecorder.h"
 #include "support/BusSpy.h"
@@ -43,9 +43,10 @@ QStringList ids(const ContentViews& views)
 struct Card final : FIModelBase {
     explicit Card(ButtonStateKey key) : descriptor(key) {}
     ButtonStateKey descriptor;
-    std::optional<QImage> image() const override { return std::nullopt; }
+    QImage image() const override { return {}; }
     bool preferred() const override { return false; }
-    std::shared_ptr<const FundingOption> data() const override { return nullptr; }
+    const std::shared_ptr<const FundingOption>& data() const override { return m_data; }
+    std::shared_ptr<const FundingOption> m_data;
     bool allowsPreferred() const override { return true; }
     ButtonStateKey buttonCTADescriptor() const override { return descriptor; }
     bool allowsCurrencyConversion() const override { return false; }
@@ -223,7 +224,7 @@ TEST_F(PagesTest, TheActionsOfThePagesRecordThenAct)
     EXPECT_TRUE(engine->calls.empty()); // the page asks; the sheet logs out after the buyer confirms
 
     analytics.clear();
-    std::dynamic_pointer_cast<AddAction>(page("ShippingDetailsPage")->headerViews()[2])->tap();
+    std::dynamic_pointer_cast<AddAction>(page("ShippingDetailsPage")->headerViews()[2])->click();
     ASSERT_EQ(spy.count(EventType::openWeb), 2u);
     EXPECT_EQ(spy.all<EventTypeData::openWeb>().back().route->kind(), WebRoute::Kind::addShippingAddress);
     ASSERT_EQ(analytics.entries().size(), 1u);

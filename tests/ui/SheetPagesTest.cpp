@@ -10,6 +10,12 @@
 #include "ui/paysheet/Paysheet.h"
 #include "ui/paysheet/PaysheetViewController.h"
 
+#include "platform/notifications/AppNotifications.h"
+#include "platform/ui/AlertDialog.h"
+#include "ui/foundation/ViewUtilities.h"
+#include "config/WebRoute.h"
+
+#include "support/AnalyticsRecorder.h"
 #include "support/Pump.h"
 #include "support/Screenshots.h"
 #include "support/SheetEngine.h"
@@ -87,7 +93,33 @@ protected:
                 return w;
         return nullptr;
     }
-    void tap(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center()); }
+    void tap(QWidget* w, std::optional<QPoint> at = std::nullopt)
+    {
+        QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, at.value_or(w->rect().center()));
+    }
+    // The dialogs on screen now (a question is shown on the next turn of the main queue).
+    std::vector<ui::AlertDialog*> dialogs()
+    {
+        test::pumpEvents();
+        std::vector<ui::AlertDialog*> out;
+        for (auto* d : hostWidget->window()->findChildren<ui::AlertDialog*>())
+            if (d->isVisible())
+                out.push_back(d);
+        return out;
+    }
+    // The buyer picks the action titled `title` in the one dialog on screen.
+    void answer(const QString& title)
+    {
+        auto shown = dialogs();
+        ASSERT_EQ(shown.size(), 1u);
+        const auto titles = shown[0]->actionTitles();
+        const auto it = std::find(titles.begin(), titles.end(), title);
+        ASSERT_NE(it, titles.end()) << title.toStdString();
+        auto* button = shown[0]->findChild<QWidget*>(QStringLiteral("AlertAction%1").arg(it - titles.begin()));
+        ASSERT_NE(button, nullptr);
+        tap(button);
+        test::pumpEvents();
+    }
 
     test::VirtualClock clock;
     std::shared_ptr<EngineServices> previousEngine;
@@ -154,6 +186,133 @@ TEST_F(SheetPagesTest, EveryPageInLightAndDark)
                 "page-" + name + (style == InterfaceStyle::light ? "-light" : "-dark"));
         }
     }
+}
+
+TEST_F(SheetPagesTest, ATapOutsideThePanelAsksToCancelAndOnlyOKCancels)
+{
+    test::AnalyticsRecorder analytics;
+    openSheet();
+    show("HomePage");
+    QWidget* root = sheet->view();
+    tap(sheet->checkoutBackground()); // on the panel: nothing
+    EXPECT_TRUE(dialogs().empty());
+
+    tap(root, QPoint(195, 100));
+    tap(root, QPoint(195, 120)); // a second tap while the question comes up
+    auto shown = dialogs();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0]->title(), "Cancel and return to the store?");
+    EXPECT_EQ(shown[0]->actionTitles(), (std::vector<QString>{"OK", "Cancel"}));
+
+    State::shared()->setDidCancel(true);
+    answer("Cancel");
+    EXPECT_FALSE(State::shared()->didCancel());
+    EXPECT_TRUE(engine->calls.empty());
+    ASSERT_EQ(analytics.named("clicked_outside_paysheet_dialog").size(), 1u);
+    EXPECT_EQ(analytics.named("clicked_outside_paysheet_dialog")[0].outcome, "cancelled");
+
+    tap(root, QPoint(195, 100));
+    answer("OK");
+    EXPECT_EQ(engine->calls, std::vector<std::string>{"invalidatePaysheetSession"});
+    EXPECT_EQ(analytics.named("clicked_outside_paysheet_dialog").back().outcome, "approved");
+}
+
+TEST_F(SheetPagesTest, LogOutIsConfirmedFirst)
+{
+    openSheet();
+    show("HomePage");
+    show("ProfilePage");
+    tap(find("CTAButton"));
+    answer("Cancel");
+    EXPECT_TRUE(engine->calls.empty());
+    // The button acts again once the question is answered.
+    tap(find("CTAButton"));
+    auto shown = dialogs();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0]->title(), "Log out and return to the store?");
+    answer("OK");
+    EXPECT_EQ(engine->calls, std::vector<std::string>{"logout"});
+}
+
+TEST_F(SheetPagesTest, AFailedApprovalStoredBeforeTheSheetOffersTheErrorDialog)
+{
+    Events::fire(EventTypeData::errorApprovingPayment{});
+    openSheet();
+    auto shown = dialogs();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0]->title(), "Something went wrong");
+    EXPECT_EQ(shown[0]->actionTitles(), std::vector<QString>{"OK"});
+    answer("OK");
+    EXPECT_EQ(engine->calls, std::vector<std::string>{"error"});
+}
+
+TEST_F(SheetPagesTest, TheAppGoingToTheBackgroundIsRecordedOnly)
+{
+    test::AnalyticsRecorder analytics;
+    openSheet();
+    show("HomePage");
+    platform::AppNotifications::post(resignNotification);
+    ASSERT_EQ(analytics.named("app_backgrounded").size(), 1u);
+    EXPECT_EQ(analytics.named("app_backgrounded")[0].outcome, "backgrounded");
+    EXPECT_TRUE(engine->calls.empty());
+    EXPECT_EQ(Paysheet::shared().currentPage()->id(), "HomePage");
+}
+
+TEST_F(SheetPagesTest, TheAddCardQuestionCancelledOpensNothingAndTheButtonWorksAgain)
+{
+    test::AnalyticsRecorder analytics;
+    openSheet();
+    show("HomePage");
+    Events::fire(EventTypeData::openWeb{std::make_shared<const WebRoute>(WebRoute::addCard())});
+    auto shown = dialogs();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0]->title(), "Continue on the web?");
+    EXPECT_EQ(shown[0]->actionTitles(), (std::vector<QString>{"Cancel", "OK"}));
+    answer("Cancel");
+    EXPECT_EQ(sheet->webChild(), nullptr);
+    ASSERT_EQ(analytics.named("add_new_card_dialog").size(), 1u);
+    EXPECT_EQ(analytics.named("add_new_card_dialog")[0].outcome, "cancelled");
+    EXPECT_EQ(analytics.named("add_new_card_dialog")[0].state, "review");
+
+    // A custom route only informs: one OK.
+    Events::fire(EventTypeData::openWeb{std::make_shared<const WebRoute>(WebRoute::custom(QUrl("file:///etc/passwd")))});
+    shown = dialogs();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0]->actionTitles(), std::vector<QString>{"OK"});
+}
+
+TEST_F(SheetPagesTest, AWebPageSlidesUpOverTheSheetAndDownAgain)
+{
+    openSheet();
+    show("HomePage");
+    auto* page = new QWidget;
+    page->setObjectName("SomeWebPage");
+    bool embedded = false;
+    sheet->embed(page, true, [&] { embedded = true; });
+    EXPECT_EQ(sheet->webChild(), page);
+    EXPECT_EQ(page->parentWidget(), sheet->view());
+    EXPECT_DOUBLE_EQ(ui::translation(page).y(), 844); // starts below the screen
+    EXPECT_FALSE(embedded);
+    clock.advance(platform::seconds(0.8));
+    test::pumpEvents();
+    EXPECT_TRUE(embedded);
+    EXPECT_DOUBLE_EQ(ui::translation(page).y(), 0);
+    EXPECT_EQ(page->geometry(), sheet->view()->rect());
+
+    QPointer<QWidget> guarded(page);
+    bool gone = false;
+    sheet->unembed(true, [&] { gone = true; });
+    clock.advance(platform::seconds(0.4));
+    EXPECT_FALSE(gone);
+    clock.advance(platform::seconds(0.4));
+    test::pumpEvents();
+    EXPECT_TRUE(gone);
+    EXPECT_EQ(sheet->webChild(), nullptr);
+    EXPECT_TRUE(guarded.isNull() || guarded->parentWidget() == nullptr);
+    // Nothing left to remove: only the block runs.
+    bool again = false;
+    sheet->unembed(true, [&] { again = true; });
+    EXPECT_TRUE(again);
 }
 
 } // namespace

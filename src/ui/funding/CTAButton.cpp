@@ -1,11 +1,11 @@
 #include "ui/funding/CTAButton.h"
 
-#include "analytics/Log.h"
+#include "platform/log/Log.h"
 #include "events/Events.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/View.h"
 #include "ui/foundation/I18n.h"
-#include "ui/funding/FIModelBase.h"
+#include "ui/funding/FIModel.h"
 #include "ui/paysheet/Paysheet.h"
 
 #include <QFontMetricsF>

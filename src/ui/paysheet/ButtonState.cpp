@@ -1,6 +1,6 @@
 #include "ui/paysheet/ButtonState.h"
 
-#include "entry/EngineServices.h"
+#include "lifecycle/EngineServices.h"
 
 namespace molvan {
 

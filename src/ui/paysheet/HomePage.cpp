@@ -2,7 +2,7 @@
 
 #include "analytics/Analytics.h"
 #include "analytics/TrackUser.h"
-#include "entry/EngineServices.h"
+#include "lifecycle/EngineServices.h"
 #include "events/Events.h"
 #include "lifecycle/State.h"
 #include "platform/opener/UrlOpener.h"
@@ -22,7 +22,7 @@
 #include "ui/funding/PayBalanceView.h"
 #include "ui/funding/SplitBalanceView.h"
 #include "ui/paysheet/Paysheet.h"
-#include "weblink/web/WebRoute.h"
+#include "config/WebRoute.h"
 
 #include <QUrl>
 
@@ -103,8 +103,8 @@ HomePage::HomePage()
     setViews(PaysheetSection::main, {
         CartDetailsView::create(),
         PayBalanceView::create(),
-        CarouselView::create(),
-        FundingInstrumentDescriptionView::create(),
+        ui::makeShared<CarouselView>(),
+        ui::makeShared<FundingInstrumentDescriptionView>(),
         SplitBalanceView::create(),
         CurrencyView::create(),
         RateChangeView::create(),

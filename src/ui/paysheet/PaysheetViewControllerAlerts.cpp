@@ -3,8 +3,8 @@
 #include "ui/paysheet/PaysheetViewController.h"
 
 #include "analytics/Analytics.h"
-#include "analytics/Log.h"
-#include "entry/EngineServices.h"
+#include "platform/log/Log.h"
+#include "lifecycle/EngineServices.h"
 #include "events/Events.h"
 #include "lifecycle/State.h"
 #include "platform/opener/UrlOpener.h"
@@ -15,7 +15,7 @@
 #include "ui/foundation/I18n.h"
 #include "ui/funding/CTAButton.h"
 #include "ui/paysheet/Paysheet.h"
-#include "weblink/web/WebRoute.h"
+#include "config/WebRoute.h"
 
 #include <QUrl>
 
@@ -308,6 +308,7 @@ void PaysheetViewController::unembed(bool animated, std::function<void()> comple
     }
     auto child = m_webChildren.back();
     m_webChildren.pop_back();
+    m_webChild = m_webChildren.empty() ? nullptr : m_webChildren.back()->view();
     child->willMove(nullptr);
     QPointer<QWidget> page = child->view();
     const auto removed = [child, page, completion = std::move(completion)] {

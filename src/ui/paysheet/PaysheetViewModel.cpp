@@ -1,9 +1,9 @@
 #include "ui/paysheet/PaysheetViewModel.h"
 
 #include "analytics/Analytics.h"
-#include "analytics/Log.h"
+#include "platform/log/Log.h"
 #include "analytics/TrackApp.h"
-#include "entry/EngineServices.h"
+#include "lifecycle/EngineServices.h"
 #include "lifecycle/State.h"
 #include "platform/dispatch/Dispatch.h"
 #include "ui/paysheet/Paysheet.h"

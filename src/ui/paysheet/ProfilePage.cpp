@@ -1,7 +1,7 @@
 #include "ui/paysheet/ProfilePage.h"
 
 #include "analytics/Analytics.h"
-#include "analytics/Log.h"
+#include "platform/log/Log.h"
 #include "events/Events.h"
 #include "ui/details/ProfileImageBubble.h"
 #include "ui/details/ProfilePageHeaderView.h"

@@ -9,7 +9,7 @@
 #include "ui/funding/AddAction.h"
 #include "ui/paysheet/HomePage.h"
 #include "ui/paysheet/Paysheet.h"
-#include "weblink/web/WebRoute.h"
+#include "config/WebRoute.h"
 
 namespace molvan {
 
@@ -30,7 +30,7 @@ ShippingDetailsPage::ShippingDetailsPage()
     setViews(PaysheetSection::header, {
         ui::makeShared<BackAction>(HomePage::typeId()),
         Paysheet::profileImageBubble(),
-        AddAction::create(image(ImageAsset::addIcon), &addAddressAction),
+        ui::makeShared<AddAction>(image(ImageAsset::addIcon), [](QAbstractButton*) { addAddressAction(); }),
     });
     setViews(PaysheetSection::main, {ShippingDetailsView::create()});
 }
