@@ -180,7 +180,13 @@ const std::shared_ptr<PaysheetViewModel>& PaysheetViewController::viewModel()
 
 std::vector<ContentView*> PaysheetViewController::sections()
 {
-    return {m_header.data(), containerView(), m_footer.data()};
+    // A bar already gone with its view (the sheet is being torn down) is no section any more.
+    std::vector<ContentView*> out;
+    for (ContentView* section : {static_cast<ContentView*>(m_header.data()), static_cast<ContentView*>(containerView()),
+             static_cast<ContentView*>(m_footer.data())})
+        if (section)
+            out.push_back(section);
+    return out;
 }
 
 QWidget* PaysheetViewController::loadView()
