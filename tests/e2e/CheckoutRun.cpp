@@ -36,6 +36,13 @@ QWidget* visibleChild(QWidget* root, const QStringList& names)
     return nullptr;
 }
 
+// The sheet's call-to-action once it shows the home page's state.
+CTAButton* homeButton(QWidget* window)
+{
+    auto* cta = qobject_cast<CTAButton*>(visibleChild(window, callToActionNames));
+    return cta && cta->currentPaysheetPage()->id() == QStringLiteral("HomePage") && !cta->title().isEmpty() ? cta : nullptr;
+}
+
 std::vector<SDK::ProcessPtr> allLists()
 {
     const SDK& sdk = SDK::shared();
@@ -136,13 +143,14 @@ bool CheckoutRun::waitForHome(const std::function<void()>& tick)
         flowBound);
     if (!reached || host.outcomes() > m_outcomesBefore)
         return false;
-    // A sheet that has its home page shows it now; let the page change play.
+    // A sheet that has its home page shows it now; let the page change play until its button shows the
+    // home page's state, as a buyer waits for it.
     if (Paysheet::shared().page(QStringLiteral("HomePage")) != UndefinedPage::instance())
         return test::pumpUntil(
             [&] {
                 if (tick)
                     tick();
-                return Paysheet::currentPageIfAny()->id() == QStringLiteral("HomePage");
+                return Paysheet::currentPageIfAny()->id() == QStringLiteral("HomePage") && homeButton(m_window);
             },
             flowBound);
     return true;
@@ -152,12 +160,8 @@ void CheckoutRun::continueOnHome()
 {
     // A buyer taps once the button shows the home page's state (a tap while the sheet is still moving to
     // the page is refused by the button).
-    const auto ready = [&] {
-        auto* cta = qobject_cast<CTAButton*>(visibleChild(m_window, callToActionNames));
-        return cta && cta->currentPaysheetPage()->id() == QStringLiteral("HomePage") && !cta->title().isEmpty() ? cta : nullptr;
-    };
-    test::pumpUntil([&] { return ready() != nullptr; }, flowBound);
-    QWidget* cta = ready();
+    test::pumpUntil([&] { return homeButton(m_window) != nullptr; }, flowBound);
+    QWidget* cta = homeButton(m_window);
     if (!cta) {
         ADD_FAILURE() << "no call-to-action on the home page";
         return;
