@@ -131,8 +131,10 @@ PaysheetViewController::PaysheetViewController()
     setModalTransitionStyle(TransitionStyle::crossDissolve);
     setViewObjectName(QStringLiteral("PaysheetViewController"));
     m_resignObserver = platform::AppNotifications::addObserver(resignNotification, [this] {
-        // Recorded only: the sheet, the session and its timer go on.
-        TrackApp::appBackgrounded(CodeLocation::here("willResignToBackground(_:)"));
+        // Recorded only, and once: by the session's sheet (an earlier sheet not yet gone stays silent). The
+        // sheet, the session and its timer go on.
+        if (isActiveSheet())
+            TrackApp::appBackgrounded(CodeLocation::here("willResignToBackground(_:)"));
         if (onResignToBackground)
             onResignToBackground();
     });
@@ -315,6 +317,9 @@ void PaysheetViewController::didChangeHeight(HeightChange c, bool p, double d, c
 
 void PaysheetViewController::updateSheetHeight()
 {
+    if (!m_panel)
+        return; // the sheet's views went with the host's window
+
     const double height = desiredHeight();
     m_heightConstraint->setConstant(height);
     m_bottomConstraint->setConstant(viewModel()->isActivated ? Paysheet::config().cornerRadius : height);
