@@ -2,12 +2,15 @@
 
 #include "ShopWindow.h"
 
-#include <QAbstractButton>
-#include <QApplication>
-#include <QMouseEvent>
 #include <QPushButton>
+#include <QApplication>
+#include <QTest>
+#include <QWindow>
 
+#include <algorithm>
 #include <cstdio>
+#include <utility>
+#include <memory>
 
 namespace shop {
 
@@ -16,26 +19,23 @@ namespace {
 constexpr int pollMs = 50;
 // The sheet animates its pages in; a screenshot taken at the first sight of a widget catches it faded.
 constexpr qint64 settleMs = 600;
+// How long one look around the sheet may take before the script says what it was waiting for.
+constexpr qint64 stepBoundMs = 10000;
 
-// What the sheet calls its widgets. The call-to-action is the sheet's wide button; the names are the
-// sheet's own object names.
+// What the sheet calls its widgets: the sheet's own object names.
 const QStringList callToActionNames = {QStringLiteral("CTAButton"), QStringLiteral("PaysheetCTAButton"),
                                        QStringLiteral("ctaButton")};
 const QString sheetName = QStringLiteral("PaysheetRootView");
 
-// A tap as the platform delivers it: press and release at the widget's centre.
-void tap(QWidget* widget)
+// Shown, with room, and at least partly inside its window: what a buyer can see and touch. A row the
+// sheet collapsed to no height is still "visible" to Qt.
+bool onScreen(const QWidget* widget)
 {
-    if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
-        button->click();
-        return;
-    }
-    const QPointF centre = QRectF(widget->rect()).center();
-    const QPointF global = widget->mapToGlobal(centre);
-    QMouseEvent press(QEvent::MouseButtonPress, centre, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, centre, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &release);
+    if (!widget->isVisible() || widget->width() <= 1 || widget->height() <= 1)
+        return false;
+    const QWidget* top = widget->window();
+    const QRect inTop(widget->mapTo(top, QPoint()), widget->size());
+    return inTop.intersects(top->rect());
 }
 
 } // namespace
@@ -63,18 +63,19 @@ void ScriptedBuyer::start()
     m_clock.start();
     std::printf("molvan-shop: screenshots go to %s\n", qPrintable(m_shots.absolutePath()));
     std::fflush(stdout);
-    shoot(QStringLiteral("01-shop.png"));
+    shoot(QStringLiteral("shop"));
     std::printf("molvan-shop: tapping \"Pay with Molvan\"\n");
-    m_window->payButton()->click();
+    tap(m_window->payButton());
     m_poll.start();
 }
 
-QWidget* ScriptedBuyer::visibleWidget(const QString& objectName) const
+QWidget* ScriptedBuyer::visibleWidget(const QString& objectName, const QWidget* within) const
 {
-    if (!m_window)
+    const QWidget* root = within ? within : m_window.data();
+    if (!root)
         return nullptr;
-    for (QWidget* widget : m_window->findChildren<QWidget*>(objectName))
-        if (widget->isVisible())
+    for (QWidget* widget : root->findChildren<QWidget*>(objectName))
+        if (onScreen(widget))
             return widget;
     return nullptr;
 }
@@ -87,9 +88,112 @@ QWidget* ScriptedBuyer::callToAction() const
     return nullptr;
 }
 
+bool ScriptedBuyer::homeShown() const
+{
+    return callToAction() && !visibleWidget(QStringLiteral("ShippingDetailsView"));
+}
+
+// A tap as the platform delivers it: press and release on the window, at the widget's centre.
+void ScriptedBuyer::tap(QWidget* widget)
+{
+    QWidget* top = widget->window();
+    const QPoint at = widget->mapTo(top, widget->rect().center());
+    m_acting = true;
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+    m_acting = false;
+}
+
+// A finger drawn across the widget (towards the left shows the next card), then lifted.
+void ScriptedBuyer::swipe(QWidget* widget, Direction direction)
+{
+    QWidget* top = widget->window();
+    QWindow* handle = top->windowHandle();
+    const int y = widget->height() / 2;
+    const int right = std::min(widget->width(), top->width()) - 5;
+    QPoint from = widget->mapTo(top, QPoint(right, y));
+    QPoint to = widget->mapTo(top, QPoint(5, y));
+    if (direction == Direction::right)
+        std::swap(from, to);
+    m_acting = true;
+    QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, from);
+    for (int i = 1; i <= 6; ++i)
+        QTest::mouseMove(handle, from + (to - from) * i / 6, 30);
+    QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, to, 300);
+    m_acting = false;
+}
+
+// What the buyer looks at before paying, by what this checkout's sheet offers.
+void ScriptedBuyer::planSteps()
+{
+    if (QWidget* cards = visibleWidget(QStringLiteral("carouselCollectionView"));
+        cards && visibleWidget(QStringLiteral("CarouselCell"), cards)) {
+        QPointer<QWidget> strip(cards);
+        auto swipedAt = std::make_shared<qint64>(0);
+        m_steps.push_back({QStringLiteral("swiping the cards to the next one"), [] { return true; }, {},
+                           [this, strip, swipedAt] {
+                               if (strip)
+                                   swipe(strip, Direction::left);
+                               *swipedAt = m_clock.elapsed();
+                           }});
+        // The strip glides on after the finger lifts and snaps to a card.
+        m_steps.push_back({QStringLiteral("the cards coming to rest"),
+                           [this, swipedAt] { return homeShown() && m_clock.elapsed() - *swipedAt > 1000; },
+                           QStringLiteral("carousel-swiped"), [this, strip, swipedAt] {
+                               // Back to the card the sheet chose, so the call-to-action pays with it.
+                               if (strip)
+                                   swipe(strip, Direction::right);
+                               *swipedAt = m_clock.elapsed();
+                           }});
+        m_steps.push_back({QStringLiteral("the cards coming back"),
+                           [this, swipedAt] { return homeShown() && m_clock.elapsed() - *swipedAt > 1000; }, {}, {}});
+    }
+    if (visibleWidget(QStringLiteral("ShippingView"))) {
+        m_steps.push_back({QStringLiteral("opening the shipping addresses"), [] { return true; }, {}, [this] {
+                               if (QWidget* shipping = visibleWidget(QStringLiteral("ShippingView")))
+                                   tap(shipping);
+                           }});
+        m_steps.push_back({QStringLiteral("the list of shipping addresses"),
+                           [this] { return visibleWidget(QStringLiteral("ShippingDetailsView")) != nullptr; },
+                           QStringLiteral("shipping-list"), [this] {
+                               QWidget* list = visibleWidget(QStringLiteral("ShippingDetailsView"));
+                               // Another address than the first when there is one, else the one there is.
+                               QWidget* row = list ? visibleWidget(QStringLiteral("TableRow1"), list) : nullptr;
+                               if (!row && list)
+                                   row = visibleWidget(QStringLiteral("TableRow0"), list);
+                               if (row) {
+                                   std::printf("molvan-shop: picking the address in row %s\n", qPrintable(row->objectName()));
+                                   tap(row);
+                               }
+                           }});
+        m_steps.push_back({QStringLiteral("the home page with the address picked"), [this] { return homeShown(); },
+                           QStringLiteral("address-picked"), {}});
+    }
+    if (visibleWidget(QStringLiteral("amountLabel"))) {
+        m_steps.push_back({QStringLiteral("opening the cart"), [] { return true; }, {}, [this] {
+                               if (QWidget* amount = visibleWidget(QStringLiteral("amountLabel")))
+                                   tap(amount);
+                           }});
+        m_steps.push_back({QStringLiteral("the cart's details"),
+                           [this] { return visibleWidget(QStringLiteral("CartDetailsView")) != nullptr && callToAction(); },
+                           QStringLiteral("cart-open"), [this] {
+                               if (QWidget* amount = visibleWidget(QStringLiteral("amountLabel")))
+                                   tap(amount);
+                           }});
+        m_steps.push_back({QStringLiteral("the cart closing again"),
+                           [this] { return !visibleWidget(QStringLiteral("CartDetailsView")) && homeShown(); }, {}, {}});
+    }
+    m_steps.push_back({QStringLiteral("the call-to-action"), [this] { return homeShown(); }, QStringLiteral("before-pay"),
+                       [this] {
+                           std::printf("molvan-shop: tapping the call-to-action\n");
+                           m_stage = Stage::waitingForOutcome;
+                           if (QWidget* cta = callToAction())
+                               tap(cta);
+                       }});
+}
+
 void ScriptedBuyer::tick()
 {
-    if (m_stage == Stage::finished)
+    if (m_stage == Stage::finished || m_acting)
         return;
     const qint64 now = m_clock.elapsed();
     if (now > qint64(m_timeoutSeconds) * 1000) {
@@ -106,23 +210,55 @@ void ScriptedBuyer::tick()
         if (!m_sawSheet && visibleWidget(sheetName)) {
             m_sawSheet = true;
             std::printf("molvan-shop: the sheet is up\n");
-            QTimer::singleShot(settleMs / 2, this, [this] { shoot(QStringLiteral("02-sheet.png")); });
+            QTimer::singleShot(settleMs / 2, this, [this] {
+                if (m_stage == Stage::waitingForHome)
+                    shoot(QStringLiteral("sheet"));
+            });
         }
-        QWidget* cta = callToAction();
-        if (!cta) {
-            m_ctaSeenAt.reset();
+        if (!callToAction()) {
+            m_readySince.reset();
             return;
         }
-        if (!m_ctaSeenAt) {
-            m_ctaSeenAt = now;
+        if (!m_readySince) {
+            m_readySince = now;
             return;
         }
-        if (now - *m_ctaSeenAt < settleMs)
+        if (now - *m_readySince < settleMs)
             return;
-        shoot(QStringLiteral("03-home.png"));
-        std::printf("molvan-shop: home page shown; tapping the call-to-action\n");
-        m_stage = Stage::waitingForOutcome;
-        tap(cta);
+        shoot(QStringLiteral("home"));
+        std::printf("molvan-shop: home page shown\n");
+        m_stage = Stage::lookingAround;
+        m_readySince.reset();
+        planSteps();
+        return;
+    }
+
+    if (m_stage == Stage::lookingAround && !m_steps.empty()) {
+        Step& step = m_steps.front();
+        if (!m_stepStartedAt)
+            m_stepStartedAt = now;
+        if (now - *m_stepStartedAt > stepBoundMs) {
+            end(3, QStringLiteral("the sheet did not show %1 within %2 s").arg(step.what).arg(stepBoundMs / 1000));
+            return;
+        }
+        if (!step.ready()) {
+            m_readySince.reset();
+            return;
+        }
+        if (!m_readySince) {
+            m_readySince = now;
+            return;
+        }
+        if (now - *m_readySince < (step.shot.isEmpty() ? 0 : settleMs))
+            return;
+        Step current = std::move(step);
+        m_steps.pop_front();
+        m_readySince.reset();
+        m_stepStartedAt.reset();
+        if (!current.shot.isEmpty())
+            shoot(current.shot);
+        if (current.act)
+            current.act();
         return;
     }
 
@@ -131,7 +267,7 @@ void ScriptedBuyer::tick()
         return;
     if (visibleWidget(sheetName) && now - *m_outcomeAt < 3000)
         return;
-    shoot(QStringLiteral("04-outcome.png"));
+    shoot(QStringLiteral("outcome"));
     end(m_outcome->kind == Outcome::Kind::approved ? 0 : 1, m_outcome->describe());
 }
 
@@ -139,7 +275,7 @@ void ScriptedBuyer::shoot(const QString& name)
 {
     if (!m_window)
         return;
-    const QString path = m_shots.filePath(name);
+    const QString path = m_shots.filePath(QStringLiteral("%1-%2.png").arg(++m_shotNumber, 2, 10, QLatin1Char('0')).arg(name));
     if (m_window->grab().save(path))
         std::printf("molvan-shop: saved %s\n", qPrintable(path));
     else

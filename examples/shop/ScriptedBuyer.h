@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <deque>
+#include <functional>
 #include <optional>
 
 namespace shop {
@@ -15,10 +17,12 @@ namespace shop {
 class ShopWindow;
 
 // The buyer's script for runs without a display: tap "Pay with Molvan", wait for the sheet's home page,
-// tap its call-to-action, wait for the outcome. It saves a screenshot at each stage into `shots` and
+// look around the sheet as a buyer does (swipe the cards, pick another shipping address, open the cart),
+// tap the call-to-action and wait for the outcome. It saves a screenshot at each stage into `shots` and
 // ends with the process's exit code (0 on approval).
 //
-// It finds the sheet's widgets by object name, as a tester would; it never reaches into the checkout.
+// It finds the sheet's widgets by object name and taps them through the window, as a tester would; it
+// never reaches into the checkout.
 class ScriptedBuyer final : public QObject {
     Q_OBJECT
 public:
@@ -30,13 +34,27 @@ signals:
     void done(int exitCode);
 
 private:
-    enum class Stage { waitingForHome, waitingForOutcome, finished };
+    enum class Stage { waitingForHome, lookingAround, waitingForOutcome, finished };
+    enum class Direction { left, right };
+
+    // One thing the buyer does on the sheet: once `ready` has held for a moment, take the screenshot
+    // (when named) and act.
+    struct Step {
+        QString what;
+        std::function<bool()> ready;
+        QString shot;
+        std::function<void()> act;
+    };
 
     void tick();
+    void planSteps();
     void shoot(const QString& name);
     void end(int exitCode, const QString& message);
-    [[nodiscard]] QWidget* visibleWidget(const QString& objectName) const;
+    [[nodiscard]] QWidget* visibleWidget(const QString& objectName, const QWidget* within = nullptr) const;
     [[nodiscard]] QWidget* callToAction() const;
+    [[nodiscard]] bool homeShown() const;
+    void tap(QWidget* widget);
+    void swipe(QWidget* widget, Direction direction);
 
     QPointer<ShopWindow> m_window;
     QPointer<ShopCheckout> m_checkout;
@@ -46,7 +64,11 @@ private:
     QElapsedTimer m_clock;
     Stage m_stage = Stage::waitingForHome;
     bool m_sawSheet = false;
-    std::optional<qint64> m_ctaSeenAt;
+    bool m_acting = false;
+    int m_shotNumber = 0;
+    std::deque<Step> m_steps;
+    std::optional<qint64> m_readySince;
+    std::optional<qint64> m_stepStartedAt;
     std::optional<qint64> m_outcomeAt;
     std::optional<Outcome> m_outcome;
 };

@@ -1,6 +1,6 @@
 // molvan-shop: a small storefront that pays with the Molvan checkout, against the local sandbox.
 //
-//   molvan-shop [--fixture NAME] [--sandbox-url URL] [--shots DIR] [--script] [--timeout SECONDS]
+//   molvan-shop [--fixture NAME] [--sandbox-url URL] [--shots DIR] [--script] [--timeout SECONDS] [--dark]
 //
 // With a display it opens the shop's window. Without one (QT_QPA_PLATFORM=offscreen, or no DISPLAY /
 // WAYLAND_DISPLAY) it plays a buyer's script, saves screenshots and prints the outcome; the exit code is 0
@@ -15,6 +15,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QGuiApplication>
+#include <QPalette>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -26,6 +27,24 @@ namespace {
 bool hasDisplay()
 {
     return qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
+}
+
+// A dark system look for the whole app; the checkout's sheet follows the application's palette.
+void useDarkPalette()
+{
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(0x1e, 0x1f, 0x22));
+    dark.setColor(QPalette::WindowText, QColor(0xe8, 0xe8, 0xe8));
+    dark.setColor(QPalette::Base, QColor(0x2a, 0x2b, 0x2e));
+    dark.setColor(QPalette::AlternateBase, QColor(0x33, 0x34, 0x38));
+    dark.setColor(QPalette::Text, QColor(0xe8, 0xe8, 0xe8));
+    dark.setColor(QPalette::Button, QColor(0x33, 0x34, 0x38));
+    dark.setColor(QPalette::ButtonText, QColor(0xe8, 0xe8, 0xe8));
+    dark.setColor(QPalette::Highlight, QColor(0x3d, 0x7e, 0xdb));
+    dark.setColor(QPalette::HighlightedText, Qt::white);
+    dark.setColor(QPalette::PlaceholderText, QColor(0x9a, 0x9a, 0x9a));
+    QApplication::setPalette(dark);
 }
 
 } // namespace
@@ -51,8 +70,11 @@ int main(int argc, char** argv)
     QCommandLineOption script(QStringLiteral("script"), QStringLiteral("Play the buyer's script even with a display."));
     QCommandLineOption timeout(QStringLiteral("timeout"), QStringLiteral("Give up the scripted run after this long."),
         QStringLiteral("seconds"), QStringLiteral("60"));
-    parser.addOptions({fixture, sandboxURL, shots, script, timeout});
+    QCommandLineOption darkLook(QStringLiteral("dark"), QStringLiteral("Run the shop and the checkout in the dark look."));
+    parser.addOptions({fixture, sandboxURL, shots, script, timeout, darkLook});
     parser.process(app);
+    if (parser.isSet(darkLook))
+        useDarkPalette();
 
     auto sandbox = shop::LocalSandbox::start({.externalURL = parser.value(sandboxURL).toStdString()});
     if (!sandbox) {

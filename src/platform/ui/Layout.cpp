@@ -292,6 +292,28 @@ private:
             }
             if (progress)
                 continue;
+            // An equality binds both of its items: a view known only through the second item of a
+            // constraint (a bar's bottom pinned to the content's top) takes its value from the first.
+            for (Constraint* c : m_constraints) {
+                if (c->relation() != Relation::equal || c->second().attribute == Attribute::none)
+                    continue;
+                const Constraint::Item& other = c->second();
+                auto attr = split(other.attribute);
+                if (!attr || attr->first != axis || !other.view || other.view == m_space || !m_unknown.count(other.view)
+                    || other.guide != Guide::view || c->multiplier() == 0.0)
+                    continue;
+                auto& box = value(other.view, axis);
+                if (box.slot(attr->second) || box.known() >= 2)
+                    continue;
+                auto known = read(c->first());
+                if (!known)
+                    continue;
+                box.slot(attr->second) = (*known - c->constant()) / c->multiplier();
+                box.derive();
+                progress = true;
+            }
+            if (progress)
+                continue;
             // Stalled: an item with one value takes its intrinsic size, then one with none keeps its frame.
             for (QWidget* v : m_unknownInOrder) {
                 auto& box = value(v, axis);

@@ -41,6 +41,8 @@ void PaysheetContainerCell::setContent(ContentViewPtr content)
         ui::anchor(view, A::leading).equalTo(ui::anchor(this, A::leading), margin),
     };
     ui::addSubview(this, view);
+    // The row's view is placed by these constraints, not by its own frame.
+    ui::setTranslatesAutoresizingMask(view, false);
     ui::Constraint::activate(m_constraints);
 }
 
