@@ -67,6 +67,18 @@ TEST(Layout, ResolvesTheCommonShapes)
                 return l;
             },
             QRectF(16, 44, 358, 19.25), QRectF(16, 63.25, 179, 844 - 63.25)},
+        {"an equality places its second view: a bar's bottom names the content's top, the content fills to the bottom",
+            [](Fixture& f) {
+                ui::setFrame(f.b, QRectF(0, 0, 0, 0));
+                return ui::ConstraintList{anchor(f.a, A::left).equalTo(anchor(f.root.get(), A::left)),
+                    anchor(f.a, A::right).equalTo(anchor(f.root.get(), A::right)),
+                    anchor(f.a, A::top).equalTo(anchor(f.root.get(), A::top), 445), anchor(f.a, A::height).equalTo(75),
+                    anchor(f.a, A::bottom).equalTo(anchor(f.b, A::top)),
+                    anchor(f.b, A::left).equalTo(anchor(f.root.get(), A::left)),
+                    anchor(f.b, A::right).equalTo(anchor(f.root.get(), A::right)),
+                    anchor(f.b, A::bottom).equalTo(anchor(f.root.get(), A::bottom), -121)};
+            },
+            QRectF(0, 445, 390, 75), QRectF(0, 520, 390, 203)},
         {"an inequality clamps and what hangs from it follows",
             [](Fixture& f) {
                 return ui::ConstraintList{anchor(f.a, A::top).equalTo(anchor(f.root.get(), A::top)),
