@@ -3,6 +3,7 @@
 #include "lifecycle/GraphQLMutationState.h"
 #include "lifecycle/State.h"
 #include "models/funding/FundingOption.h"
+#include "models/payload/UserCheckoutResult.h"
 #include "ui/foundation/L10n.h"
 #include "ui/funding/FIModel.h"
 
@@ -16,6 +17,24 @@ const CurrencyConversion* firstPlanConversion(const FIModelBase* card)
         return nullptr;
     const auto& conversion = card->data()->allPlans().front().currencyConversion();
     return conversion ? &*conversion : nullptr;
+}
+
+void ConversionTexts::take(const CurrencyConversion& conversion)
+{
+    userCurrency = text(conversion.from().currencyCode());
+    cartCurrency = text(conversion.to().currencyCode());
+    userAmount = text(conversion.converted().currencyFormat());
+    spreadString = spreadText(conversion);
+}
+
+void ConversionTexts::take(const CheckoutSession& session)
+{
+    const Plan* plan = session.selectedPlan();
+    if (plan && plan->currencyConversion())
+        take(*plan->currencyConversion());
+    else
+        userCurrency = cartCurrency = userAmount = spreadString = QString();
+    cartAmount = session.cart() ? text(session.cart()->total().currencyFormat()) : QString();
 }
 
 bool isOrderOrAuthorize(const FIModelBase* card)

@@ -9,6 +9,7 @@
 
 namespace molvan {
 
+class CheckoutSession;
 class FIModelBase;
 
 // What every currency view reads the same way, so the row, the option page, the seventy-two-hour page
@@ -18,6 +19,22 @@ namespace currency {
 // The conversion offered by the card's funding option's first plan; null when the card has no option,
 // the option no plans, or the first plan no conversion (the add-card entry, for one).
 [[nodiscard]] const CurrencyConversion* firstPlanConversion(const FIModelBase* card);
+
+// The texts of a conversion as the currency pages show them: the two codes, the converted amount and the
+// spread come from the conversion, the cart's amount from the session. The option page's model and the
+// seventy-two-hour page keep one of these each, so the two never read a conversion differently.
+struct ConversionTexts {
+    QString userCurrency;
+    QString cartCurrency;
+    QString userAmount;
+    QString spreadString;
+    QString cartAmount;
+
+    // The four texts of `conversion`; the cart's amount stays as it was.
+    void take(const CurrencyConversion& conversion);
+    // The session's selected plan's conversion (all four texts empty without one) and the cart's total.
+    void take(const CheckoutSession& session);
+};
 
 // The card is a carousel card whose cart intent is an order or an authorisation.
 [[nodiscard]] bool isOrderOrAuthorize(const FIModelBase* card);

@@ -28,14 +28,14 @@ QString CurrencyOptionVM::titleText() const
 
 QString CurrencyOptionVM::amountText() const
 {
-    return currency::orUnavailable(m_useMolvan ? m_userAmount : m_cartAmount);
+    return currency::orUnavailable(m_useMolvan ? m_texts.userAmount : m_texts.cartAmount);
 }
 
 QString CurrencyOptionVM::conversionText() const
 {
     if (!m_useMolvan)
         return {};
-    return currency::formatted(L10n(QStringLiteral("CONVERSION_MOLVAN_CONVERSION_RATE_LABEL")), currency::orUnavailable(m_spreadString));
+    return currency::formatted(L10n(QStringLiteral("CONVERSION_MOLVAN_CONVERSION_RATE_LABEL")), currency::orUnavailable(m_texts.spreadString));
 }
 
 QString CurrencyOptionVM::smallPrintText() const
@@ -88,22 +88,13 @@ void CurrencyOptionVM::registerListeners()
 
 void CurrencyOptionVM::update(const CurrencyConversion& conversion)
 {
-    m_userCurrency = currency::text(conversion.from().currencyCode());
-    m_cartCurrency = currency::text(conversion.to().currencyCode());
-    m_userAmount = currency::text(conversion.converted().currencyFormat());
-    m_spreadString = currency::spreadText(conversion);
+    m_texts.take(conversion);
     refreshView();
 }
 
 void CurrencyOptionVM::handle(const CheckoutSession& session)
 {
-    const Plan* plan = session.selectedPlan();
-    const CurrencyConversion* conversion = plan && plan->currencyConversion() ? &*plan->currencyConversion() : nullptr;
-    m_userCurrency = conversion ? currency::text(conversion->from().currencyCode()) : QString();
-    m_cartCurrency = conversion ? currency::text(conversion->to().currencyCode()) : QString();
-    m_userAmount = conversion ? currency::text(conversion->converted().currencyFormat()) : QString();
-    m_spreadString = conversion ? currency::spreadText(*conversion) : QString();
-    m_cartAmount = session.cart() ? currency::text(session.cart()->total().currencyFormat()) : QString();
+    m_texts.take(session);
 }
 
 void CurrencyOptionVM::conversionChanged(bool useMolvan)

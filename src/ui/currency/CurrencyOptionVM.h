@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/currency/CurrencyChoice.h"
 #include "ui/foundation/ViewModel.h"
 
 #include <QColor>
@@ -12,7 +13,6 @@
 namespace molvan {
 
 class CheckoutSession;
-class CurrencyConversion;
 
 // The model of the currency option page: the two currency codes the buyer can pay in, the two amounts,
 // the spread, and which conversion is shown (true: the payment service converts and the buyer pays the
@@ -30,11 +30,11 @@ public:
     [[nodiscard]] static std::shared_ptr<CurrencyOptionVM> create(QWidget* delegate);
 
     [[nodiscard]] bool useMolvan() const { return m_useMolvan; }
-    [[nodiscard]] const QString& cartCurrency() const { return m_cartCurrency; }
-    [[nodiscard]] const QString& userCurrency() const { return m_userCurrency; }
-    [[nodiscard]] const QString& cartAmount() const { return m_cartAmount; }
-    [[nodiscard]] const QString& userAmount() const { return m_userAmount; }
-    [[nodiscard]] const QString& spreadString() const { return m_spreadString; }
+    [[nodiscard]] const QString& cartCurrency() const { return m_texts.cartCurrency; }
+    [[nodiscard]] const QString& userCurrency() const { return m_texts.userCurrency; }
+    [[nodiscard]] const QString& cartAmount() const { return m_texts.cartAmount; }
+    [[nodiscard]] const QString& userAmount() const { return m_texts.userAmount; }
+    [[nodiscard]] const QString& spreadString() const { return m_texts.spreadString; }
 
     [[nodiscard]] QString titleText() const;
     [[nodiscard]] QString amountText() const;
@@ -56,11 +56,7 @@ private:
     void refreshView();
 
     bool m_useMolvan = true;
-    QString m_cartCurrency;
-    QString m_userCurrency;
-    QString m_cartAmount;
-    QString m_userAmount;
-    QString m_spreadString;
+    currency::ConversionTexts m_texts;
     QPointer<QWidget> m_delegate;
     bool m_registering = false;
 };

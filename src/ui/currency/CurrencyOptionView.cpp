@@ -15,25 +15,7 @@ namespace {
 
 QLabel* makeLabel(QWidget* parent, const QFont& font, const char* name)
 {
-    auto* label = new QLabel(parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    label->setFont(font);
-    return label;
-}
-
-void setTextColor(QLabel* label, const QColor& color)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-}
-
-double heightOf(const QLabel* label)
-{
-    return label->text().isEmpty() ? 0.0 : requiredHeight(label);
+    return makeTextLabel(parent, font, name, Qt::AlignHCenter | Qt::AlignTop);
 }
 
 } // namespace
@@ -145,7 +127,7 @@ void CurrencyOptionView::layoutChildren()
     ui::setFrame(m_currencyPicker, {left, 0, columnWidth, 2 * Paysheet::config().inset - grid});
     double y = 2 * Paysheet::config().inset;
     for (QLabel* label : {m_titleLabel, m_amountLabel, m_conversionLabel, m_smallPrintLabel}) {
-        const double h = heightOf(label);
+        const double h = heightOfText(label);
         ui::setFrame(label, {left, y, columnWidth, h});
         if (h > 0)
             y += h + grid;

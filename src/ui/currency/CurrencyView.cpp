@@ -17,16 +17,6 @@ namespace molvan {
 
 namespace {
 
-QLabel* makeLabel(QWidget* parent, const QFont& font, const char* name)
-{
-    auto* label = new QLabel(parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setFont(font);
-    return label;
-}
-
 ui::ImageView* makeIcon(QWidget* parent, const QRectF& size, const char* name)
 {
     auto* icon = new ui::ImageView(parent);
@@ -36,18 +26,12 @@ ui::ImageView* makeIcon(QWidget* parent, const QRectF& size, const char* name)
     return icon;
 }
 
-// A label's measured height, none for a label without text.
-double heightOf(const QLabel* label)
-{
-    return label->text().isEmpty() ? 0.0 : requiredHeight(label);
-}
-
 } // namespace
 
 CurrencyView::CurrencyView()
-    : m_titleLabel(makeLabel(nullptr, Paysheet::config().primaryFont, "currencyTitleLabel"))
-    , m_amountLabel(makeLabel(nullptr, Paysheet::config().secondaryFont, "currencyAmountLabel"))
-    , m_paymentLabel(makeLabel(nullptr, Paysheet::config().secondaryFont, "currencyPaymentLabel"))
+    : m_titleLabel(makeTextLabel(nullptr, Paysheet::config().primaryFont, "currencyTitleLabel"))
+    , m_amountLabel(makeTextLabel(nullptr, Paysheet::config().secondaryFont, "currencyAmountLabel"))
+    , m_paymentLabel(makeTextLabel(nullptr, Paysheet::config().secondaryFont, "currencyPaymentLabel"))
     , m_iconImage(makeIcon(this, Paysheet::config().tableCellIconSize, "currencyIcon"))
     , m_detailChevron(makeIcon(this, Paysheet::config().tableCellButtonSize, "currencyChevron"))
     , m_titleHolder(new QWidget(this))
@@ -87,11 +71,8 @@ void CurrencyView::updateData()
 {
     if (!m_viewModel)
         return;
-    for (QLabel* label : {m_titleLabel, m_amountLabel, m_paymentLabel}) {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, colorOf(ColorType::label));
-        label->setPalette(palette);
-    }
+    for (QLabel* label : {m_titleLabel, m_amountLabel, m_paymentLabel})
+        setTextColor(label, colorOf(ColorType::label));
     m_iconImage->setTemplateTint(colorOf(ColorType::label));
     m_detailChevron->setTemplateTint(colorOf(ColorType::label));
     m_iconImage->setImage(image(ImageAsset::calculator));
@@ -120,7 +101,7 @@ double CurrencyView::desiredHeight()
     const double button = m_conversionButton->isHidden() ? 0.0 : m_conversionButton->sizeHint().height();
     // The gap between the title and the amount is counted too, so the button is never cut off.
     const double gap = m_amountLabel->text().isEmpty() ? 0.0 : grid;
-    return button + heightOf(m_titleLabel) + gap + heightOf(m_amountLabel) + heightOf(m_paymentLabel) + 2 * grid;
+    return button + heightOfText(m_titleLabel) + gap + heightOfText(m_amountLabel) + heightOfText(m_paymentLabel) + 2 * grid;
 }
 
 void CurrencyView::layoutChildren()
@@ -135,12 +116,12 @@ void CurrencyView::layoutChildren()
     ui::setFrame(m_titleHolder, {holderLeft, grid, std::max(0.0, holderRight - holderLeft), std::max(0.0, height() - 2 * grid)});
     const double w = ui::frame(m_titleHolder).width();
     double y = 0;
-    ui::setFrame(m_titleLabel, {0, y, w, heightOf(m_titleLabel)});
-    y += heightOf(m_titleLabel) + (m_amountLabel->text().isEmpty() ? 0.0 : grid);
-    ui::setFrame(m_amountLabel, {0, y, w, heightOf(m_amountLabel)});
-    y += heightOf(m_amountLabel);
-    ui::setFrame(m_paymentLabel, {0, y, w, heightOf(m_paymentLabel)});
-    y += heightOf(m_paymentLabel);
+    ui::setFrame(m_titleLabel, {0, y, w, heightOfText(m_titleLabel)});
+    y += heightOfText(m_titleLabel) + (m_amountLabel->text().isEmpty() ? 0.0 : grid);
+    ui::setFrame(m_amountLabel, {0, y, w, heightOfText(m_amountLabel)});
+    y += heightOfText(m_amountLabel);
+    ui::setFrame(m_paymentLabel, {0, y, w, heightOfText(m_paymentLabel)});
+    y += heightOfText(m_paymentLabel);
     ui::setFrame(m_conversionButton, {0, y, w, std::max(0.0, ui::frame(m_titleHolder).height() - y)});
 }
 

@@ -3,6 +3,7 @@
 #include "platform/ui/View.h"
 #include "ui/foundation/Colors.h"
 #include "ui/foundation/L10n.h"
+#include "ui/foundation/Labels.h"
 #include "ui/paysheet/Paysheet.h"
 
 namespace molvan {
@@ -29,9 +30,7 @@ ui::ConstraintList PageTitleHeaderView::contentConstraints(QWidget* host, const 
         m_title->setFont(Paysheet::config().headerFont);
         ui::setTranslatesAutoresizingMask(m_title, false);
     }
-    QPalette palette = m_title->palette();
-    palette.setColor(QPalette::WindowText, colorOf(ColorType::label));
-    m_title->setPalette(palette);
+    setTextColor(m_title, colorOf(ColorType::label));
     m_title->setText(L10n(m_titleKey));
     ui::Constraint::deactivate(m_pins);
     ui::addSubview(host, m_title);

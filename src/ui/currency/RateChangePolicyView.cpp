@@ -9,28 +9,13 @@
 
 namespace molvan {
 
-namespace {
-
-void setTextColor(QLabel* label, const QColor& color)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-}
-
-} // namespace
-
 RateChangePolicyView::RateChangePolicyView()
     : m_subHeaderLabel(new QLabel(this))
     , m_descriptionLabel(new SpacedTextLabel(this))
 {
     setObjectName(typeId());
     ui::setTypeName(this, typeId());
-    m_subHeaderLabel->setObjectName(QStringLiteral("policySubHeaderLabel"));
-    m_subHeaderLabel->setTextFormat(Qt::PlainText);
-    m_subHeaderLabel->setWordWrap(true);
-    m_subHeaderLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_subHeaderLabel->setFont(Paysheet::config().headerFont);
+    setUpTextLabel(m_subHeaderLabel, Paysheet::config().headerFont, QStringLiteral("policySubHeaderLabel"), Qt::AlignLeft | Qt::AlignTop);
     m_descriptionLabel->setObjectName(QStringLiteral("policyDescriptionLabel"));
     m_descriptionLabel->setFont(Paysheet::config().primaryFont);
     m_descriptionLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -100,9 +100,7 @@ void RateChangeView::updateData()
 {
     m_iconImageView->setTemplateTint(colorOf(ColorType::label));
     m_iconImageView->setImage(m_shippingIcon ? *m_shippingIcon : QImage());
-    QPalette palette = m_titleLabel->palette();
-    palette.setColor(QPalette::WindowText, colorOf(ColorType::label));
-    m_titleLabel->setPalette(palette);
+    setTextColor(m_titleLabel, colorOf(ColorType::label));
     setPlainText(m_titleLabel, L10n(QStringLiteral("COMPLIANCE_CONVERSION_RATE_COULD_CHANGE")));
     m_learnMoreButton->setText(L10n(QStringLiteral("COMPLIANCE_LEARN_MORE")));
     applyMolvanConfig(m_learnMoreButton, ColorType::transparent, ColorType::primary);

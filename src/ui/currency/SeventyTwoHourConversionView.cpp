@@ -19,20 +19,7 @@ namespace {
 template<typename Label = QLabel>
 Label* makeLabel(QWidget* parent, const QFont& font, const char* name)
 {
-    auto* label = new Label(parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    label->setFont(font);
-    return label;
-}
-
-void setTextColor(QLabel* label, const QColor& color)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
+    return makeTextLabel<Label>(parent, font, name, Qt::AlignHCenter | Qt::AlignTop);
 }
 
 // The height a label's text takes at its width, never less than `least`.
@@ -123,22 +110,13 @@ void SeventyTwoHourConversionView::registerListeners()
 
 void SeventyTwoHourConversionView::update(const CurrencyConversion& conversion)
 {
-    m_userCurrency = currency::text(conversion.from().currencyCode());
-    m_cartCurrency = currency::text(conversion.to().currencyCode());
-    m_userAmount = currency::text(conversion.converted().currencyFormat());
-    m_spreadString = currency::spreadText(conversion);
+    m_texts.take(conversion);
     showCurrentLayout();
 }
 
 void SeventyTwoHourConversionView::handle(const CheckoutSession& session)
 {
-    const Plan* plan = session.selectedPlan();
-    const CurrencyConversion* conversion = plan && plan->currencyConversion() ? &*plan->currencyConversion() : nullptr;
-    m_userCurrency = conversion ? currency::text(conversion->from().currencyCode()) : QString();
-    m_cartCurrency = conversion ? currency::text(conversion->to().currencyCode()) : QString();
-    m_userAmount = conversion ? currency::text(conversion->converted().currencyFormat()) : QString();
-    m_spreadString = conversion ? currency::spreadText(*conversion) : QString();
-    m_cartAmount = session.cart() ? currency::text(session.cart()->total().currencyFormat()) : QString();
+    m_texts.take(session);
     // The session's selections heard the payload first and took its plan's conversion.
     if (const auto recorded = currency::recordedChoice(); recorded && !m_registering)
         m_useMolvan = *recorded;
@@ -159,8 +137,8 @@ void SeventyTwoHourConversionView::rebuildPicker()
     m_currencyPicker->setSelectedSegmentTintColor(color(sheet, ColorType::primary));
     m_currencyPicker->setTitleColors(colorOf(ColorType::label), color(sheet, ColorType::buttonNormalText));
     m_currencyPicker->removeAllSegments();
-    m_currencyPicker->insertSegment(currency::buyerCurrencyTitle(m_userCurrency), 0);
-    m_currencyPicker->insertSegment(currency::cartCurrencyTitle(m_cartCurrency), 1);
+    m_currencyPicker->insertSegment(currency::buyerCurrencyTitle(m_texts.userCurrency), 0);
+    m_currencyPicker->insertSegment(currency::cartCurrencyTitle(m_texts.cartCurrency), 1);
     m_currencyPicker->setSelectedSegmentIndex(m_useMolvan ? 0 : 1);
     for (QLabel* label : std::initializer_list<QLabel*>{m_titleLabel, m_amountLabel, m_conversionLabel, m_seeMoreLabel,
              m_seventyTwoHourLabel})
@@ -180,16 +158,16 @@ void SeventyTwoHourConversionView::showProviderConversion()
     ui::setHidden(m_seeMoreLabel, true);
     rebuildPicker();
     setPlainText(m_titleLabel, L10n(QStringLiteral("CONVERSION_YOU_WILL_PAY")));
-    setPlainText(m_amountLabel, currency::orUnavailable(m_userAmount));
+    setPlainText(m_amountLabel, currency::orUnavailable(m_texts.userAmount));
     m_conversionLabel->setLineSpacing(0);
     setPlainText(m_conversionLabel,
-        currency::formatted(L10n(QStringLiteral("COMPLIANCE_CONVERSION_RATE")), currency::orUnavailable(m_spreadString)));
+        currency::formatted(L10n(QStringLiteral("COMPLIANCE_CONVERSION_RATE")), currency::orUnavailable(m_texts.spreadString)));
     setPlainText(m_smallPrintLabel, L10n(QStringLiteral("CONVERSION_CURRENCY_CONVERSION_SPREAD")));
     setTextColor(m_smallPrintLabel, color(Paysheet::config().colorSheet, ColorType::secondaryLabel));
     m_seventyTwoHourLabel->setLineSpacing(10);
     setPlainText(m_seventyTwoHourLabel, L10n(QStringLiteral("COMPLIANCE_RATE_PROTECTION_DESCRIPTION_SHORT")));
     setPlainText(m_seeMoreLabel, L10n(QStringLiteral("COMPLIANCE_SEE_MORE")));
-    m_continueButton->setText(currency::buyerCurrencyTitle(m_userCurrency));
+    m_continueButton->setText(currency::buyerCurrencyTitle(m_texts.userCurrency));
     styleContinueButton();
     layoutChildren();
 }
@@ -201,10 +179,10 @@ void SeventyTwoHourConversionView::showVendorConversion()
     ui::setHidden(m_seeMoreLabel, true);
     rebuildPicker();
     setPlainText(m_titleLabel, L10n(QStringLiteral("CONVERSION_YOU_WILL_PAY")));
-    setPlainText(m_amountLabel, currency::orUnavailable(m_cartAmount));
+    setPlainText(m_amountLabel, currency::orUnavailable(m_texts.cartAmount));
     m_conversionLabel->setLineSpacing(10);
     setPlainText(m_conversionLabel, L10n(QStringLiteral("COVERSION_CONVERT_WITH_CARD_ISSUER_PROMT")));
-    m_continueButton->setText(currency::cartCurrencyTitle(m_cartCurrency));
+    m_continueButton->setText(currency::cartCurrencyTitle(m_texts.cartCurrency));
     styleContinueButton();
     layoutChildren();
 }
@@ -238,7 +216,7 @@ double SeventyTwoHourConversionView::layoutChildren()
     ui::setFrame(m_seeMoreLabel, {23, y, std::max(0.0, w - 46), 17});
     ui::setFrame(m_continueButton, {16, height() - 16.0 - 48, std::max(0.0, w - 32), 48});
     // Elide a long currency code on the button rather than spill past its rounded ends.
-    const QString full = m_useMolvan ? currency::buyerCurrencyTitle(m_userCurrency) : currency::cartCurrencyTitle(m_cartCurrency);
+    const QString full = m_useMolvan ? currency::buyerCurrencyTitle(m_texts.userCurrency) : currency::cartCurrencyTitle(m_texts.cartCurrency);
     m_continueButton->setText(m_continueButton->fontMetrics().elidedText(full, Qt::ElideRight, std::max(0, int(w) - 80)));
     return bottom;
 }

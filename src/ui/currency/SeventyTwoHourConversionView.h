@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/currency/CurrencyChoice.h"
 #include "ui/paysheet/ContentView.h"
 
 #include <QLabel>
@@ -11,7 +12,6 @@
 namespace molvan {
 
 class CheckoutSession;
-class CurrencyConversion;
 class SpacedTextLabel;
 
 namespace ui {
@@ -39,11 +39,11 @@ public:
     double desiredHeight() override;
 
     [[nodiscard]] bool useMolvan() const { return m_useMolvan; }
-    [[nodiscard]] const QString& cartCurrency() const { return m_cartCurrency; }
-    [[nodiscard]] const QString& userCurrency() const { return m_userCurrency; }
-    [[nodiscard]] const QString& cartAmount() const { return m_cartAmount; }
-    [[nodiscard]] const QString& userAmount() const { return m_userAmount; }
-    [[nodiscard]] const QString& spreadString() const { return m_spreadString; }
+    [[nodiscard]] const QString& cartCurrency() const { return m_texts.cartCurrency; }
+    [[nodiscard]] const QString& userCurrency() const { return m_texts.userCurrency; }
+    [[nodiscard]] const QString& cartAmount() const { return m_texts.cartAmount; }
+    [[nodiscard]] const QString& userAmount() const { return m_texts.userAmount; }
+    [[nodiscard]] const QString& spreadString() const { return m_texts.spreadString; }
 
     void update(const CurrencyConversion& conversion);
     void handle(const CheckoutSession& session);
@@ -72,11 +72,7 @@ private:
     double layoutChildren();
 
     bool m_useMolvan = true;
-    QString m_cartCurrency;
-    QString m_userCurrency;
-    QString m_cartAmount;
-    QString m_userAmount;
-    QString m_spreadString;
+    currency::ConversionTexts m_texts;
     ui::SegmentedControl* m_currencyPicker;
     QLabel* m_titleLabel;
     QLabel* m_amountLabel;

@@ -30,6 +30,27 @@ void setPlainText(QLabel* label, const QString& text)
     label->setText(text);
 }
 
+void setTextColor(QLabel* label, const QColor& color)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+}
+
+double heightOfText(const QLabel* label)
+{
+    return label->text().isEmpty() ? 0.0 : requiredHeight(label);
+}
+
+void setUpTextLabel(QLabel* label, const QFont& font, const QString& name, Qt::Alignment alignment)
+{
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setAlignment(alignment);
+    label->setFont(font);
+}
+
 InsetLabel::InsetLabel(QWidget* parent)
     : QLabel(parent)
 {

@@ -22,6 +22,26 @@ void setKerning(QLabel* label, double kerning);
 // Text from outside goes into labels as plain text only; this is the one way our labels take it.
 void setPlainText(QLabel* label, const QString& text);
 
+// The colour the label draws its text in.
+void setTextColor(QLabel* label, const QColor& color);
+
+// requiredHeight(label), or none for a label without text.
+[[nodiscard]] double heightOfText(const QLabel* label);
+
+// Names the label and makes it a word-wrapped plain-text label in `font`, aligned as asked.
+void setUpTextLabel(QLabel* label, const QFont& font, const QString& name, Qt::Alignment alignment);
+
+// A new word-wrapped plain-text label (or a subclass of one) in `font`, found by `name`.
+//
+//   QLabel* title = makeTextLabel(this, config.primaryFont, "titleLabel", Qt::AlignHCenter | Qt::AlignTop);
+template<typename Label = QLabel>
+Label* makeTextLabel(QWidget* parent, const QFont& font, const char* name, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter)
+{
+    auto* label = new Label(parent);
+    setUpTextLabel(label, font, QString::fromLatin1(name), alignment);
+    return label;
+}
+
 // A label that draws its text inside insets; its natural size grows by them.
 class InsetLabel : public QLabel {
     Q_OBJECT
