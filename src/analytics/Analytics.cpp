@@ -7,6 +7,7 @@
 
 #include <QUuid>
 
+#include <deque>
 #include <mutex>
 
 namespace molvan {
@@ -19,7 +20,8 @@ constexpr std::size_t maxPendingLgq = 16;
 struct Statics {
     std::mutex mutex;
     AnalyticsConfig config;
-    std::vector<Pending> pending;
+    // Dropped from the front once full, so a queue: a vector would move every entry along each time.
+    std::deque<Pending> pending;
     std::vector<LogServiceRecord> pendingLgq;
     std::optional<platform::TimePoint> start;
     bool lgqLogged = false;
@@ -151,7 +153,7 @@ void record(TrackingEntry entry)
 
 // What was recorded under one configuration, with that configuration: it is sent there and nowhere else.
 struct Taken {
-    std::vector<Pending> pending;
+    std::deque<Pending> pending;
     std::vector<LogServiceRecord> lgq;
     AnalyticsConfig config;
     platform::TimePoint start;

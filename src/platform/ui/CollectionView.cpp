@@ -161,6 +161,8 @@ void CollectionView::layoutCells()
         if (std::find(keep.begin(), keep.end(), index) == keep.end())
             recycle(index);
     std::stable_sort(attributes.begin(), attributes.end(), [](const auto& a, const auto& b) { return a.zIndex < b.zIndex; });
+    std::vector<QWidget*> stack;
+    stack.reserve(attributes.size());
     for (const auto& a : attributes) {
         QWidget* cell = cellForItem(a.index);
         if (!cell && m_source.cellForItem) {
@@ -177,9 +179,20 @@ void CollectionView::layoutCells()
         const QRectF item(centre - QPointF(size.width() / 2, size.height() / 2), size);
         setFrame(cell, item.adjusted(-m_cellOutsets.left() * a.scale, -m_cellOutsets.top() * a.scale,
                            m_cellOutsets.right() * a.scale, m_cellOutsets.bottom() * a.scale));
-        setAlpha(cell, a.alpha);
+        if (alpha(cell) != a.alpha)
+            setAlpha(cell, a.alpha);
         cell->show();
-        cell->raise();
+        stack.push_back(cell);
+    }
+    // Raising repaints; the cells are stacked again only when their order changed.
+    const bool same = stack.size() == m_stack.size()
+        && std::equal(stack.begin(), stack.end(), m_stack.begin(), [](QWidget* a, const QPointer<QWidget>& b) { return a == b.data(); });
+    if (!same) {
+        m_stack.clear();
+        for (QWidget* cell : stack) {
+            cell->raise();
+            m_stack.emplace_back(cell);
+        }
     }
 }
 

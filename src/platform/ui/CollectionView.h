@@ -94,6 +94,8 @@ private:
     int m_count = 0;
     double m_offset = 0;
     std::map<int, QPointer<QWidget>> m_visible;
+    // The shown cells from bottom to top, as last stacked.
+    std::vector<QPointer<QWidget>> m_stack;
     std::map<QString, std::vector<QPointer<QWidget>>> m_pool;
     std::map<QWidget*, QString> m_reuseIds;
     std::shared_ptr<Animation> m_scroll;

@@ -21,6 +21,15 @@ QFont systemFont(double size, FontWeight weight)
     return font;
 }
 
+QFont scaledFont(QFont font, double scale)
+{
+    if (font.pixelSize() > 0)
+        font.setPixelSize(std::max(1, int(std::lround(font.pixelSize() * scale))));
+    else
+        font.setPointSizeF(std::max(1.0, font.pointSizeF() * scale));
+    return font;
+}
+
 QSizeF measureText(const QString& text, const QFont& font, double width)
 {
     const QFontMetricsF metrics(font);

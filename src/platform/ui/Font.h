@@ -25,6 +25,10 @@ public:
 [[nodiscard]] QFont systemFont(double size, FontWeight weight = FontWeight::regular);
 [[nodiscard]] inline QFont boldSystemFont(double size) { return systemFont(size, FontWeight::bold); }
 
+// `font` drawn `scale` times as large: a pixel-sized font stays pixel-sized (whole pixels, at least one),
+// a point-sized one stays point-sized (at least one point).
+[[nodiscard]] QFont scaledFont(QFont font, double scale);
+
 // The bounding size of `text` in `font`, wrapped at word boundaries to `width` (no wrapping when width
 // is 0 or less). Line height counts whole lines, so an empty text measures one line high.
 [[nodiscard]] QSizeF measureText(const QString& text, const QFont& font, double width = 0.0);

@@ -120,7 +120,9 @@ double alpha(const QWidget* view)
 
 void setFrame(QWidget* view, const QRectF& f)
 {
-    view->setProperty(frameKey, f);
+    // Setting a property sends the widget an event; a frame laid out again as it was needs none.
+    if (const QVariant old = view->property(frameKey); !old.isValid() || old.toRectF() != f)
+        view->setProperty(frameKey, f);
     applyGeometry(view, f, translation(view));
 }
 

@@ -5,6 +5,9 @@
 #include "platform/image/Image.h"
 
 #include <QFile>
+#include <QHash>
+
+#include <mutex>
 
 namespace molvan {
 
@@ -47,13 +50,27 @@ QString rawValue(ImageAsset asset)
 
 QImage imageNamed(const QString& name)
 {
+    // The bundled drawings never change while the process runs: each is drawn once (a drawing is an
+    // SVG rendered in full) and shared after that; a QImage copy shares its pixels.
+    static std::mutex mutex;
+    static QHash<QString, QImage> drawn;
+    {
+        std::lock_guard lock(mutex);
+        if (const auto it = drawn.constFind(name); it != drawn.constEnd())
+            return *it;
+    }
     initResources();
+    QImage found;
     for (const char* ext : {".svg", ".png"}) {
         const QString path = QStringLiteral(":/molvan/images/") + name + QString::fromLatin1(ext);
-        if (QFile::exists(path))
-            return imaging::load(path);
+        if (QFile::exists(path)) {
+            found = imaging::load(path);
+            break;
+        }
     }
-    return {};
+    std::lock_guard lock(mutex);
+    drawn.insert(name, found);
+    return found;
 }
 
 QImage image(ImageAsset asset)

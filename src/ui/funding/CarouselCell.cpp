@@ -5,6 +5,7 @@
 #include "events/Events.h"
 #include "models/funding/FundingOption.h"
 #include "platform/ui/Animation.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/TapGesture.h"
 #include "platform/ui/View.h"
@@ -18,21 +19,14 @@
 #include <QFontMetricsF>
 
 #include <cmath>
+#include <map>
+#include <unordered_map>
 
 namespace molvan {
 
 namespace {
 
 const QString bullets = QString(4, QChar(0x2022));
-
-QFont scaledFont(QFont font, double scale)
-{
-    if (font.pixelSize() > 0)
-        font.setPixelSize(std::max(1, int(std::lround(font.pixelSize() * scale))));
-    else
-        font.setPointSizeF(std::max(1.0, font.pointSizeF() * scale));
-    return font;
-}
 
 QLabel* makeLabel(QWidget* parent, const QString& name, const QFont& font)
 {
@@ -45,42 +39,84 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QFont& font)
     return label;
 }
 
-// The base font of each label, kept on the label so scaling always starts from it.
-const char* const baseFontProperty = "_molvan_baseFont";
-
-void setBaseFont(QLabel* label, const QFont& font)
+// The key of a font size: whole pixels for a pixel-sized font, 1/64 points for a point-sized one.
+int sizeKey(const QFont& font)
 {
-    label->setProperty(baseFontProperty, font);
-    label->setFont(font);
-}
-
-void applyScale(QLabel* label, double scale)
-{
-    const QFont wanted = scaledFont(label->property(baseFontProperty).value<QFont>(), scale);
-    if (label->font() != wanted)
-        label->setFont(wanted);
-}
-
-QSizeF fittingSize(const QLabel* label)
-{
-    if (label->text().isEmpty())
-        return {0, 0};
-    const QFontMetricsF metrics(label->font());
-    const double spacing = label->font().letterSpacing() * label->text().size();
-    return {std::ceil(metrics.horizontalAdvance(label->text()) + spacing) + 1, std::ceil(metrics.height())};
-}
-
-// At most `lines` lines of word-wrapped text in `width`, as tall as they are.
-double wrappedHeight(const QLabel* label, double width, int lines)
-{
-    if (label->text().isEmpty())
-        return 0;
-    const QFontMetricsF metrics(label->font());
-    const double full = metrics.boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap, label->text()).height();
-    return std::min(full, lines * metrics.lineSpacing());
+    return font.pixelSize() > 0 ? font.pixelSize() : int(std::lround(font.pointSizeF() * 64));
 }
 
 } // namespace
+
+void CarouselCell::ScaledLabel::setBase(const QFont& font)
+{
+    if (shown != -1 && font == base)
+        return;
+    base = font;
+    fonts.clear();
+    forget();
+    label->setFont(font);
+    shown = -1;
+}
+
+void CarouselCell::ScaledLabel::forget()
+{
+    fitting.clear();
+    wrapped.clear();
+}
+
+void CarouselCell::ScaledLabel::applyScale(double scale)
+{
+    const QFont wanted = ui::scaledFont(base, scale);
+    const int key = sizeKey(wanted);
+    if (key == shown)
+        return;
+    auto it = fonts.find(key);
+    if (it == fonts.end())
+        it = fonts.emplace(key, wanted).first;
+    if (label->font() != it->second)
+        label->setFont(it->second);
+    shown = key;
+}
+
+void CarouselCell::ScaledLabel::checkText()
+{
+    if (label->text() != measured) {
+        measured = label->text();
+        forget();
+    }
+}
+
+QSizeF CarouselCell::ScaledLabel::fittingSize()
+{
+    if (label->text().isEmpty())
+        return {0, 0};
+    checkText();
+    if (const auto it = fitting.find(shown); it != fitting.end())
+        return it->second;
+    const QFontMetricsF metrics(label->font());
+    const double spacing = label->font().letterSpacing() * label->text().size();
+    const QSizeF size(std::ceil(metrics.horizontalAdvance(label->text()) + spacing) + 1, std::ceil(metrics.height()));
+    fitting.emplace(shown, size);
+    return size;
+}
+
+double CarouselCell::ScaledLabel::wrappedHeight(double width, int lines)
+{
+    if (label->text().isEmpty())
+        return 0;
+    checkText();
+    const auto key = std::make_pair(shown, width);
+    if (const auto it = wrapped.find(key); it != wrapped.end())
+        return it->second;
+    const QFontMetricsF metrics(label->font());
+    const double full = metrics.boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap, label->text()).height();
+    const double height = std::min(full, lines * metrics.lineSpacing());
+    // A zoom passes through many widths; keep the cache to the few a cell rests at.
+    if (wrapped.size() >= 16)
+        wrapped.clear();
+    wrapped.emplace(key, height);
+    return height;
+}
 
 CarouselCell::CarouselCell(QWidget* parent)
     : QWidget(parent)
@@ -124,12 +160,30 @@ CarouselCell::CarouselCell(QWidget* parent)
     m_addCardLabel = makeLabel(this, QStringLiteral("addCardLabel"), config.secondaryFont);
     m_addCardLabel->setAlignment(Qt::AlignCenter);
     m_addCardLabel->hide();
-    for (QLabel* label : {m_primaryLabel, m_secondaryLabel, m_bankNameLabel, m_addCardLabel, m_notificationLabel})
-        setBaseFont(label, label->font());
+    for (QLabel* label : {m_primaryLabel, m_secondaryLabel, m_bankNameLabel, m_addCardLabel}) {
+        m_scaled[std::size_t(labelType(label))].label = label;
+        m_scaled[std::size_t(labelType(label))].setBase(label->font());
+    }
 
     ui::addTapGesture(m_preferredView->starTappedGestureView(), {.action = [this](const ui::Tap&) { starTapped(); }});
     resize(int(config.carouselImageSize.width() + overhang().right()), int(config.carouselImageSize.height()));
     layoutLabels();
+}
+
+CarouselCell::LabelType CarouselCell::labelType(const QLabel* label) const
+{
+    if (label == m_secondaryLabel)
+        return LabelType::secondary;
+    if (label == m_bankNameLabel)
+        return LabelType::bankName;
+    if (label == m_addCardLabel)
+        return LabelType::addCard;
+    return LabelType::primary;
+}
+
+CarouselCell::ScaledLabel& CarouselCell::scaled(LabelType type)
+{
+    return m_scaled[std::size_t(type)];
 }
 
 CarouselCell::~CarouselCell()
@@ -155,8 +209,10 @@ void CarouselCell::configure(const std::shared_ptr<FIModel>& model, int index)
 {
     m_viewModel->setIndex(index);
     m_model = model;
-    if (!model)
+    if (!model) {
+        layoutLabels();
         return;
+    }
     m_starImageView->setImage(model->preferred() ? image(ImageAsset::starOn) : image(ImageAsset::starOff));
     m_preferredView->setHidden(!model->showPreferred());
     m_starImageView->setHidden(!model->showPreferred());
@@ -164,10 +220,11 @@ void CarouselCell::configure(const std::shared_ptr<FIModel>& model, int index)
     m_backgroundImage->setHidden(model->buttonCTADescriptor() == ButtonStateKey::addCard);
     if (model->buttonCTADescriptor() == ButtonStateKey::addCard) {
         m_addCardLabel->show();
-        setLabel(LabelType::addCard, m_addCardLocalizedText, false);
+        fillLabel(LabelType::addCard, m_addCardLocalizedText, false);
     }
     m_cardImage->setImage(model->image());
     setLabels(*model);
+    layoutLabels();
 }
 
 void CarouselCell::prepareForReuse()
@@ -175,13 +232,21 @@ void CarouselCell::prepareForReuse()
     m_model.reset();
     m_cardImage->setImage({});
     m_starImageView->setImage({});
-    setLabel(LabelType::primary, {}, false);
-    setLabel(LabelType::secondary, {}, false);
-    setLabel(LabelType::addCard, {}, false);
+    fillLabel(LabelType::primary, {}, false);
+    fillLabel(LabelType::secondary, {}, false);
+    fillLabel(LabelType::addCard, {}, false);
     m_bankNameLabel->hide();
+    // No layout here: a reused cell is configured next, and that lays it out once.
 }
 
 void CarouselCell::setLabel(LabelType type, const QString& text, bool isBackgroundDark)
+{
+    fillLabel(type, text, isBackgroundDark);
+    layoutLabels();
+}
+
+// One label's text and colour, without the layout: a card sets several at once and lays out once.
+void CarouselCell::fillLabel(LabelType type, const QString& text, bool isBackgroundDark)
 {
     const ColorSheet& sheet = Paysheet::config().colorSheet;
     const QColor textColor = color(sheet, ColorType::label, isBackgroundDark ? DualModeColor::Mode::dark : DualModeColor::Mode::light);
@@ -203,7 +268,6 @@ void CarouselCell::setLabel(LabelType type, const QString& text, bool isBackgrou
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, shown);
     label->setPalette(palette);
-    layoutLabels();
 }
 
 void CarouselCell::setLabels(const FIModel& model)
@@ -218,12 +282,12 @@ void CarouselCell::setLabels(const FIModel& model)
     const bool dark = model.isBackgroundDark();
     switch (*type) {
     case FundingInstrumentType::bankAccount:
-        setLabel(LabelType::bankName, QString::fromStdString(instrument.name().value_or("")), dark);
+        fillLabel(LabelType::bankName, QString::fromStdString(instrument.name().value_or("")), dark);
         m_bankNameLabel->show();
         setCardLabels(model);
         break;
     case FundingInstrumentType::creditCard:
-        setLabel(LabelType::primary, model.subTypeText().toUpper(), dark);
+        fillLabel(LabelType::primary, model.subTypeText().toUpper(), dark);
         setCardLabels(model);
         break;
     case FundingInstrumentType::providerBalance: {
@@ -231,9 +295,9 @@ void CarouselCell::setLabels(const FIModel& model)
             QString code;
             if (const Plan* plan = option->planWithId(*key); plan && !plan->fundingSources().empty())
                 code = QString::fromStdString(plan->fundingSources().front().amount().currencyCode().value_or(""));
-            setLabel(LabelType::primary, code, dark);
+            fillLabel(LabelType::primary, code, dark);
         }
-        setLabel(LabelType::bankName, QStringLiteral("\n\n") + m_balanceLocalizedText, dark);
+        fillLabel(LabelType::bankName, QStringLiteral("\n\n") + m_balanceLocalizedText, dark);
         m_bankNameLabel->show();
         break;
     }
@@ -246,12 +310,12 @@ void CarouselCell::setCardLabels(const FIModel& model)
     const auto& digits = model.data()->fundingInstrument().lastDigits();
     if (!digits)
         return;
-    setLabel(LabelType::primary, model.subTypeText().toUpper(), model.isBackgroundDark());
-    setLabel(LabelType::secondary, bullets + QString::fromStdString(*digits), model.isBackgroundDark());
-    QFont base = m_secondaryLabel->property(baseFontProperty).value<QFont>();
+    fillLabel(LabelType::primary, model.subTypeText().toUpper(), model.isBackgroundDark());
+    fillLabel(LabelType::secondary, bullets + QString::fromStdString(*digits), model.isBackgroundDark());
+    ScaledLabel& secondary = scaled(LabelType::secondary);
+    QFont base = secondary.base;
     base.setLetterSpacing(QFont::AbsoluteSpacing, 1.0);
-    setBaseFont(m_secondaryLabel, base);
-    layoutLabels();
+    secondary.setBase(base);
 }
 
 void CarouselCell::resizeEvent(QResizeEvent* event)
@@ -286,17 +350,17 @@ void CarouselCell::layoutLabels()
     m_preferredView->layoutContent(s);
     ui::setFrame(m_starImageView, QRectF(right - 3 * g * s, badge.center().y() - 6.5 * s, 3 * g * s, 13 * s));
 
-    for (QLabel* label : {m_primaryLabel, m_secondaryLabel, m_bankNameLabel, m_addCardLabel})
-        applyScale(label, s);
+    for (ScaledLabel& label : m_scaled)
+        label.applyScale(s);
     const double wide = card.width() * 0.8;
-    const double bankHeight = std::min(wrappedHeight(m_bankNameLabel, wide, 3), card.height() * 0.7);
+    const double bankHeight = std::min(scaled(LabelType::bankName).wrappedHeight(wide, 3), card.height() * 0.7);
     ui::setFrame(m_bankNameLabel, QRectF(card.center().x() - wide / 2, card.center().y() - bankHeight / 2, wide, bankHeight));
     ui::setFrame(m_addCardLabel, QRectF(card.center().x() - wide / 2, card.top(), wide, card.height()));
 
-    const QSizeF second = fittingSize(m_secondaryLabel);
+    const QSizeF second = scaled(LabelType::secondary).fittingSize();
     const QRectF secondary(card.left() + 1.5 * g * s, card.bottom() - 1.5 * g * s - second.height(), second.width(), second.height());
     ui::setFrame(m_secondaryLabel, secondary);
-    const QSizeF first = fittingSize(m_primaryLabel);
+    const QSizeF first = scaled(LabelType::primary).fittingSize();
     ui::setFrame(m_primaryLabel, QRectF(secondary.left(), secondary.top() - first.height(), first.width(), first.height()));
 }
 

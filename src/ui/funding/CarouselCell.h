@@ -9,7 +9,10 @@
 #include <QMarginsF>
 #include <QWidget>
 
+#include <array>
+#include <map>
 #include <memory>
+#include <unordered_map>
 
 namespace molvan {
 
@@ -73,6 +76,33 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // A scaled label's base font and what its text measured at the sizes it was drawn at. The zoom moves
+    // through a handful of font sizes only (whole pixels), so a step that lands on a size seen before
+    // neither makes the font again nor shapes the text again, and a label whose size did not change is
+    // left alone.
+    struct ScaledLabel {
+        QLabel* label = nullptr;
+        QFont base;
+        int shown = -1; // the size key of the font the label has now; -1 until it is scaled
+        std::unordered_map<int, QFont> fonts;
+        // Measurements of `measured` (the text they were taken of) by size key, and by size key and width.
+        QString measured;
+        std::unordered_map<int, QSizeF> fitting;
+        std::map<std::pair<int, double>, double> wrapped;
+
+        void setBase(const QFont& font);
+        void applyScale(double scale);
+        [[nodiscard]] QSizeF fittingSize();
+        // At most `lines` lines of word-wrapped text in `width`, as tall as they are.
+        [[nodiscard]] double wrappedHeight(double width, int lines);
+
+    private:
+        void checkText();
+        void forget();
+    };
+    [[nodiscard]] LabelType labelType(const QLabel* label) const;
+    [[nodiscard]] ScaledLabel& scaled(LabelType type);
+    void fillLabel(LabelType type, const QString& text, bool isBackgroundDark);
     void setLabels(const FIModel& model);
     void setCardLabels(const FIModel& model);
     void layoutLabels();
@@ -95,6 +125,8 @@ private:
     QLabel* m_notificationLabel;
     CarouselPreferredView* m_preferredView;
     ui::ImageView* m_starImageView;
+    // The four card texts, by LabelType, with their base fonts and measurements.
+    std::array<ScaledLabel, 4> m_scaled;
     std::unique_ptr<CarouselCellViewModel> m_viewModel;
     std::shared_ptr<FIModel> m_model;
     // What the star was tapped on: the chain fires only for that card at that index.

@@ -2,6 +2,7 @@
 
 #include "analytics/Analytics.h"
 #include "events/Events.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/View.h"
 #include "ui/foundation/Labels.h"
 #include "ui/funding/FIModel.h"
@@ -26,15 +27,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override { e->accept(); }
     void mouseMoveEvent(QMouseEvent* e) override { e->accept(); }
 };
-
-QFont scaled(QFont font, double scale)
-{
-    if (font.pixelSize() > 0)
-        font.setPixelSize(std::max(1, int(std::lround(font.pixelSize() * scale))));
-    else
-        font.setPointSizeF(std::max(1.0, font.pointSizeF() * scale));
-    return font;
-}
 
 } // namespace
 
@@ -90,12 +82,19 @@ void CarouselPreferredView::layoutContent(double scale)
 {
     if (std::abs(scale - m_scale) > 1e-6) {
         m_scale = scale;
-        m_preferredLabel->setFont(scaled(m_labelFont, scale));
+        m_preferredLabel->setFont(ui::scaledFont(m_labelFont, scale));
     }
     const double grid = Paysheet::config().gridSize * scale;
-    // The label starts one grid unit in and keeps the width its text had at creation.
-    const double labelWidth = QFontMetricsF(m_preferredLabel->font()).horizontalAdvance(m_preferredLabel->text()) + 1;
-    const double labelHeight = QFontMetricsF(m_preferredLabel->font()).height();
+    // The label starts one grid unit in and keeps the width its text had at creation. Measured again
+    // only when its font or text changed: the badge is laid out at every zoom step.
+    if (!m_labelSize.isValid() || m_measuredFont != m_preferredLabel->font() || m_measuredText != m_preferredLabel->text()) {
+        const QFontMetricsF metrics(m_preferredLabel->font());
+        m_measuredFont = m_preferredLabel->font();
+        m_measuredText = m_preferredLabel->text();
+        m_labelSize = QSizeF(metrics.horizontalAdvance(m_measuredText) + 1, metrics.height());
+    }
+    const double labelWidth = m_labelSize.width();
+    const double labelHeight = m_labelSize.height();
     ui::setFrame(m_preferredLabel, QRectF(grid, (height() - labelHeight) / 2, labelWidth, labelHeight));
     ui::setFrame(m_starTappedGestureView, QRectF(0, 0, width(), height()));
 }

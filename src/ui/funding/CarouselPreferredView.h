@@ -4,7 +4,10 @@
 #include "ui/funding/CarouselPreferredViewVM.h"
 #include "ui/paysheet/ContentView.h"
 
+#include <QFont>
 #include <QLabel>
+#include <QSizeF>
+#include <QString>
 #include <QWidget>
 
 #include <memory>
@@ -54,6 +57,10 @@ private:
     QWidget* m_starTappedGestureView;
     std::unique_ptr<CarouselPreferredViewViewModel> m_viewModel;
     QFont m_labelFont;
+    // The label's size as last measured, with the font and text it was measured in.
+    QFont m_measuredFont;
+    QString m_measuredText;
+    QSizeF m_labelSize;
 };
 
 } // namespace molvan
