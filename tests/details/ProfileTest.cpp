@@ -28,8 +28,9 @@ TEST_F(ProfileTest, TheHeaderShowsEachBuyersOwnNameAndEmailAsPlainText)
     auto header = ui::makeShared<ProfilePageHeaderView>();
     EXPECT_EQ(header->userFullName()->text(), "Ann Lee"); // from the replay
     EXPECT_EQ(header->userEmail()->text(), "ann.lee@example.test");
+    // The e-mail sits 8 points under the name: the height holds the gap too, or the e-mail is cut.
     EXPECT_DOUBLE_EQ(header->desiredHeight(),
-        LabelMetrics::requiredHeight(header->userFullName()) + LabelMetrics::requiredHeight(header->userEmail()));
+        LabelMetrics::requiredHeight(header->userFullName()) + 8 + LabelMetrics::requiredHeight(header->userEmail()));
 
     struct Case {
         const char* name;

@@ -17,6 +17,8 @@ CartDetailsView::CartDetailsView()
     setObjectName("CartDetailsView");
     ui::setTypeName(this, typeId());
     registerListeners();
+    // Laid out by its cell's constraints, not by a frame of its own.
+    ui::setTranslatesAutoresizingMask(this, false);
 }
 
 CartDetailsView::~CartDetailsView() = default;

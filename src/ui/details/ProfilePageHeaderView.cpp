@@ -50,7 +50,9 @@ void ProfilePageHeaderView::update(const std::optional<User>& buyer)
 
 double ProfilePageHeaderView::desiredHeight()
 {
-    return LabelMetrics::requiredHeight(m_userFullName) + LabelMetrics::requiredHeight(m_userEmail);
+    // The name, the gap under it and the e-mail: leaving the gap out cuts the e-mail's last line.
+    return LabelMetrics::requiredHeight(m_userFullName) + Paysheet::config().gridSize
+        + LabelMetrics::requiredHeight(m_userEmail);
 }
 
 ui::ConstraintList ProfilePageHeaderView::contentConstraints(QWidget* host, const ContentPage&)

@@ -21,6 +21,8 @@ ProfileView::ProfileView()
 {
     setObjectName("ProfileView");
     ui::setTypeName(this, typeId());
+    // Laid out by its cell's constraints, not by a frame of its own.
+    ui::setTranslatesAutoresizingMask(this, false);
     m_titleLabel->setObjectName("profileTitleLabel");
     m_policiesLinkView->setObjectName("policiesLinkView");
     m_privacyLinkView->setObjectName("privacyLinkView");

@@ -47,6 +47,8 @@ void ShippingView::makeSubviews()
 {
     setObjectName("ShippingView");
     ui::setTypeName(this, typeId());
+    // Laid out by its cell's constraints, not by a frame of its own.
+    ui::setTranslatesAutoresizingMask(this, false);
     const auto& config = Paysheet::config();
     m_shipToAndFullNameLabel = new QLabel;
     m_fullAddressLabel = new QLabel;
