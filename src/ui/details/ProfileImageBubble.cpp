@@ -16,6 +16,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QRegion>
+
+#include <functional>
 
 namespace molvan {
 
@@ -36,6 +39,42 @@ BuyerState& buyerState()
 }
 
 const QColor borderColor(242, 242, 247);
+
+double effectiveAlpha(const QWidget* view)
+{
+    double alpha = 1.0;
+    for (const QWidget* w = view; w; w = w->parentWidget())
+        alpha *= ui::alpha(w);
+    return alpha;
+}
+
+// The bubble straddles the top edge of the bar it sits in, and Qt clips every child to its parent: this
+// sibling of the bar, raised over the sheet, draws the part above the bar and takes taps on it. Its
+// mask is the round part only, so a tap beside the bubble still reaches what lies under it.
+class BubbleOverhang final : public QWidget {
+public:
+    BubbleOverhang(ProfileImageBubble* bubble, std::function<void()> onTap)
+        : m_bubble(bubble)
+    {
+        setObjectName(QStringLiteral("profileImageBubbleOverhang"));
+        setAttribute(Qt::WA_TranslucentBackground);
+        ui::setTranslatesAutoresizingMask(this, true);
+        ui::addTapGesture(this, {.action = [onTap = std::move(onTap)](const ui::Tap&) { onTap(); }});
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (!m_bubble)
+            return;
+        QPainter painter(this);
+        painter.setOpacity(effectiveAlpha(m_bubble));
+        m_bubble->paintBubble(painter);
+    }
+
+private:
+    QPointer<ProfileImageBubble> m_bubble;
+};
 
 } // namespace
 
@@ -58,6 +97,71 @@ ProfileImageBubble::~ProfileImageBubble()
 {
     if (m_fade)
         m_fade->stop();
+    delete m_overhang.data();
+}
+
+bool ProfileImageBubble::event(QEvent* e)
+{
+    switch (e->type()) {
+    case QEvent::ParentChange:
+        if (m_watchedBar)
+            m_watchedBar->removeEventFilter(this);
+        m_watchedBar = parentWidget();
+        if (m_watchedBar)
+            m_watchedBar->installEventFilter(this);
+        placeOverhang();
+        break;
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Hide:
+        placeOverhang();
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(e);
+}
+
+bool ProfileImageBubble::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == m_watchedBar) {
+        switch (e->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide:
+            placeOverhang();
+            break;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+void ProfileImageBubble::placeOverhang()
+{
+    QWidget* bar = parentWidget();
+    QWidget* outside = bar ? bar->parentWidget() : nullptr;
+    // Only the part above the bar's top edge is cut off (the bubble sits on that edge).
+    const int above = -geometry().top();
+    if (!outside || above <= 0 || isHidden() || bar->isHidden()) {
+        if (m_overhang)
+            m_overhang->hide();
+        return;
+    }
+    if (!m_overhang)
+        m_overhang = new BubbleOverhang(this, [] { tap(); });
+    if (m_overhang->parentWidget() != outside)
+        m_overhang->setParent(outside);
+    const QPoint topLeft = mapTo(outside, QPoint(0, 0));
+    const int visibleHeight = std::min(above, height());
+    m_overhang->setGeometry(QRect(topLeft, QSize(width(), visibleHeight)));
+    m_overhang->setMask(QRegion(QRect(0, 0, width(), height()), QRegion::Ellipse) & QRegion(0, 0, width(), visibleHeight));
+    m_overhang->show();
+    m_overhang->raise();
+    m_overhang->update();
 }
 
 void ProfileImageBubble::setNewImage(const QImage& image, bool animated)
@@ -224,6 +328,15 @@ ui::ConstraintList ProfileImageBubble::contentConstraints(QWidget* host, const C
 void ProfileImageBubble::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    paintBubble(painter);
+    if (m_overhang && m_overhang->isVisible())
+        m_overhang->update();
+}
+
+void ProfileImageBubble::paintBubble(QPainter& painter)
+{
+    painter.save();
+    const double base = painter.opacity();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QRectF bounds = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
@@ -240,16 +353,17 @@ void ProfileImageBubble::paintEvent(QPaintEvent*)
         if (!fits || m_contentMode == ContentMode::scaleAspectFit)
             target.scale(QSizeF(QWidget::size()), Qt::KeepAspectRatio);
         const QRectF where(QPointF((width() - target.width()) / 2, (height() - target.height()) / 2), target);
-        painter.setOpacity(opacity);
+        painter.setOpacity(base * opacity);
         painter.drawImage(where, picture);
     };
     drawImage(m_image, 1.0);
     drawImage(m_previousImage, 1.0 - m_fadeProgress);
-    painter.setOpacity(1.0);
+    painter.setOpacity(base);
     painter.setClipping(false);
     painter.setPen(QPen(borderColor, 1.0));
     painter.setBrush(Qt::NoBrush);
     painter.drawEllipse(bounds);
+    painter.restore();
 }
 
 } // namespace molvan

@@ -4,6 +4,7 @@
 #include "ui/paysheet/ContentView.h"
 
 #include <QImage>
+#include <QPointer>
 #include <QWidget>
 
 #include <cstdint>
@@ -66,8 +67,17 @@ public:
     bool fadeOnPageChange() const override { return false; }
     ui::ConstraintList contentConstraints(QWidget* host, const ContentPage& page) override;
 
+    // The part of the bubble above its bar's top edge, drawn by a sibling of the bar (Qt clips a
+    // child to its parent); none while the bubble lies wholly inside its bar.
+    [[nodiscard]] QWidget* overhang() const { return m_overhang; }
+
+    // Draws the bubble (picture, fade and border) in the bubble's own coordinates.
+    void paintBubble(QPainter& painter);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void registerListeners();
@@ -75,6 +85,10 @@ private:
     void setImageNow(const QImage& image);
     void applyFitRule();
     static void tap();
+    void placeOverhang();
+
+    QPointer<QWidget> m_overhang;
+    QPointer<QWidget> m_watchedBar;
 
     QImage m_image;
     QImage m_previousImage;
