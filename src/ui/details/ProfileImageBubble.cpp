@@ -13,6 +13,7 @@
 #include "ui/foundation/ImageAsset.h"
 #include "ui/paysheet/Paysheet.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>

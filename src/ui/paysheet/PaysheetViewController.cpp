@@ -248,7 +248,9 @@ void PaysheetViewController::viewDidLoad()
         ui::anchor(m_header, A::left).equalTo(ui::anchor(root, A::left)),
         ui::anchor(m_header, A::centerX).equalTo(ui::anchor(root, A::centerX)),
         ui::anchor(m_header, A::top).equalTo(ui::anchor(m_panel, A::top)),
-        ui::anchor(m_header, A::bottom).equalTo(ui::anchor(m_container, A::top)),
+        // The list's top follows the header (a constraint places its first item): written the other way
+        // round it left the list without a top, no height and its rows unseen.
+        ui::anchor(m_container, A::top).equalTo(ui::anchor(m_header, A::bottom)),
     });
 
     // Set once here; a later change of the interface style does not repaint the panel.
