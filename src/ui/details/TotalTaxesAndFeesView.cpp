@@ -112,7 +112,21 @@ double TotalTaxesAndFeesView::desiredHeight()
     double sum = 0;
     for (const auto& row : m_labels)
         sum += LabelMetrics::naturalSize(row.itemLabel).height();
-    return sum + double(m_items.size() - 1) * 8 + 16 + 8 + 1 + 3 + 1 + 20 + 20 + 4;
+    const double counted = sum + double(m_items.size() - 1) * 8 + 16 + 8 + 1 + 3 + 1 + 20 + 20 + 4;
+    // Where the layout puts the total's bottom, with the ornament under it: a cost in a taller font than
+    // its title moves the rows down further than the titles alone say, and the total must not be cut.
+    double y = 1 + 16;
+    double lastBottom = y;
+    for (const auto& row : m_labels) {
+        const double title = LabelMetrics::naturalSize(row.itemLabel).height();
+        const double cost = LabelMetrics::naturalSize(row.costLabel).height();
+        lastBottom = y + title;
+        y = y + (title + cost) / 2 + cost / 2 + 8;
+    }
+    const double totalRow = std::max(LabelMetrics::naturalSize(m_totalLabel).height(),
+        LabelMetrics::naturalSize(m_totalCostLabel).height());
+    const double laidOut = lastBottom + 3 + 1 + 15 + totalRow + 8 + 3 + 8;
+    return std::max(counted, std::ceil(laidOut));
 }
 
 void TotalTaxesAndFeesView::resizeEvent(QResizeEvent*)

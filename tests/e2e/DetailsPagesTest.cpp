@@ -1,0 +1,202 @@
+// Whole checkouts in which the buyer looks through the sheet's details by taps: the home page's rows,
+// the cart opened from the amount, the profile page from the picture, and the address list, whose second
+// address the approve request then carries.
+#include "CheckoutRun.h"
+
+#include "ui/foundation/Colors.h"
+#include "platform/ui/View.h"
+#include "ui/details/ProfileImageBubble.h"
+#include "ui/details/ProfilePageHeaderView.h"
+#include "ui/details/ShippingView.h"
+#include "ui/paysheet/Paysheet.h"
+
+#include "support/Pump.h"
+#include "support/Screenshots.h"
+
+#include <QLabel>
+#include <QTest>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+namespace molvan::e2e {
+namespace {
+
+std::vector<QWidget*> shown(QWidget* window, const QString& name)
+{
+    std::vector<QWidget*> out;
+    for (QWidget* w : window->findChildren<QWidget*>(name))
+        if (w->isVisibleTo(window) && w->width() > 0 && w->height() > 0)
+            out.push_back(w);
+    return out;
+}
+
+QWidget* shownOne(QWidget* window, const QString& name)
+{
+    const auto all = shown(window, name);
+    return all.empty() ? nullptr : all.front();
+}
+
+// A tap the way the platform delivers it: on the window, at a point of the window, so whatever lies on
+// top there (masks, clipping) decides who gets it.
+void tapAt(QWidget* window, QPoint where)
+{
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, where);
+    test::pumpEvents();
+}
+
+void tap(QWidget* window, QWidget* target, std::optional<QPoint> local = std::nullopt)
+{
+    if (!target) {
+        ADD_FAILURE() << "nothing to tap";
+        return;
+    }
+    tapAt(window, target->mapTo(window, local.value_or(target->rect().center())));
+}
+
+// Lets the sheet's page change play out: three phases of the configured timing each (real animations
+// here), with room to spare. Only a wait, nothing is measured.
+void settle()
+{
+    const auto phases = std::chrono::milliseconds(int(Paysheet::config().animationTiming * 1000 * 3));
+    test::pumpUntil([] { return false; }, phases + std::chrono::milliseconds(300));
+}
+
+bool waitForPage(const QString& id)
+{
+    const bool reached = test::pumpUntil([&] { return Paysheet::currentPageIfAny()->id() == id; });
+    settle();
+    return reached;
+}
+
+// The whole of a label's text fits inside the label and the label inside the window.
+void expectUnclipped(QWidget* window, QLabel* label)
+{
+    ASSERT_NE(label, nullptr);
+    SCOPED_TRACE(label->objectName().toStdString() + ": " + label->text().toStdString());
+    const QSize needed = label->sizeHint();
+    EXPECT_GE(label->height(), label->wordWrap() ? label->heightForWidth(label->width()) : needed.height());
+    const QRect inWindow(label->mapTo(window, QPoint(0, 0)), label->size());
+    EXPECT_TRUE(window->rect().contains(inWindow));
+    // Every ancestor holds the label: Qt cuts off what lies outside a parent.
+    for (QWidget* p = label->parentWidget(); p && p != window; p = p->parentWidget())
+        EXPECT_TRUE(QRect(QPoint(0, 0), p->size()).contains(QRect(label->mapTo(p, QPoint(0, 0)), label->size())))
+            << "cut by " << p->objectName().toStdString();
+}
+
+class DetailsPages : public ::testing::TestWithParam<InterfaceStyle> {
+protected:
+    void SetUp() override { Appearance::set(GetParam()); }
+    void TearDown() override { Appearance::set(InterfaceStyle::light); }
+    QString shot(const char* name) const
+    {
+        return QString::fromLatin1(name) + (GetParam() == InterfaceStyle::dark ? "-dark" : "-light");
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Styles, DetailsPages, ::testing::Values(InterfaceStyle::light, InterfaceStyle::dark),
+    [](const auto& info) { return info.param == InterfaceStyle::dark ? std::string("dark") : std::string("light"); });
+
+TEST_P(DetailsPages, TheBuyerSeesTheRowsOpensTheProfileAndAddressesAndPaysForTheSecondAddress)
+{
+    CheckoutRun run;
+    run.start("two-addresses");
+    ASSERT_TRUE(run.waitForHome());
+    QWidget* window = run.window();
+    settle();
+
+    // The home page: the shipping row is filled and laid out across the sheet.
+    auto* row = qobject_cast<ShippingView*>(shownOne(window, "ShippingView"));
+    ASSERT_NE(row, nullptr);
+    EXPECT_GT(row->width(), 300);
+    EXPECT_DOUBLE_EQ(row->height(), row->desiredHeight());
+    auto* name = row->findChild<QLabel*>("shipToAndFullNameLabel");
+    expectUnclipped(window, name);
+    EXPECT_TRUE(name->text().contains("Ann Lee"));
+    expectUnclipped(window, row->findChild<QLabel*>("fullAddressLabel"));
+    test::saveScreenshot(window, shot("checkout-home"));
+
+    // The picture, tapped on its upper half (above the sheet's edge), opens the profile page.
+    QWidget* bubble = shownOne(window, "ProfileImageBubble");
+    ASSERT_NE(bubble, nullptr);
+    tap(window, bubble, QPoint(bubble->width() / 2, bubble->height() / 5));
+    ASSERT_TRUE(waitForPage("ProfilePage"));
+    auto* header = window->findChild<ProfilePageHeaderView*>("ProfilePageHeaderView");
+    ASSERT_NE(header, nullptr);
+    expectUnclipped(window, header->userFullName());
+    expectUnclipped(window, header->userEmail());
+    EXPECT_EQ(header->userEmail()->text(), "ann.lee@example.test");
+    // The picture shows whole: its upper half is drawn above the bar.
+    QWidget* overhang = shownOne(window, "profileImageBubbleOverhang");
+    ASSERT_NE(overhang, nullptr);
+    EXPECT_EQ(overhang->mapTo(window, QPoint(0, 0)), bubble->mapTo(window, QPoint(0, 0)));
+    test::saveScreenshot(window, shot("checkout-profile"));
+
+    tap(window, shownOne(window, "BackAction"));
+    ASSERT_TRUE(waitForPage("HomePage"));
+
+    // The address row opens the list; the second address is chosen there.
+    tap(window, shownOne(window, "ShippingView"));
+    ASSERT_TRUE(waitForPage("ShippingDetailsPage"));
+    QWidget* list = shownOne(window, "ShippingDetailsView");
+    ASSERT_NE(list, nullptr);
+    std::vector<ShippingView*> addresses;
+    for (QWidget* w : shown(list, "ShippingView"))
+        addresses.push_back(qobject_cast<ShippingView*>(w));
+    ASSERT_EQ(addresses.size(), 2u);
+    for (ShippingView* address : addresses) {
+        expectUnclipped(window, address->findChild<QLabel*>("shipToAndFullNameLabel"));
+        expectUnclipped(window, address->findChild<QLabel*>("fullAddressLabel"));
+    }
+    test::saveScreenshot(window, shot("checkout-shipping-list"));
+    ShippingView* second = addresses[0]->findChild<QLabel*>("fullAddressLabel")->text().contains("Market") ? addresses[0] : addresses[1];
+    // Choosing an address takes the buyer back to the home page.
+    tap(window, second);
+    ASSERT_TRUE(waitForPage("HomePage"));
+    auto* homeRow = qobject_cast<ShippingView*>(shownOne(window, "ShippingView"));
+    ASSERT_NE(homeRow, nullptr);
+    EXPECT_TRUE(homeRow->findChild<QLabel*>("fullAddressLabel")->text().contains("200 Market Street"));
+
+    run.continueOnHome();
+    ASSERT_TRUE(run.waitForOutcome());
+    ASSERT_EQ(run.host.approvals.size(), 1u);
+    const auto requests = run.requests();
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(run.operations().back(), "APPROVE_PAYMENT");
+    EXPECT_EQ(requests.back()["json"]["variables"].value("selectedAddressId", ""), "ADDR-WORK");
+}
+
+TEST_P(DetailsPages, TheAmountOpensAndClosesTheCartAndTheBuyerPaysOnce)
+{
+    CheckoutRun run;
+    run.start("pay-now");
+    ASSERT_TRUE(run.waitForHome());
+    QWidget* window = run.window();
+    settle();
+    QWidget* amount = shownOne(window, "amountLabel");
+    ASSERT_NE(amount, nullptr);
+    expectUnclipped(window, qobject_cast<QLabel*>(amount));
+    EXPECT_EQ(shownOne(window, "CartDetailsView"), nullptr);
+
+    tap(window, amount);
+    settle();
+    QWidget* cart = shownOne(window, "CartDetailsView");
+    ASSERT_NE(cart, nullptr);
+    EXPECT_DOUBLE_EQ(cart->height(), ContentView::from(cart)->desiredHeight());
+    for (QLabel* label : cart->findChildren<QLabel*>())
+        if (label->isVisibleTo(window) && !label->text().isEmpty())
+            expectUnclipped(window, label);
+    test::saveScreenshot(window, shot("checkout-cart-open"));
+
+    tap(window, shownOne(window, "amountLabel"));
+    settle();
+    EXPECT_EQ(shownOne(window, "CartDetailsView"), nullptr);
+
+    run.continueOnHome();
+    ASSERT_TRUE(run.waitForOutcome());
+    EXPECT_EQ(run.host.approvals.size(), 1u);
+    EXPECT_EQ(run.host.outcomes(), 1);
+}
+
+} // namespace
+} // namespace molvan::e2e
