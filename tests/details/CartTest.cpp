@@ -141,8 +141,12 @@ TEST_F(CartTest, TheHeightsAreTheItemsAndTheTaxesAndFees)
     double feesSum = 0;
     for (const auto& row : totals.labels())
         feesSum += LabelMetrics::naturalSize(row.itemLabel).height();
-    EXPECT_DOUBLE_EQ(cart->totalsHeight(), feesSum + 3 * 8 + 73);
-    EXPECT_DOUBLE_EQ(cart->desiredHeight(), itemsSum + 11 * 8 + 24 + feesSum + 3 * 8 + 73);
+    // At least the rows, their gaps and the frame around the total; and always the whole total row where
+    // the layout puts it (a cost drawn taller than its title moves the rows down further).
+    EXPECT_GE(cart->totalsHeight(), feesSum + 3 * 8 + 73);
+    EXPECT_DOUBLE_EQ(cart->desiredHeight(), itemsSum + 11 * 8 + 24 + cart->totalsHeight());
+    for (const QLabel* label : {totals.totalLabel(), totals.totalCostLabel()})
+        EXPECT_LE(ui::frame(label).bottom(), ui::frame(cart->totalTaxesAndFeesView()).height()) << label->text().toStdString();
     EXPECT_EQ(totals.totalCostLabel()->text(), "$151.40 USD");
     // The discount line shows as the server wrote it; an item without a description has an empty one.
     EXPECT_EQ(items.labels()[11].costLabel->text(), "-$10.00 USD");
