@@ -104,6 +104,25 @@ TEST(WebCheckoutView, MatchesOnlyTheCompletionAddress)
     }
 }
 
+// A web completion address is the same address whether or not its scheme's default port is written.
+TEST(WebCheckoutView, MatchesTheCompletionAddressWrittenWithItsDefaultPort)
+{
+    struct Case {
+        const char* completion;
+        const char* url;
+        bool matches;
+    };
+    for (const Case& c : std::vector<Case>{{"https://shop.example/done", "https://shop.example:443/done?token=EC-1", true},
+             {"https://shop.example:443/done", "https://shop.example/done", true},
+             {"HTTPS://shop.example/done", "https://shop.example:443/done", true},
+             {"http://127.0.0.1/done", "http://127.0.0.1:80/done", true},
+             {"https://shop.example/done", "https://shop.example:8443/done", false},
+             {"https://shop.example/done", "https://shop.example:80/done", false},
+             {"http://127.0.0.1/done", "http://127.0.0.1:443/done", false}}) {
+        EXPECT_EQ(WebCheckoutView::isCompletionAddress(QUrl(c.url), c.completion), c.matches) << c.completion << " vs " << c.url;
+    }
+}
+
 
 TEST_F(WebFallbackTest, TheBrowserOpensOnlyWebAddresses)
 {

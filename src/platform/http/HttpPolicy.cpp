@@ -1,5 +1,6 @@
 #include "platform/http/HttpPolicy.h"
 
+#include "platform/url/Url.h"
 #include "platform/url/UrlPolicy.h"
 
 namespace molvan::http {
@@ -14,21 +15,10 @@ std::optional<std::string> HttpPolicy::refusalOf(const QUrl& url)
     return url::UrlPolicy::refusalOf(url);
 }
 
-namespace {
-
-int effectivePort(const QUrl& url)
-{
-    const QString scheme = url.scheme().toLower();
-    const int fallback = scheme == QLatin1String("https") ? 443 : scheme == QLatin1String("http") ? 80 : -1;
-    return url.port(fallback);
-}
-
-} // namespace
-
 bool HttpPolicy::sameOrigin(const QUrl& a, const QUrl& b)
 {
     return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0
-        && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && effectivePort(a) == effectivePort(b);
+        && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && url::Url::effectivePort(a) == url::Url::effectivePort(b);
 }
 
 std::optional<std::string> HttpPolicy::redirectRefusal(const QUrl& first, const QUrl& from, const QUrl& to,

@@ -248,4 +248,20 @@ std::optional<Url> Url::resolved(const Url& reference) const
     return fromQUrl(toQUrl().resolved(reference.toQUrl()));
 }
 
+std::optional<int> Url::defaultPort(std::string_view scheme)
+{
+    std::string lower(scheme);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (lower == "https")
+        return 443;
+    if (lower == "http")
+        return 80;
+    return std::nullopt;
+}
+
+int Url::effectivePort(const QUrl& url)
+{
+    return url.port(defaultPort(url.scheme().toStdString()).value_or(-1));
+}
+
 } // namespace molvan::url

@@ -82,6 +82,12 @@ public:
     // A reference resolved against this URL (RFC 3986 section 5), e.g. a "#anchor" against a page.
     [[nodiscard]] std::optional<Url> resolved(const Url& reference) const;
 
+    // The port a scheme reaches when none is written (https 443, http 80), or none for other schemes.
+    [[nodiscard]] static std::optional<int> defaultPort(std::string_view scheme);
+    // The port the URL reaches: the written one, else its scheme's default; -1 when it has neither.
+    // "https://host/" and "https://host:443/" are one address.
+    [[nodiscard]] static int effectivePort(const QUrl& url);
+
     friend bool operator==(const Url& a, const Url& b) { return a.m_text == b.m_text; }
     friend auto operator<=>(const Url& a, const Url& b) { return a.m_text <=> b.m_text; }
 

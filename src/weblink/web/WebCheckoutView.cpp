@@ -2,6 +2,7 @@
 
 #include "platform/http/HttpPolicy.h"
 #include "platform/log/Log.h"
+#include "platform/url/Url.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -46,7 +47,7 @@ bool WebCheckoutView::isCompletionAddress(const QUrl& candidate, const QString& 
         return false;
     return candidate.scheme().compare(completion.scheme(), Qt::CaseInsensitive) == 0
         && candidate.host(QUrl::FullyEncoded).compare(completion.host(QUrl::FullyEncoded), Qt::CaseInsensitive) == 0
-        && candidate.port() == completion.port() && candidate.userInfo().isEmpty()
+        && url::Url::effectivePort(candidate) == url::Url::effectivePort(completion) && candidate.userInfo().isEmpty()
         && comparablePath(candidate) == comparablePath(completion);
 }
 
