@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
+#include <algorithm>
+
 namespace molvan::imaging {
 
 QImage decode(const QByteArray& data, qint64 maxPixels)
@@ -17,11 +19,23 @@ QImage decode(const QByteArray& data, qint64 maxPixels)
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setAutoTransform(true);
+    // The header's size and pixel format say what the decoder will allocate; a file whose header asks
+    // for more than the cap is refused before a pixel exists. Qt's own allocation limit is the host
+    // app's setting for the whole process, so it is left alone.
     const QSize declared = reader.size();
-    if (!declared.isValid() || qint64(declared.width()) * declared.height() > maxPixels)
+    if (!declared.isValid() || declared.isEmpty())
         return {};
-    QImageReader::setAllocationLimit(int(std::max<qint64>(1, maxPixels * 4 / (1024 * 1024))));
+    const qint64 pixels = qint64(declared.width()) * declared.height();
+    if (pixels > maxPixels)
+        return {};
+    const QImage::Format format = reader.imageFormat();
+    const int bitsPerPixel = format == QImage::Format_Invalid ? 32 : std::max(32, int(QImage::toPixelFormat(format).bitsPerPixel()));
+    if (pixels * bitsPerPixel / 8 > maxPixels * 4)
+        return {};
     QImage out = reader.read();
+    // A decoder that makes more than its header declared is not trusted either.
+    if (qint64(out.width()) * out.height() > maxPixels)
+        return {};
     return out;
 }
 

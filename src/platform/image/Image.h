@@ -15,7 +15,9 @@ namespace molvan::imaging {
 inline constexpr qint64 maxDecodedPixels = 16LL * 1024 * 1024;
 
 // Decodes PNG, JPEG, SVG and the other formats Qt knows. Null when the data is not an image or its
-// declared size exceeds the cap (checked before any pixel is allocated).
+// declared size exceeds the cap: more than `maxPixels` pixels, or more than four bytes a pixel of them
+// (a 16-bit-per-channel file), checked before any pixel is allocated. Qt's process-wide allocation
+// limit is never changed.
 //
 //   QImage picture = imaging::decode(reply->readAll());
 [[nodiscard]] QImage decode(const QByteArray& data, qint64 maxPixels = maxDecodedPixels);
