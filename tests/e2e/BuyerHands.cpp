@@ -1,0 +1,145 @@
+#include "BuyerHands.h"
+
+#include "models/funding/FundingOption.h"
+#include "platform/ui/CollectionView.h"
+#include "support/Pump.h"
+#include "ui/funding/CTAButton.h"
+#include "ui/funding/CarouselCell.h"
+#include "ui/funding/CarouselDataSource.h"
+#include "ui/funding/CarouselFlowLayout.h"
+#include "ui/funding/CarouselView.h"
+#include "ui/paysheet/Paysheet.h"
+
+#include <QTest>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+namespace molvan::e2e {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+bool onScreen(const QWidget* widget, const QWidget* window)
+{
+    if (!widget->isVisibleTo(window) || widget->width() <= 1 || widget->height() <= 1)
+        return false;
+    return QRect(widget->mapTo(window, QPoint()), widget->size()).intersects(window->rect());
+}
+
+} // namespace
+
+std::vector<QWidget*> BuyerHands::allShown(const QString& name, QWidget* within) const
+{
+    std::vector<QWidget*> out;
+    QWidget* root = within ? within : m_window.data();
+    if (!root || !m_window)
+        return out;
+    for (QWidget* w : root->findChildren<QWidget*>(name))
+        if (onScreen(w, m_window))
+            out.push_back(w);
+    return out;
+}
+
+QWidget* BuyerHands::shown(const QString& name, QWidget* within) const
+{
+    const auto all = allShown(name, within);
+    return all.empty() ? nullptr : all.front();
+}
+
+void BuyerHands::tapAt(QPoint where) const
+{
+    QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, Qt::NoModifier, where);
+    test::pumpEvents();
+}
+
+void BuyerHands::tap(QWidget* target, std::optional<QPoint> local) const
+{
+    if (!target) {
+        ADD_FAILURE() << "nothing to tap";
+        return;
+    }
+    tapAt(target->mapTo(m_window, local.value_or(target->rect().center())));
+}
+
+CarouselView* BuyerHands::carousel() const
+{
+    return shownAs<CarouselView>(QStringLiteral("CarouselView"));
+}
+
+CTAButton* BuyerHands::callToAction() const
+{
+    for (const char* name : {"CTAButton", "PaysheetCTAButton", "ctaButton"})
+        if (auto* cta = shownAs<CTAButton>(QString::fromLatin1(name)))
+            return cta;
+    return nullptr;
+}
+
+CarouselCell* BuyerHands::cardCell(int index) const
+{
+    CarouselView* view = carousel();
+    return view ? qobject_cast<CarouselCell*>(view->collectionView()->cellForItem(index)) : nullptr;
+}
+
+std::string BuyerHands::centredOptionId() const
+{
+    CarouselView* view = carousel();
+    if (!view)
+        return {};
+    ui::CollectionView* strip = view->collectionView();
+    const auto index = strip->indexForItem(QPointF(strip->width() / 2.0, strip->height() / 2.0));
+    if (!index)
+        return {};
+    const auto card = view->datasource()->card(*index);
+    return card && card->data() ? card->data()->id().value_or("") : std::string();
+}
+
+void BuyerHands::swipeCards(int points) const
+{
+    CarouselView* view = carousel();
+    if (!view) {
+        ADD_FAILURE() << "no carousel on screen";
+        return;
+    }
+    ui::CollectionView* strip = view->collectionView();
+    QWindow* handle = m_window->windowHandle();
+    const QPoint middle = strip->mapTo(m_window, QPoint(strip->width() / 2, strip->height() / 2));
+    // The finger starts on the side it moves away from, so the whole drag stays on the strip.
+    const QPoint from = middle + QPoint(points / 2, 0);
+    const QPoint to = middle - QPoint(points - points / 2, 0);
+    QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, from);
+    constexpr int moves = 8;
+    for (int i = 1; i <= moves; ++i)
+        QTest::mouseMove(handle, from + (to - from) * i / moves, 30);
+    // Held still before lifting: a drag, not a fling.
+    QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, to, 300);
+    // The strip glides to its snap, then waits out the settle delay before it selects.
+    test::pumpUntil([] { return false; }, std::chrono::milliseconds(int(CarouselView::settleDelay * 1000)) + 700ms);
+}
+
+bool BuyerHands::swipeToCard(int index) const
+{
+    CarouselView* view = carousel();
+    if (!view)
+        return false;
+    const double pitch = view->customLayout()->itemSize.width() + view->customLayout()->minimumLineSpacing;
+    for (int tries = 0; tries < 12 && view->lastFiIndex() != index; ++tries)
+        swipeCards(view->lastFiIndex() < index ? int(pitch) : -int(pitch));
+    return view->lastFiIndex() == index;
+}
+
+void BuyerHands::settle()
+{
+    const auto phases = std::chrono::milliseconds(int(Paysheet::config().animationTiming * 1000 * 3));
+    test::pumpUntil([] { return false; }, phases + 300ms);
+}
+
+bool BuyerHands::waitForPage(const QString& id)
+{
+    const bool reached = test::pumpUntil([&] { return Paysheet::currentPageIfAny()->id() == id; });
+    settle();
+    return reached;
+}
+
+} // namespace molvan::e2e

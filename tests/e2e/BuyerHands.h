@@ -1,0 +1,66 @@
+#pragma once
+// The buyer's hands on the sheet the checkout shows in the host window: taps and drags delivered to the
+// window at a point of it (so whatever lies on top there takes them), the widgets the buyer can see
+// found by their object names, and waits for the sheet's animations to play out.
+#include <QPoint>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace molvan {
+class CTAButton;
+class CarouselView;
+class CarouselCell;
+} // namespace molvan
+
+namespace molvan::e2e {
+
+class BuyerHands {
+public:
+    explicit BuyerHands(QWidget* window) : m_window(window) {}
+
+    [[nodiscard]] QWidget* window() const { return m_window; }
+
+    // Widgets of that object name that are shown, with room, inside the window.
+    [[nodiscard]] std::vector<QWidget*> allShown(const QString& name, QWidget* within = nullptr) const;
+    [[nodiscard]] QWidget* shown(const QString& name, QWidget* within = nullptr) const;
+    template <class T>
+    [[nodiscard]] T* shownAs(const QString& name, QWidget* within = nullptr) const
+    {
+        for (QWidget* w : allShown(name, within))
+            if (auto* t = qobject_cast<T*>(w))
+                return t;
+        return nullptr;
+    }
+
+    // A tap at a point of the window; on a widget, at its centre or at `local`.
+    void tapAt(QPoint where) const;
+    void tap(QWidget* target, std::optional<QPoint> local = std::nullopt) const;
+
+    // The home page's parts.
+    [[nodiscard]] CarouselView* carousel() const;
+    [[nodiscard]] CTAButton* callToAction() const;
+    // The carousel's cell on screen for a card, or null.
+    [[nodiscard]] CarouselCell* cardCell(int index) const;
+    // The id of the funding option under the strip's middle, empty for the add-card entry.
+    [[nodiscard]] std::string centredOptionId() const;
+
+    // A finger drawn across the carousel's strip by `points` (positive: towards the left, showing later
+    // cards), slowly enough not to fling, then lifted; waits until the strip rests and has settled.
+    void swipeCards(int points) const;
+    // Swipes a card at a time until the card at `index` is the one selected. False when it never gets there.
+    bool swipeToCard(int index) const;
+
+    // Lets a page change or a row's animation play out (a wait only, nothing is measured).
+    static void settle();
+    static bool waitForPage(const QString& id);
+
+private:
+    QPointer<QWidget> m_window;
+};
+
+} // namespace molvan::e2e
