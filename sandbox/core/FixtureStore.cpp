@@ -101,8 +101,36 @@ bool FixtureStore::load(const std::string& folder, std::string& error)
         error = "cannot read fixture folder " + folder + ": " + ec.message();
         return false;
     }
+    std::map<std::string, Json> buyers;
+    const fs::path buyerFolder = fs::path(folder) / "buyers";
+    if (fs::is_directory(buyerFolder, ec)) {
+        for (const auto& entry : fs::directory_iterator(buyerFolder, ec)) {
+            if (!entry.is_regular_file() || entry.path().extension() != ".json")
+                continue;
+            std::ifstream in(entry.path(), std::ios::binary);
+            std::stringstream text;
+            text << in.rdbuf();
+            Json json = Json::parse(text.str(), nullptr, false);
+            if (json.is_discarded() || !json.is_object()) {
+                error = "buyer is not a JSON object: " + entry.path().string();
+                return false;
+            }
+            buyers.emplace(entry.path().stem().string(), std::move(json));
+        }
+        if (ec) {
+            error = "cannot read buyer folder " + buyerFolder.string() + ": " + ec.message();
+            return false;
+        }
+    }
     m_fixtures = std::move(loaded);
+    m_buyers = std::move(buyers);
     return true;
+}
+
+const Json* FixtureStore::buyer(const std::string& name) const
+{
+    auto it = m_buyers.find(name);
+    return it == m_buyers.end() ? nullptr : &it->second;
 }
 
 const Fixture* FixtureStore::find(const std::string& name) const

@@ -21,6 +21,10 @@ namespace molvan::sandbox {
 //     "eligibility": {"eligibility": true, "ineligibilityReason": ""},
 //     "approvePayment": {...}              // members laid over the generated approve answer
 //   }
+//
+// Buyers other than a fixture's own sit in the "buyers" subfolder, one `user` object a file
+// ("buyers/bo-kim.json" is the buyer "bo-kim"): a buyer access token names one the way a pay token names
+// a fixture, so a log-out followed by another login can bring a different buyer into the same checkout.
 struct Fixture {
     std::string name;
     std::string description;
@@ -39,11 +43,14 @@ public:
     [[nodiscard]] bool load(const std::string& folder, std::string& error);
 
     [[nodiscard]] const Fixture* find(const std::string& name) const;
+    // The `user` object of a buyer of the "buyers" subfolder, or null.
+    [[nodiscard]] const Json* buyer(const std::string& name) const;
     [[nodiscard]] std::vector<std::string> names() const;
     [[nodiscard]] bool empty() const { return m_fixtures.empty(); }
 
 private:
     std::map<std::string, Fixture> m_fixtures;
+    std::map<std::string, Json> m_buyers;
 };
 
 } // namespace molvan::sandbox

@@ -39,6 +39,12 @@ const Fixture& SandboxState::fixtureForLocked(const std::string& payToken) const
     return *m_fixtures.find(m_default);
 }
 
+const Json* SandboxState::buyerFor(const std::string& accessToken) const
+{
+    // Loaded once at start and never changed, so no lock is needed.
+    return accessToken.empty() ? nullptr : m_fixtures.buyer(accessToken.substr(0, accessToken.find(':')));
+}
+
 CheckoutRecord SandboxState::checkout(const std::string& payToken)
 {
     std::lock_guard lock(m_mutex);

@@ -35,6 +35,9 @@ public:
     [[nodiscard]] std::string defaultFixture() const;
     [[nodiscard]] bool setDefaultFixture(const std::string& name);
     [[nodiscard]] const Fixture& fixtureFor(const std::string& payToken) const;
+    // The buyer a buyer access token names: the token "bo-kim", or "bo-kim:<anything>", gets the `user`
+    // of buyers/bo-kim.json; any other token null (the fixture's own buyer answers).
+    [[nodiscard]] const Json* buyerFor(const std::string& accessToken) const;
 
     // The checkout record of a pay token, made on first use.
     [[nodiscard]] CheckoutRecord checkout(const std::string& payToken);

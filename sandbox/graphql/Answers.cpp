@@ -42,7 +42,8 @@ void overlay(Json& base, const Json& patch)
     }
 }
 
-Answer approvePayment(SandboxState& state, const Fixture& fixture, const std::map<std::string, std::string>& vars)
+Answer approvePayment(SandboxState& state, const Fixture& fixture, const std::map<std::string, std::string>& vars,
+    const Json* buyer)
 {
     const std::string token = valueOr(vars, "token");
     const std::string plan = valueOr(vars, "selectedPlanId");
@@ -57,7 +58,7 @@ Answer approvePayment(SandboxState& state, const Fixture& fixture, const std::ma
 
     const Json& session = fixture.payload["data"]["checkoutSession"];
     const Json cart = session.value("cart", Json::object());
-    const Json user = fixture.payload["data"].value("user", Json::object());
+    const Json user = buyer ? *buyer : fixture.payload["data"].value("user", Json::object());
     const bool billingAgreement = session.contains("flags") && session["flags"].is_object()
         && session["flags"].value("isBillingAgreement", false);
 
@@ -91,14 +92,20 @@ Answer approvePayment(SandboxState& state, const Fixture& fixture, const std::ma
 
 } // namespace
 
-Answer answerOperation(SandboxState& state, const std::string& label, const std::map<std::string, std::string>& vars)
+Answer answerOperation(SandboxState& state, const std::string& label, const std::map<std::string, std::string>& vars,
+    const std::string& accessToken)
 {
     const std::string token = valueOr(vars, "token");
     const Fixture& fixture = state.fixtureFor(token);
+    const Json* buyer = state.buyerFor(accessToken);
 
     if (label == "GET_USER_AND_CHECKOUT_SESSION") {
         (void)state.checkout(token);
-        return {200, fixture.payload, fixture.name};
+        if (!buyer)
+            return {200, fixture.payload, fixture.name};
+        Json payload = fixture.payload;
+        payload["data"]["user"] = *buyer;
+        return {200, std::move(payload), fixture.name};
     }
     if (label == "GET_USER_AND_CHECKOUT_SESSION/state") {
         const CheckoutRecord record = state.checkout(token);
@@ -136,7 +143,7 @@ Answer answerOperation(SandboxState& state, const std::string& label, const std:
             fixture.name};
     }
     if (label == "APPROVE_PAYMENT")
-        return approvePayment(state, fixture, vars);
+        return approvePayment(state, fixture, vars, buyer);
     return {400, graphqlError("unknown operation " + label, nullptr), fixture.name};
 }
 

@@ -176,7 +176,9 @@ void GraphqlModule::registerRoutes(Router& router)
             ex.json(400, errors(problems));
             return;
         }
-        const Answer answer = answerOperation(ex.state, operationLabel(ex.request.body), variables);
+        const auto accessToken = ex.headerValues("x-molvan-internal-euat");
+        const Answer answer = answerOperation(ex.state, operationLabel(ex.request.body), variables,
+            accessToken.empty() ? std::string() : accessToken.front());
         ex.note("fixture", answer.fixture);
         ex.json(answer.status, answer.body);
         // Picture addresses of the fixtures point back at this sandbox, wherever it listens.

@@ -95,7 +95,8 @@ TEST_F(SandboxTest, EachFixtureIsServedForItsTokenAndShowsWhatItsNameSays)
 TEST_F(SandboxTest, AnUnknownTokenGetsTheDefaultFixtureWhichCanBeChanged)
 {
     Json answer = postJson(graphqlBody(kPayloadQuery, {{"token", "EC-UNKNOWN"}}));
-    EXPECT_EQ(answer, server->state().fixtures().find("plain-card")->payload);
+    EXPECT_EQ(answer["extensions"], server->state().fixtures().find("plain-card")->payload["extensions"]);
+    EXPECT_EQ(session(answer), session(server->state().fixtures().find("plain-card")->payload));
 
     auto res = client->Post("/__sandbox/fixture", R"({"name":"pay-now"})", "application/json");
     ASSERT_TRUE(res);

@@ -95,6 +95,37 @@ TEST_F(SandboxTest, ApprovalOfAPlanOrAddressOutsideTheCheckoutIsAGraphqlError)
     EXPECT_EQ(server->state().checkout("plain-card").state, "PAYABLE");
 }
 
+// The buyer access token may name another buyer: the payload and the approval then carry that buyer, and
+// the fixture's own checkout stays as it is. Picture addresses point back at this sandbox.
+TEST_F(SandboxTest, ABuyerAccessTokenThatNamesABuyerBringsThatBuyer)
+{
+    const std::string base = "http://127.0.0.1:" + std::to_string(server->port());
+    struct Case {
+        std::string accessToken;
+        std::string fullName;
+        std::string picture;  // empty: none
+        std::string userId;
+    };
+    const std::vector<Case> cases {
+        {"buyer-access-token", "Ann Lee", base + "/images/profile-ann.png", "SBXBUYER1"},
+        {"bo-kim", "Bo Kim", "", "SBXBUYER-BOKIM"},
+        {"cy-ray:second-login", "Cy Ray", base + "/images/profile-cy.png", "SBXBUYER-CYRAY"},
+        {"no-such-buyer:1", "Ann Lee", base + "/images/profile-ann.png", "SBXBUYER1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.accessToken);
+        const Json answer = postJson(graphqlBody(kPayloadQuery, {{"token", "two-addresses"}}), 200, checkoutHeaders(c.accessToken));
+        EXPECT_EQ(at(answer, {"data", "user", "name", "fullName"}), c.fullName);
+        const Json& href = at(answer, {"data", "user", "profileImage", "url", "href"});
+        EXPECT_EQ(href.is_string() ? href.get<std::string>() : std::string(), c.picture);
+        EXPECT_EQ(at(answer, {"data", "checkoutSession", "shippingAddresses"}).size(), 2u);
+
+        const Json approved = postJson(graphqlBody(approveQuery(false), {{"token", "two-addresses"}, {"selectedPlanId", "PLAN-VISA"}}),
+            200, checkoutHeaders(c.accessToken, "two-addresses"));
+        EXPECT_EQ(at(approved, {"data", "approvePayment", "buyer", "userId"}), c.userId) << approved.dump();
+    }
+}
+
 // What the sandbox refuses, and that it says why.
 TEST_F(SandboxTest, RejectsRequestsThatBreakTheWireRules)
 {
