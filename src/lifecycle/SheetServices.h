@@ -47,6 +47,11 @@ public:
     // The registry itself, for the extended configuration's `configureView`.
     [[nodiscard]] virtual Paysheet& paysheet() = 0;
 
+    // ---- the buyer
+    // The buyer logged out: nothing the sheet keeps or shows of that buyer (the profile picture or
+    // initials) may reach whoever logs in next.
+    virtual void forgetBuyer() = 0;
+
     // ---- the shared sheet configuration's branded background
     [[nodiscard]] virtual bool hasBrandedBackgroundConfig() const = 0;
     // Stores the image as the shared branded configuration's background image (nothing without one).

@@ -224,6 +224,22 @@ TEST_F(BubbleTest, TheNextBuyerNeverSeesThePreviousBuyersPicture)
     EXPECT_FALSE(ProfileImageBubble::userImage());
 }
 
+// The log-out itself, before anyone logs in again: the picture goes from the header at once (the
+// loading page keeps the header in view) and from userImage, so no restoring caller brings it back.
+TEST_F(BubbleTest, ALogOutPutsTheLogoBackAtOnce)
+{
+    firePayload("two-addresses", buyer(std::nullopt));
+    ASSERT_TRUE(ProfileImageBubble::userImage());
+    ProfileImageBubble::buyerLoggedOut();
+    EXPECT_FALSE(ProfileImageBubble::userImage());
+    EXPECT_EQ(bubble->image().cacheKey(), logo.cacheKey());
+    EXPECT_DOUBLE_EQ(bubble->fadeProgress(), 1.0);
+    // The same buyer logging in again gets the initials again.
+    firePayload("two-addresses", buyer(std::nullopt));
+    ASSERT_TRUE(ProfileImageBubble::userImage());
+    EXPECT_EQ(bubble->image().cacheKey(), ProfileImageBubble::userImage()->cacheKey());
+}
+
 TEST_F(BubbleTest, ATapOpensTheProfilePageAndPutsTheBuyerBack)
 {
     firePayload("two-addresses", buyer(std::nullopt));

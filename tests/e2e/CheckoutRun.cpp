@@ -125,7 +125,8 @@ void CheckoutRun::start(const std::string& fixture, std::optional<std::string> a
             host.heard += 'E';
         },
         Environment::custom);
-    config->setOnAuthenticate([accessToken](CheckoutConfig::AuthenticateAnswer answer) { answer(accessToken, nullptr); });
+    *m_accessToken = std::move(accessToken);
+    config->setOnAuthenticate([token = m_accessToken](CheckoutConfig::AuthenticateAnswer answer) { answer(*token, nullptr); });
     config->setPresentingViewController(m_presenter);
     Checkout::set(config);
     watchSession();

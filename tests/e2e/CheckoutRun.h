@@ -50,6 +50,10 @@ public:
     // A fresh session each call (the record of steps starts again). The pay token names the sandbox fixture ("<fixture>:<n>", unique per run).
     void start(const std::string& fixture, std::optional<std::string> accessToken = std::string(buyerToken));
 
+    // The token the host's onAuthenticate gives from now on (a log-out asks for one again, and the
+    // sandbox answers the buyer a token names, see SandboxState::buyerFor).
+    void setAccessToken(std::optional<std::string> accessToken) { *m_accessToken = std::move(accessToken); }
+
     // For a session configured by other means (the C interface): starts the record of steps and web
     // routes. Call it after the configuration is set and before the start.
     void watchSession();
@@ -97,6 +101,7 @@ private:
     // Made after the configuration is set: setting one clears every bus listener.
     std::unique_ptr<test::BusSpy> m_webSpy;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    std::shared_ptr<std::optional<std::string>> m_accessToken = std::make_shared<std::optional<std::string>>();
 };
 
 } // namespace molvan::e2e

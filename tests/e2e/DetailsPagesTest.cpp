@@ -4,15 +4,20 @@
 #include "CheckoutRun.h"
 
 #include "ui/foundation/Colors.h"
+#include "platform/ui/AlertDialog.h"
 #include "platform/ui/View.h"
+#include "ui/details/InitialsImage.h"
 #include "ui/details/ProfileImageBubble.h"
 #include "ui/details/ProfilePageHeaderView.h"
 #include "ui/details/ShippingView.h"
+#include "ui/funding/CTAButton.h"
 #include "ui/paysheet/Paysheet.h"
 
 #include "support/Pump.h"
 #include "support/Screenshots.h"
 
+#include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QTest>
 #include <QWindow>
@@ -82,6 +87,50 @@ void expectUnclipped(QWidget* window, QLabel* label)
     for (QWidget* p = label->parentWidget(); p && p != window; p = p->parentWidget())
         EXPECT_TRUE(QRect(QPoint(0, 0), p->size()).contains(QRect(label->mapTo(p, QPoint(0, 0)), label->size())))
             << "cut by " << p->objectName().toStdString();
+}
+
+// A picture of the sandbox's fixtures, as the file holds it.
+QImage fixturePicture(const char* name)
+{
+    return QImage(QStringLiteral(MOLVAN_FIXTURE_DIR "/images/") + QLatin1String(name)).convertToFormat(QImage::Format_ARGB32);
+}
+
+bool samePixels(const QImage& a, const QImage& b)
+{
+    return !a.isNull() && a.convertToFormat(QImage::Format_ARGB32) == b.convertToFormat(QImage::Format_ARGB32);
+}
+
+// The colour the window shows at a point of the bubble, as the buyer sees it (the part above the bar is
+// drawn by the bubble's overhang).
+QColor shownAt(QWidget* window, QWidget* bubble, QPoint inBubble)
+{
+    const QImage screen = window->grab().toImage();
+    return screen.pixelColor(bubble->mapTo(window, inBubble));
+}
+
+bool near(const QColor& a, const QColor& b, int tolerance = 16)
+{
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
+        && std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+// The buyer picks `title` in the one question on screen (a window of its own over the sheet).
+void answer(const QString& title)
+{
+    ui::AlertDialog* dialog = nullptr;
+    ASSERT_TRUE(test::pumpUntil([&] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<ui::AlertDialog*>(top); d && d->isVisible())
+                dialog = d;
+        return dialog != nullptr;
+    })) << "no question came up";
+    const auto titles = dialog->actionTitles();
+    const auto it = std::find(titles.begin(), titles.end(), title);
+    ASSERT_NE(it, titles.end()) << title.toStdString();
+    auto* button = dialog->findChild<QWidget*>(QStringLiteral("AlertAction%1").arg(it - titles.begin()));
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+    test::pumpEvents();
 }
 
 class DetailsPages : public ::testing::TestWithParam<InterfaceStyle> {
@@ -196,6 +245,116 @@ TEST_P(DetailsPages, TheAmountOpensAndClosesTheCartAndTheBuyerPaysOnce)
     ASSERT_TRUE(run.waitForOutcome());
     EXPECT_EQ(run.host.approvals.size(), 1u);
     EXPECT_EQ(run.host.outcomes(), 1);
+}
+
+} // namespace
+} // namespace molvan::e2e
+
+namespace molvan::e2e {
+namespace {
+
+// The fixture's profile picture comes from the sandbox over loopback and is what the header shows: the
+// face at the bubble's middle, not the logo or initials.
+TEST(DetailsPicture, TheBuyersPictureIsFetchedFromTheSandboxAndShownInTheBubble)
+{
+    CheckoutRun run;
+    run.start("two-addresses");
+    ASSERT_TRUE(run.waitForHome());
+    QWidget* window = run.window();
+    const QImage expected = fixturePicture("profile-ann.png");
+    ASSERT_FALSE(expected.isNull());
+    auto* bubble = qobject_cast<ProfileImageBubble*>(shownOne(window, "ProfileImageBubble"));
+    ASSERT_NE(bubble, nullptr);
+    ASSERT_TRUE(test::pumpUntil([&] { return samePixels(bubble->image(), expected); }));
+    settle(); // the fade
+    EXPECT_TRUE(ProfileImageBubble::userImage() && samePixels(*ProfileImageBubble::userImage(), expected));
+    // Wider than the bubble: scaled to fit, so the face fills the middle.
+    EXPECT_EQ(bubble->contentMode(), ProfileImageBubble::ContentMode::scaleAspectFit);
+    const QColor face = expected.pixelColor(expected.width() / 2, expected.height() * 9 / 16);
+    EXPECT_TRUE(near(shownAt(window, bubble, QPoint(bubble->width() / 2, bubble->height() * 9 / 16)), face));
+    // The top of the picture (hair, above the bar's edge) shows too.
+    const QColor hair = expected.pixelColor(expected.width() / 2, expected.height() * 23 / 100);
+    EXPECT_TRUE(near(shownAt(window, bubble, QPoint(bubble->width() / 2, bubble->height() * 23 / 100)), hair));
+
+    bool fetched = false;
+    for (const auto& entry : run.server().state().requests())
+        if (entry.value("path", std::string()) == "/images/profile-ann.png") {
+            fetched = true;
+            EXPECT_FALSE(CheckoutRun::header(entry, "x-molvan-internal-euat")) << "the picture is fetched without the token";
+        }
+    EXPECT_TRUE(fetched);
+    test::saveScreenshot(window, "checkout-home-picture-light");
+}
+
+// A log-out by taps, and the next login brings another buyer: the header shows that buyer's picture or
+// initials, and the previous buyer's picture is never shown on the way.
+TEST(DetailsLogout, TheNextBuyersPictureOrInitialsReplaceThePreviousBuyers)
+{
+    struct Case {
+        const char* why;
+        const char* fixture;
+        std::function<QImage()> previous;   // what the first buyer's header shows
+        std::string nextToken;
+        std::function<QImage()> next;       // what the next buyer's header shows
+        QString nextName;
+        QString nextEmail;
+    };
+    const auto initials = [](const char* name) {
+        return [name] { return InitialsImage::draw(QString::fromLatin1(name), {64, 64}).value_or(QImage()); };
+    };
+    const std::vector<Case> cases {
+        {"a picture, then initials", "two-addresses", [] { return fixturePicture("profile-ann.png"); }, "bo-kim:1",
+            initials("Bo Kim"), "Bo Kim", "bo.kim@example.test"},
+        {"initials, then a picture", "one-address", initials("Ann Lee"), "cy-ray:1",
+            [] { return fixturePicture("profile-cy.png"); }, "Cy Ray", "cy.ray@example.test"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        CheckoutRun run;
+        run.start(c.fixture);
+        ASSERT_TRUE(run.waitForHome());
+        QWidget* window = run.window();
+        auto* bubble = qobject_cast<ProfileImageBubble*>(shownOne(window, "ProfileImageBubble"));
+        ASSERT_NE(bubble, nullptr);
+        const QImage previous = c.previous();
+        ASSERT_TRUE(test::pumpUntil([&] { return samePixels(bubble->image(), previous); }));
+        settle();
+
+        // Profile, then Log Out, then the question's OK; the host's next login is another buyer.
+        tap(window, bubble, QPoint(bubble->width() / 2, bubble->height() * 3 / 4));
+        ASSERT_TRUE(waitForPage("ProfilePage"));
+        run.setAccessToken(c.nextToken);
+        QWidget* logout = shownOne(window, "CTAButton");
+        ASSERT_NE(logout, nullptr);
+        ASSERT_EQ(static_cast<CTAButton*>(logout)->title(), "Log Out");
+        tap(window, logout);
+        answer("OK");
+
+        const QImage next = c.next();
+        bool previousShown = false;
+        const bool reached = test::pumpUntil([&] {
+            previousShown = previousShown || samePixels(bubble->image(), previous)
+                || (ProfileImageBubble::userImage() && samePixels(*ProfileImageBubble::userImage(), previous));
+            return Paysheet::currentPageIfAny()->id() == "HomePage" && samePixels(bubble->image(), next);
+        }, std::chrono::seconds(20));
+        ASSERT_TRUE(reached) << "the next buyer's picture did not come";
+        EXPECT_FALSE(previousShown) << "the previous buyer's picture was shown after the log-out";
+        settle();
+        EXPECT_TRUE(samePixels(bubble->image(), next));
+        ASSERT_TRUE(ProfileImageBubble::userImage());
+        EXPECT_TRUE(samePixels(*ProfileImageBubble::userImage(), next));
+        EXPECT_EQ(run.header(run.requests().back(), "x-molvan-internal-euat"), c.nextToken);
+
+        // The profile page is the next buyer's too.
+        tap(window, bubble, QPoint(bubble->width() / 2, bubble->height() * 3 / 4));
+        ASSERT_TRUE(waitForPage("ProfilePage"));
+        auto* header = window->findChild<ProfilePageHeaderView*>("ProfilePageHeaderView");
+        ASSERT_NE(header, nullptr);
+        EXPECT_EQ(header->userFullName()->text(), c.nextName);
+        EXPECT_EQ(header->userEmail()->text(), c.nextEmail);
+        EXPECT_TRUE(samePixels(bubble->image(), next));
+        EXPECT_EQ(run.host.outcomes(), 0);
+    }
 }
 
 } // namespace

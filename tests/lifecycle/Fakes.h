@@ -107,6 +107,9 @@ struct FakeSheet final : SheetServices {
         presented.push_back(pageId);
         current = pageId;
     }
+    // The pages presented before each time the buyer was forgotten.
+    std::vector<std::size_t> buyerForgottenAfter;
+    void forgetBuyer() override { buyerForgottenAfter.push_back(presented.size()); }
     std::string currentPageId() const override { return current; }
     std::shared_ptr<const ContentPage> currentPage() const override { return nullptr; }
     std::shared_ptr<const ContentPage> undefinedPage() const override { return nullptr; }

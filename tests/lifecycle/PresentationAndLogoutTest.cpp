@@ -189,6 +189,8 @@ TEST_F(LogoutStepTest, TheHostHearsFirstThenTheBuyersPartIsClearedAndTheStartPag
     EXPECT_NE(state->config(), nullptr);
     EXPECT_EQ(state->payToken(), "EC-PAYTOKEN");
     EXPECT_EQ(sheet->current, "LoadingPage<Start>");
+    // The sheet forgets the buyer before the loading page shows.
+    EXPECT_EQ(sheet->buyerForgottenAfter, std::vector<std::size_t>{0});
     EXPECT_EQ(out.str(), "\nReset environment after logout\n=========================\nClean up states, prepare for new login\n");
 }
 
@@ -199,4 +201,5 @@ TEST_F(LogoutStepTest, WithoutConfigurationOrOnLogoutTheRestRunsUnchanged)
     usePlainConfig()->onLogoutValue = nullptr;
     EXPECT_TRUE(runStep<LogoutStep>()->completed);
     EXPECT_EQ(sheet->presented, (std::vector<std::string>{"LoadingPage<Start>", "LoadingPage<Start>"}));
+    EXPECT_EQ(sheet->buyerForgottenAfter, (std::vector<std::size_t>{0, 1}));
 }

@@ -183,6 +183,12 @@ void ProfileImageBubble::forgetBuyer()
     ++state.generation;
 }
 
+void ProfileImageBubble::buyerLoggedOut()
+{
+    forgetBuyer();
+    setNewImage(molvan::image(ImageAsset::molVanLogo), false);
+}
+
 void ProfileImageBubble::registerListeners()
 {
     QPointer<ProfileImageBubble> self(this);

@@ -27,9 +27,9 @@ class User;
 // publishes as uiProfilePicAvailable ("Check for profile image availability" stores and shows it), and
 // setNewProfileImage ("change profile image") fades it to any image, 0.7 s, ease-out.
 //
-// The buyer's picture never outlives the buyer: a payload with another buyer (after a log-out) first
-// puts the logo back and forgets the previous picture, a download started for an earlier buyer is
-// dropped when it lands, and the checkout's reset forgets it too.
+// The buyer's picture never outlives the buyer: a log-out puts the logo back and forgets the picture
+// (so does a payload with another buyer), a download started for an earlier buyer is dropped when it
+// lands, and the checkout's reset forgets it too.
 //
 //   auto bubble = ui::makeShared<ProfileImageBubble>();
 //   ProfileImageBubble::setNewImage(image(ImageAsset::shipping), true);
@@ -53,6 +53,8 @@ public:
     [[nodiscard]] static const std::optional<QImage>& userImage();
     // Forgets the buyer's picture and any download in flight for it.
     static void forgetBuyer();
+    // The buyer logged out: forgets the buyer, and the header shows the logo at once.
+    static void buyerLoggedOut();
 
     // The fade of setNewImage, for this bubble.
     void fadeIn(const QImage& image);

@@ -1,6 +1,7 @@
 #include "lifecycle/SheetServices.h"
 
 #include "lifecycle/Transition.h"
+#include "ui/details/ProfileImageBubble.h"
 #include "ui/paysheet/LoadingPage.h"
 #include "ui/paysheet/Paysheet.h"
 #include "ui/paysheet/PaysheetBars.h"
@@ -31,6 +32,8 @@ public:
             block(current ? current->id().toStdString() : std::string(), previous ? previous->id().toStdString() : std::string());
         });
     }
+
+    void forgetBuyer() override { ProfileImageBubble::buyerLoggedOut(); }
 
     bool errorPageTransitionFinished() override
     {

@@ -24,8 +24,11 @@ void LogoutStep::run(std::shared_ptr<State>, StepCompletion completion)
             onLogout();
     }
     state->resetForLogout();
-    if (auto sheet = SheetServices::current())
+    if (auto sheet = SheetServices::current()) {
+        // Before anything else shows: the loading page keeps the header's picture in view.
+        sheet->forgetBuyer();
         sheet->presentPage(loadingPageId<Transition::Start>());
+    }
     if (completion)
         completion(nullptr);
 }
