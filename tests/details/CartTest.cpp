@@ -166,6 +166,8 @@ TEST_F(CartTest, ThinCartsGiveEmptyPartsNotErrors)
         std::size_t feeRows;
         std::string firstCost;
         std::string total;
+        std::string firstName = "Gift";
+        std::string firstDescription = "";
     };
     const Case cases[] = {
         {"no items, one tax", [](Json& a) {
@@ -179,7 +181,15 @@ TEST_F(CartTest, ThinCartsGiveEmptyPartsNotErrors)
         {"amounts without the formatted text and no total", [](Json& a) {
              session(a)["cart"]["amounts"] = {{"tax", {{"currencyValue", "2"}}}, {"insurance", {{"currencyFormatSymbolISOCurrency", ""}}}};
              session(a)["cart"].erase("total");
-         }, 1, 1, "$20.00 USD", ""},
+         }, 1, 1, "$20.00 USD", "", "Mug", "Blue ceramic mug"},
+        {"markup and placeholders in an item, shown as written", [](Json& a) {
+             session(a)["cart"]["items"] = {{{"name", "<b>Gift</b> %1"}, {"description", "<i>%2</i> &amp;"}, {"quantity", 1},
+                 {"total", amount("<b>$5.00</b>")}}};
+         }, 1, 4, "<b>$5.00</b> USD", "$25.00 USD", "<b>Gift</b> %1", "<i>%2</i> &amp;"},
+        {"an item price and a tax without a currency", [](Json& a) {
+             session(a)["cart"]["items"] = {{{"name", "Gift"}, {"unitPrice", {{"currencyValue", "5"}, {"currencyFormat", "5.00"}}}}};
+             session(a)["cart"]["amounts"] = {{"tax", {{"currencyValue", "2"}, {"currencyFormat", "2.00"}}}};
+         }, 1, 0, "", "$25.00 USD"},
         {"an empty cart", [](Json& a) {
              session(a)["cart"]["items"] = Json::array();
              session(a)["cart"].erase("amounts");
@@ -205,7 +215,12 @@ TEST_F(CartTest, ThinCartsGiveEmptyPartsNotErrors)
             EXPECT_EQ(totals.totalCostLabel()->text().toStdString(), c.total);
         }
         if (!items.labels().empty()) {
-            EXPECT_EQ(items.labels()[0].costLabel->text().toStdString(), c.firstCost);
+            const auto& first = items.labels()[0];
+            EXPECT_EQ(first.costLabel->text().toStdString(), c.firstCost);
+            EXPECT_EQ(first.itemLabel->text().toStdString(), c.firstName);
+            EXPECT_EQ(first.itemDescriptionLabel->text().toStdString(), c.firstDescription);
+            for (const QLabel* label : {first.itemLabel, first.itemDescriptionLabel, first.costLabel})
+                EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
         }
         EXPECT_DOUBLE_EQ(cart->desiredHeight(), items.desiredHeight() + totals.desiredHeight());
     }
