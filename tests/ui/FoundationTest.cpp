@@ -362,4 +362,22 @@ TEST(Controls, SwitchReportsOnlyTheUsersChangesAndButtonsKeepTheirLook)
     EXPECT_EQ(taps, 1);
 }
 
+// A border of half a point on a screen of one pixel a point is drawn as one whole pixel in its own
+// colour, not smeared at half strength over two.
+TEST(Controls, AHairlineBorderIsOneCrispPixel)
+{
+    ui::Button button;
+    button.setTitle("Log Out");
+    const QColor blue(0x00, 0x70, 0xBA);
+    button.setAppearance({.background = Qt::white, .title = blue, .border = blue, .borderWidth = 0.5, .cornerRadius = 24});
+    button.resize(358, 48);
+    const QImage drawn = button.grab().toImage();
+    ASSERT_EQ(drawn.devicePixelRatio(), 1.0);
+    // The middle of the top edge (away from the rounded corners).
+    const QColor edge = drawn.pixelColor(179, 0);
+    EXPECT_LE(std::abs(edge.red() - blue.red()), 24) << edge.name().toStdString();
+    EXPECT_LE(std::abs(edge.green() - blue.green()), 24) << edge.name().toStdString();
+    EXPECT_EQ(drawn.pixelColor(179, 2), QColor(Qt::white));
+}
+
 } // namespace

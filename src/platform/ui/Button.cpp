@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+
 namespace molvan::ui {
 
 Button::Button(QWidget* parent)
@@ -46,16 +48,21 @@ void Button::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF r = QRectF(rect()).adjusted(m_appearance.borderWidth / 2, m_appearance.borderWidth / 2,
-        -m_appearance.borderWidth / 2, -m_appearance.borderWidth / 2);
+    // A border thinner than one device pixel would be smeared over a pixel at a fraction of its colour
+    // and read as a faint smudge (half a point on a screen of one pixel a point): it is drawn as one
+    // whole pixel, the thinnest line the screen shows crisply.
+    const double borderWidth = m_appearance.borderWidth > 0
+        ? std::max(m_appearance.borderWidth, 1.0 / std::max(1.0, devicePixelRatioF()))
+        : 0.0;
+    const QRectF r = QRectF(rect()).adjusted(borderWidth / 2, borderWidth / 2, -borderWidth / 2, -borderWidth / 2);
     QPainterPath path;
     path.addRoundedRect(r, m_appearance.cornerRadius, m_appearance.cornerRadius);
     QColor background = m_appearance.background;
     if (isDown())
         background = background.darker(115);
     p.fillPath(path, background);
-    if (m_appearance.borderWidth > 0) {
-        p.setPen(QPen(m_appearance.border, m_appearance.borderWidth));
+    if (borderWidth > 0) {
+        p.setPen(QPen(m_appearance.border, borderWidth));
         p.drawPath(path);
     }
     QRectF content = rect();

@@ -68,7 +68,9 @@ ColorSheet defaultColorSheet()
         {ColorType::label, pair(QColor(0x00, 0x00, 0x00), QColor(0xFF, 0xFF, 0xFF))},
         {ColorType::secondaryLabel, pair(QColor(60, 60, 67, 153), QColor(235, 235, 245, 153))},
         {ColorType::buttonNormalText, QColor(0xFF, 0xFF, 0xFF)},
-        {ColorType::systemBackground, pair(QColor(0xFF, 0xFF, 0xFF), QColor(0x00, 0x00, 0x00))},
+        // The background of rows and bordered buttons that sit on the sheet: the sheet's own panel colour
+        // in either appearance, so they never show as a band of another shade on it.
+        {ColorType::systemBackground, pair(QColor(0xFF, 0xFF, 0xFF), darkPanelColor())},
         {ColorType::translucent, QColor(0, 0, 0, 102)},
         {ColorType::blackText, QColor(0x2C, 0x2E, 0x2F)},
         {ColorType::systemGreen, pair(QColor(52, 199, 89), QColor(48, 209, 88))},
