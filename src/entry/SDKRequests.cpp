@@ -19,6 +19,7 @@
 #include "network/CheckoutFinishQuery.h"
 #include "network/CurrencyConversionQuery.h"
 #include "network/Fetch.h"
+#include "network/GraphQLHeaders.h"
 #include "network/GraphQLServer.h"
 #include "network/QueryExecutor.h"
 #include "network/RequestError.h"
@@ -291,15 +292,10 @@ void SDK::finishCheckout(const std::string& accessToken, const std::string& payT
     const CheckoutFinishQuery finish(config->clientID(), accessToken, payToken, selectedPlanId,
         std::move(selectedAddressId), std::move(preferredFundingOptionId), std::nullopt, conversion);
 
-    const HTTPHeaders headers = {
-        {HTTPHeader::Accept, "application/json"},
-        {HTTPHeader::ContentType, "application/json"},
-        {HTTPHeader::AuthToken, accessToken},
-        {HTTPHeader::AppName, "molvancheckout-ios"},
-        {HTTPHeader::AppVersion, NetworkQuery::appVersion()},
-        {HTTPHeader::PayToken, payToken},
-        {HTTPHeader::Origin, environment::baseURL(env)},
-    };
+    // The operations' seven headers, with the pay token as the client context and this environment's
+    // web origin.
+    const HTTPHeaders headers = GraphQLHeaders::forFetch(
+        {.authToken = accessToken, .clientContext = payToken, .origin = environment::baseURL(env)});
     fetchGraphql(endpoint->toString(QUrl::FullyEncoded).toStdString(), std::nullopt, finish.query(), finish.variables(),
         headers, dispatch::Queue::global(dispatch::Qos::userInitiated), &dispatch::Queue::main(),
         [serial, completion = std::move(completion)](std::optional<json::Value>, std::optional<std::string> bytes,

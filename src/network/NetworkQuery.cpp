@@ -1,6 +1,7 @@
 #include "network/NetworkQuery.h"
 
 #include "config/WebHosts.h"
+#include "network/GraphQLHeaders.h"
 
 #include <nlohmann/json.hpp>
 
@@ -8,15 +9,8 @@ namespace molvan {
 
 GQLHeaderMap NetworkQuery::headers() const
 {
-    return {
-        {GQLHTTPHeader::accept(), "application/json"},
-        {GQLHTTPHeader::contentType(), "application/json"},
-        {GQLHTTPHeader::xMolvanAuthToken(), m_authToken},
-        {GQLHTTPHeader::molvanClientContext(), m_clientID},
-        {GQLHTTPHeader::xAppName(), appName},
-        {GQLHTTPHeader::xAppVersion(), appVersion()},
-        {GQLHTTPHeader::origin(), WebHosts::productionWebOrigin()},
-    };
+    return GraphQLHeaders::forQuery(
+        {.authToken = m_authToken, .clientContext = m_clientID, .origin = WebHosts::productionWebOrigin()});
 }
 
 std::optional<std::string> NetworkQuery::encode() const

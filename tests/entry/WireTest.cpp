@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace molvan {
 namespace {
 
@@ -134,6 +136,38 @@ TEST_F(WireTest, ThePayloadQueryReachesTheSandboxAndItsAnswerTheBus)
     EXPECT_EQ(header(entry, "molvan-client-context"), "client-id-1");
     EXPECT_EQ(Json::parse(entry["body"].get<std::string>())["variables"]["token"], "EC-WIRE");
     EXPECT_TRUE(session->correlationIDs()->fetchPayloadDebugID.has_value());
+}
+
+// The operations and the approve request are sent by two paths; the server sees the same headers from
+// both (the client context and the origin aside, whose values differ by design).
+TEST_F(WireTest, BothRequestPathsSendTheSameHeaders)
+{
+    auto names = [](const Json& entry) {
+        std::set<std::string> out;
+        for (const auto& pair : entry["headers"])
+            out.insert(QString::fromStdString(pair[0].get<std::string>()).toLower().toStdString());
+        return out;
+    };
+    std::optional<SDK::PayloadResult> payload;
+    SDK::fetchPayload("buyer-access-token", "EC-WIRE", [&](SDK::PayloadResult r) { payload = std::move(r); });
+    ASSERT_TRUE(test::pumpUntil([&] { return payload.has_value(); }));
+    std::optional<SDK::CompleteResult> finish;
+    SDK::finishCheckout("buyer-access-token", "EC-WIRE", "PLAN-VISA", std::nullopt, std::nullopt,
+                        [&](SDK::CompleteResult r) { finish = std::move(r); });
+    ASSERT_TRUE(test::pumpUntil([&] { return finish.has_value(); }));
+
+    const Json recorded = requests();
+    ASSERT_EQ(recorded.size(), 2u);
+    const auto query = names(recorded[0]);
+    const auto approve = names(recorded[1]);
+    EXPECT_EQ(query, approve);
+    for (const char* name : {"accept", "content-type", "x-molvan-internal-euat", "molvan-client-context", "x-app-name",
+             "x-app-version", "origin"})
+        EXPECT_TRUE(query.contains(name)) << name;
+    for (const char* name : {"Accept", "Content-Type", "x-molvan-internal-euat", "x-app-name", "x-app-version"})
+        EXPECT_EQ(header(recorded[0], name), header(recorded[1], name)) << name;
+    EXPECT_EQ(header(recorded[0], "molvan-client-context"), "client-id-1");
+    EXPECT_EQ(header(recorded[1], "molvan-client-context"), "EC-WIRE");
 }
 
 TEST_F(WireTest, ACustomCheckoutWithoutItsServerFailsAtOnceAndSendsNothing)
