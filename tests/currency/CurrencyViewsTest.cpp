@@ -44,7 +44,7 @@ MOLVAN_TEST_PAGE(RateProtectionInfoPage)
 // sheet's panel colour.
 class Screen final : public QWidget {
 public:
-    Screen()
+    explicit Screen(std::initializer_list<ContentView*> views = {})
     {
         setObjectName("CurrencyScreen");
         resize(390, 844);
@@ -52,6 +52,8 @@ public:
         QPalette p = palette();
         p.setColor(QPalette::Window, Appearance::current() == InterfaceStyle::dark ? darkPanelColor() : QColor(Qt::white));
         setPalette(p);
+        for (ContentView* view : views)
+            add(*view);
     }
     ~Screen() override { ui::detachSharedSubviews(this); }
     void add(ContentView& view)
@@ -69,6 +71,13 @@ public:
             ui::setFrame(view->contentView(), {16, y, 358, h});
             y += h + 8;
         }
+    }
+    // Laid out for what the views show now, painted, and saved for people to look at.
+    void shoot(const QString& name)
+    {
+        relayout();
+        pumpEvents();
+        saveScreenshot(this, name);
     }
 
 private:
@@ -91,18 +100,21 @@ protected:
             Paysheet::shared().addPage(page);
     }
     static QString currentPage() { return Paysheet::shared().currentPage()->id(); }
+    // The checkout of `fixture` with its card at `card` selected, as the screen then lays it out.
+    void load(Screen& screen, const std::string& fixture, std::size_t card)
+    {
+        firePayload(fixture);
+        select(card);
+        screen.relayout();
+    }
 };
 
 TEST_F(CurrencyViews, TheOptionPageSwitchesBetweenItsSegmentsByTapsAndTheRowAndApprovalFollow)
 {
     auto row = CurrencyView::create();
     auto page = CurrencyOptionView::create();
-    Screen screen;
-    screen.add(*row);
-    screen.add(*page);
-    firePayload("currency-cards");
-    select(0);
-    screen.relayout();
+    Screen screen{row.get(), page.get()};
+    load(screen, "currency-cards", 0);
     auto* picker = page->currencyPicker();
     ASSERT_EQ(picker->numberOfSegments(), 2);
     EXPECT_EQ(picker->titleForSegment(0), "USD");
@@ -155,11 +167,8 @@ TEST_F(CurrencyViews, TheRowOpensTheOrdinaryPageForASaleAndTheProtectedPageForAn
         SCOPED_TRACE(c.fixture);
         Paysheet::presentPage("HomePage");
         auto row = CurrencyView::create();
-        Screen screen;
-        screen.add(*row);
-        firePayload(c.fixture);
-        select(c.card);
-        screen.relayout();
+        Screen screen{row.get()};
+        load(screen, c.fixture, c.card);
         BusSpy bubble({EventType::setNewProfileImage});
         QTest::mouseClick(row->conversionButton(), Qt::LeftButton);
         EXPECT_EQ(currentPage(), c.page);
@@ -174,8 +183,7 @@ TEST_F(CurrencyViews, TheRowOpensTheOrdinaryPageForASaleAndTheProtectedPageForAn
 TEST_F(CurrencyViews, ALockedConversionGivesARowThatCannotBeTapped)
 {
     auto row = CurrencyView::create();
-    Screen screen;
-    screen.add(*row);
+    Screen screen{row.get()};
     firePayload("currency-cards");
     select(2);
     Paysheet::presentPage("HomePage");
@@ -192,14 +200,11 @@ TEST_F(CurrencyViews, ALockedConversionGivesARowThatCannotBeTapped)
 TEST_F(CurrencyViews, TheProtectedPageShowsBothLayoutsAndContinuesHome)
 {
     auto view = SeventyTwoHourConversionView::create();
-    Screen screen;
-    screen.add(*view);
+    Screen screen{view.get()};
     // Before any data: two empty codes (shown as words), segment 0, the provider layout.
     EXPECT_EQ(view->currencyPicker()->selectedSegmentIndex(), 0);
     EXPECT_EQ(view->currencyPicker()->titleForSegment(0), L10n("CONVERSION_YOUR_CURRENCY").text());
-    firePayload("currency-order");
-    select(0);
-    screen.relayout();
+    load(screen, "currency-order", 0);
     EXPECT_EQ(view->amountLabel()->text(), "$27.31");
     EXPECT_EQ(view->conversionLabel()->text(), "Conversion rate: 2.94%");
     EXPECT_FALSE(view->smallPrintLabel()->isHidden());
@@ -252,11 +257,8 @@ TEST_P(RateNotice, ShowsForAChangeableConversionOfAnOrderOrAuthorisationAndOpens
 {
     const NoticeCase& c = GetParam();
     auto notice = RateChangeView::create();
-    Screen screen;
-    screen.add(*notice);
-    firePayload(c.fixture);
-    select(c.card);
-    screen.relayout();
+    Screen screen{notice.get()};
+    load(screen, c.fixture, c.card);
     EXPECT_EQ(notice->desiredHeight(), c.shown ? 38.0 : 0.0);
     if (!c.shown)
         return;
@@ -320,12 +322,8 @@ TEST_P(BadConversion, FallsBackToClearTextsAndStillSendsWhatItShows)
     auto row = CurrencyView::create();
     auto page = CurrencyOptionView::create();
     auto protectedPage = SeventyTwoHourConversionView::create();
-    Screen screen;
-    screen.add(*row);
-    screen.add(*page);
-    firePayload("currency-bad-input");
-    select(c.card);
-    screen.relayout();
+    Screen screen{row.get(), page.get()};
+    load(screen, "currency-bad-input", c.card);
     // Pick the service's conversion on the page, whatever the card offered.
     if (page->currencyPicker()->selectedSegmentIndex() != 0)
         tapSegment(page->currencyPicker(), 0);
@@ -353,42 +351,25 @@ TEST_F(CurrencyViews, ScreenshotsInLightAndDark)
         auto row = CurrencyView::create();
         auto notice = RateChangeView::create();
         auto page = CurrencyOptionView::create();
-        Screen home;
-        home.add(*row);
-        home.add(*notice);
-        firePayload("currency-order");
-        select(0);
-        home.relayout();
-        pumpEvents();
-        saveScreenshot(&home, "currency-row" + suffix);
+        Screen home{row.get(), notice.get()};
+        load(home, "currency-order", 0);
+        home.shoot("currency-row" + suffix);
 
-        Screen options;
-        options.add(*page);
-        options.relayout();
-        pumpEvents();
-        saveScreenshot(&options, "currency-options-service" + suffix);
+        Screen options{page.get()};
+        options.shoot("currency-options-service" + suffix);
         tapSegment(page->currencyPicker(), 1);
-        options.relayout();
-        pumpEvents();
-        saveScreenshot(&options, "currency-options-issuer" + suffix);
+        options.shoot("currency-options-issuer" + suffix);
 
         auto protectedView = SeventyTwoHourConversionView::create();
-        Screen protectedScreen;
-        protectedScreen.add(*protectedView);
+        Screen protectedScreen{protectedView.get()};
         tapSegment(protectedView->currencyPicker(), 0);
-        protectedScreen.relayout();
-        pumpEvents();
-        saveScreenshot(&protectedScreen, "currency-72h-service" + suffix);
+        protectedScreen.shoot("currency-72h-service" + suffix);
         tapSegment(protectedView->currencyPicker(), 1);
-        protectedScreen.relayout();
-        pumpEvents();
-        saveScreenshot(&protectedScreen, "currency-72h-issuer" + suffix);
+        protectedScreen.shoot("currency-72h-issuer" + suffix);
 
         auto policy = RateChangePolicyView::create();
-        Screen policyScreen;
-        policyScreen.add(*policy);
-        pumpEvents();
-        saveScreenshot(&policyScreen, "currency-rate-policy" + suffix);
+        Screen policyScreen{policy.get()};
+        policyScreen.shoot("currency-rate-policy" + suffix);
     }
 }
 
