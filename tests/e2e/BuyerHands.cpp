@@ -1,5 +1,7 @@
 #include "BuyerHands.h"
 
+#include "CheckoutRun.h"
+
 #include "models/funding/FundingOption.h"
 #include "platform/ui/CollectionView.h"
 #include "support/Pump.h"
@@ -127,6 +129,42 @@ bool BuyerHands::swipeToCard(int index) const
     for (int tries = 0; tries < 12 && view->lastFiIndex() != index; ++tries)
         swipeCards(view->lastFiIndex() < index ? int(pitch) : -int(pitch));
     return view->lastFiIndex() == index;
+}
+
+bool BuyerHands::swipeOverTo(int index) const
+{
+    const bool there = swipeToCard(std::max(index, 1)) && swipeToCard(index);
+    settle();
+    return there;
+}
+
+bool startAtHome(CheckoutRun& run, const std::string& fixture)
+{
+    run.start(fixture);
+    if (!run.waitForHome())
+        return false;
+    BuyerHands::settle();
+    return true;
+}
+
+nlohmann::json payOnce(CheckoutRun& run)
+{
+    const BuyerHands hands(run.window());
+    CTAButton* cta = hands.callToAction();
+    if (!cta) {
+        ADD_FAILURE() << "no call-to-action on the home page";
+        return nlohmann::json::object();
+    }
+    hands.tap(cta);
+    const bool ended = run.waitForOutcome();
+    EXPECT_TRUE(ended) << "the checkout did not end";
+    EXPECT_EQ(run.host.outcomes(), 1);
+    EXPECT_EQ(run.host.approvals.size(), 1u);
+    const std::vector<std::string> expected{"GET_USER_AND_CHECKOUT_SESSION", "APPROVE_PAYMENT"};
+    EXPECT_EQ(run.operations(), expected);
+    if (!ended || run.host.approvals.size() != 1 || run.operations() != expected)
+        return nlohmann::json::object();
+    return run.requests().back()["json"]["variables"];
 }
 
 void BuyerHands::settle()

@@ -2,6 +2,8 @@
 // The buyer's hands on the sheet the checkout shows in the host window: taps and drags delivered to the
 // window at a point of it (so whatever lies on top there takes them), the widgets the buyer can see
 // found by their object names, and waits for the sheet's animations to play out.
+#include <nlohmann/json.hpp>
+
 #include <QPoint>
 #include <QPointer>
 #include <QString>
@@ -18,6 +20,16 @@ class CarouselCell;
 } // namespace molvan
 
 namespace molvan::e2e {
+
+class CheckoutRun;
+
+// Starts the checkout of `fixture` and waits until its home page has played in.
+[[nodiscard]] bool startAtHome(CheckoutRun& run, const std::string& fixture);
+
+// The buyer taps the call-to-action on the home page. When the checkout then ends with one approval
+// after one payload request and one approve request, the approve request's variables as the sandbox
+// recorded them; otherwise a test failure and an empty object.
+nlohmann::json payOnce(CheckoutRun& run);
 
 class BuyerHands {
 public:
@@ -54,6 +66,9 @@ public:
     void swipeCards(int points) const;
     // Swipes a card at a time until the card at `index` is the one selected. False when it never gets there.
     bool swipeToCard(int index) const;
+    // The card at `index` chosen by swiping: for the first card, out to the second and back. Waits for
+    // the rows that follow the card to play in.
+    bool swipeOverTo(int index) const;
 
     // Lets a page change or a row's animation play out (a wait only, nothing is measured).
     static void settle();

@@ -3,6 +3,7 @@
 // and the starred card.
 #include "BuyerHands.h"
 #include "CheckoutRun.h"
+#include "LightAndDark.h"
 
 #include "config/WebRoute.h"
 #include "models/funding/FundingOption.h"
@@ -42,26 +43,14 @@ double cellMiddle(CarouselView* carousel, int index)
     return -1;
 }
 
-class HomeCarousel : public ::testing::TestWithParam<InterfaceStyle> {
-protected:
-    void SetUp() override { Appearance::set(GetParam()); }
-    void TearDown() override { Appearance::set(InterfaceStyle::light); }
-    QString shot(const char* name) const
-    {
-        return QString::fromLatin1(name) + (GetParam() == InterfaceStyle::dark ? "-dark" : "-light");
-    }
-};
-
-INSTANTIATE_TEST_SUITE_P(Styles, HomeCarousel, ::testing::Values(InterfaceStyle::light, InterfaceStyle::dark),
-    [](const auto& testInfo) { return testInfo.param == InterfaceStyle::dark ? std::string("dark") : std::string("light"); });
+class HomeCarousel : public LightAndDark {};
+MOLVAN_LIGHT_AND_DARK(HomeCarousel);
 
 TEST_P(HomeCarousel, TheBuyerSwipesToACardStarsItAndPaysWithIt)
 {
     CheckoutRun run;
-    run.start("carousel-cards");
-    ASSERT_TRUE(run.waitForHome());
+    ASSERT_TRUE(startAtHome(run, "carousel-cards"));
     BuyerHands hands(run.window());
-    BuyerHands::settle();
     CarouselView* carousel = hands.carousel();
     ASSERT_NE(carousel, nullptr);
     ui::CollectionView* strip = carousel->collectionView();
@@ -114,13 +103,7 @@ TEST_P(HomeCarousel, TheBuyerSwipesToACardStarsItAndPaysWithIt)
     test::saveScreenshot(run.window(), shot("home-carousel-starred"));
     EXPECT_EQ(cta->title(), text("NAVIGATION_CONTINUE_BUTTON"));
 
-    hands.tap(cta);
-    ASSERT_TRUE(run.waitForOutcome());
-    ASSERT_EQ(run.host.approvals.size(), 1u);
-    EXPECT_EQ(run.host.outcomes(), 1);
-    ASSERT_EQ(run.operations(), (std::vector<std::string>{"GET_USER_AND_CHECKOUT_SESSION", "APPROVE_PAYMENT"}));
-    const auto requests = run.requests();
-    const auto& variables = requests.back()["json"]["variables"];
+    const auto variables = payOnce(run);
     EXPECT_EQ(variables.value("selectedPlanId", ""), "PLAN-MC");
     EXPECT_EQ(variables.value("preferredFundingOptionId", ""), "FO-MC");
 
@@ -173,13 +156,9 @@ TEST_P(CallToActionFollowsTheCard, TitleColoursAndActionAreThoseOfTheCentredCard
 {
     const CentredCase& c = GetParam();
     CheckoutRun run;
-    run.start(c.fixture);
-    ASSERT_TRUE(run.waitForHome());
+    ASSERT_TRUE(startAtHome(run, c.fixture));
     BuyerHands hands(run.window());
-    BuyerHands::settle();
-    // Out to the card and, for the first, back again: the button follows every settle.
-    ASSERT_TRUE(hands.swipeToCard(std::max(c.card, 1)));
-    ASSERT_TRUE(hands.swipeToCard(c.card));
+    ASSERT_TRUE(hands.swipeOverTo(c.card));
     CTAButton* cta = hands.callToAction();
     ASSERT_NE(cta, nullptr);
     EXPECT_EQ(cta->title(), text(c.titleKey));
@@ -193,24 +172,20 @@ TEST_P(CallToActionFollowsTheCard, TitleColoursAndActionAreThoseOfTheCentredCard
         EXPECT_EQ(cta->appearance().borderWidth, 0);
     }
 
-    test::BusSpy web({EventType::openWeb});
-    hands.tap(cta);
-    if (!c.planId) {
-        // The add-card entry asks to add a card on the web; nothing is approved.
-        ASSERT_TRUE(test::pumpUntil([&] { return web.count(EventType::openWeb) == 1; }, 5s));
-        EXPECT_EQ(web.last<EventTypeData::openWeb>()->route->kind(), WebRoute::Kind::addCard);
-        EXPECT_EQ(run.host.outcomes(), 0);
-        EXPECT_EQ(run.operations(), (std::vector<std::string>{"GET_USER_AND_CHECKOUT_SESSION"}));
-        run.cancel();
-        ASSERT_TRUE(run.waitForOutcome());
-        EXPECT_EQ(run.host.approvals.size(), 0u);
+    if (c.planId) {
+        EXPECT_EQ(payOnce(run).value("selectedPlanId", ""), c.planId);
         return;
     }
+    // The add-card entry asks to add a card on the web; nothing is approved.
+    test::BusSpy web({EventType::openWeb});
+    hands.tap(cta);
+    ASSERT_TRUE(test::pumpUntil([&] { return web.count(EventType::openWeb) == 1; }, 5s));
+    EXPECT_EQ(web.last<EventTypeData::openWeb>()->route->kind(), WebRoute::Kind::addCard);
+    EXPECT_EQ(run.host.outcomes(), 0);
+    EXPECT_EQ(run.operations(), (std::vector<std::string>{"GET_USER_AND_CHECKOUT_SESSION"}));
+    run.cancel();
     ASSERT_TRUE(run.waitForOutcome());
-    ASSERT_EQ(run.host.approvals.size(), 1u);
-    EXPECT_EQ(run.operations().back(), "APPROVE_PAYMENT");
-    const auto requests = run.requests();
-    EXPECT_EQ(requests.back()["json"]["variables"].value("selectedPlanId", ""), c.planId);
+    EXPECT_EQ(run.host.approvals.size(), 0u);
 }
 
 } // namespace
