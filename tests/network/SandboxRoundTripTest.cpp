@@ -78,6 +78,7 @@ TEST_F(SandboxRoundTrip, EveryFixtureDecodesAndPassesOrFailsTheChecksByDesign)
         {"long-name-address", {}},
         {"cart-one-item", {}},
         {"cart-twelve-items", {}},
+        {"whole-checkout", {}},
     };
     ASSERT_EQ(server->state().fixtures().names().size(), issues.size());
     for (const auto& [fixture, expected] : issues) {

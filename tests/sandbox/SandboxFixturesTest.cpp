@@ -64,6 +64,7 @@ TEST_F(SandboxTest, EachFixtureIsServedForItsTokenAndShowsWhatItsNameSays)
         {"long-name-address", 1, 2, "CONTINUE", false, false, false, 0},
         {"cart-one-item", 1, 2, "PAY_NOW", false, false, false, 0},
         {"cart-twelve-items", 1, 2, "PAY_NOW", false, false, false, 0},
+        {"whole-checkout", 2, 2, "PAY_NOW", false, false, true, 2},
     };
     ASSERT_EQ(server->state().fixtures().names().size(), cases.size());
     for (const FixtureCase& c : cases) {
