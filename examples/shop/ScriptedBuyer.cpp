@@ -103,6 +103,15 @@ void ScriptedBuyer::tap(QWidget* widget)
     m_acting = false;
 }
 
+// A tap at a point of the widget.
+void ScriptedBuyer::tapAt(QWidget* widget, QPoint local)
+{
+    QWidget* top = widget->window();
+    m_acting = true;
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, widget->mapTo(top, local));
+    m_acting = false;
+}
+
 // A finger drawn across the widget (towards the left shows the next card), then lifted.
 void ScriptedBuyer::swipe(QWidget* widget, Direction direction)
 {
@@ -120,6 +129,91 @@ void ScriptedBuyer::swipe(QWidget* widget, Direction direction)
         QTest::mouseMove(handle, from + (to - from) * i / 6, 30);
     QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, to, 300);
     m_acting = false;
+}
+
+// The card under the strip's middle, or null.
+QWidget* ScriptedBuyer::centredCard() const
+{
+    QWidget* strip = visibleWidget(QStringLiteral("carouselCollectionView"));
+    if (!strip)
+        return nullptr;
+    const QPoint middle = strip->rect().center();
+    for (QWidget* cell : strip->findChildren<QWidget*>(QStringLiteral("CarouselCell")))
+        if (onScreen(cell) && QRect(cell->mapTo(strip, QPoint()), cell->size()).contains(middle))
+            return cell;
+    return nullptr;
+}
+
+// The choices the buyer makes on the home page where this checkout offers them: the star on the card
+// in the middle, a balance switched, and the other currency conversion chosen on its own page.
+void ScriptedBuyer::planChoiceSteps()
+{
+    auto since = std::make_shared<qint64>(0);
+    const auto waited = [this, since](qint64 ms) { return homeShown() && m_clock.elapsed() - *since > ms; };
+    if (QWidget* card = centredCard(); card && visibleWidget(QStringLiteral("starTappedGestureView"), card)) {
+        m_steps.push_back({QStringLiteral("starring the card in the middle"), [] { return true; }, {}, [this, since] {
+                               QWidget* middle = centredCard();
+                               if (QWidget* star = middle ? visibleWidget(QStringLiteral("starTappedGestureView"), middle) : nullptr) {
+                                   std::printf("molvan-shop: tapping the star of the card in the middle\n");
+                                   tap(star);
+                               }
+                               *since = m_clock.elapsed();
+                           }});
+        // The star widens, shows its word and folds again before the card counts as preferred.
+        m_steps.push_back({QStringLiteral("the card marked preferred"), [waited] { return waited(1500); },
+                           QStringLiteral("card-starred"), {}});
+    }
+    if (QWidget* balance = visibleWidget(QStringLiteral("usageSwitch"))) {
+        const bool wasOn = qobject_cast<QAbstractButton*>(balance) && qobject_cast<QAbstractButton*>(balance)->isChecked();
+        m_steps.push_back({QStringLiteral("switching a balance"), [] { return true; }, {}, [this, since, wasOn] {
+                               if (QWidget* usage = visibleWidget(QStringLiteral("usageSwitch"))) {
+                                   std::printf("molvan-shop: switching the first balance %s\n", wasOn ? "off" : "on");
+                                   tap(usage);
+                               }
+                               *since = m_clock.elapsed();
+                           }});
+        // A plan that needs every balance undoes the switch and slides in its alert; either way it shows.
+        m_steps.push_back({QStringLiteral("the balance switched"), [waited] { return waited(800); },
+                           QStringLiteral("balance-switched"), {}});
+    }
+    // Only a conversion the buyer may change shows the button that opens the choice.
+    if (visibleWidget(QStringLiteral("currencyConversionButton"))) {
+        const auto choicePage = [this]() -> QWidget* {
+            for (const char* name : {"CurrencyOptionView", "SeventyTwoHourConversionView"})
+                if (QWidget* page = visibleWidget(QString::fromLatin1(name)))
+                    return page;
+            return nullptr;
+        };
+        m_steps.push_back({QStringLiteral("opening the currency choice"), [] { return true; }, {}, [this] {
+                               if (QWidget* row = visibleWidget(QStringLiteral("CurrencyView")))
+                                   tap(row);
+                           }});
+        m_steps.push_back({QStringLiteral("the currency choice"), [choicePage] { return choicePage() != nullptr; },
+                           QStringLiteral("currency-options"), [this, since] {
+                               for (const char* name : {"currencyPicker", "seventyTwoPicker"}) {
+                                   QWidget* picker = visibleWidget(QString::fromLatin1(name));
+                                   if (!picker)
+                                       continue;
+                                   // The picker's two segments share its width: the card issuer's is the right one.
+                                   std::printf("molvan-shop: choosing the card issuer's conversion\n");
+                                   tapAt(picker, QPoint(picker->width() * 3 / 4, picker->height() / 2));
+                                   break;
+                               }
+                               *since = m_clock.elapsed();
+                           }});
+        m_steps.push_back({QStringLiteral("the conversion chosen"),
+                           [this, choicePage, since] { return choicePage() && m_clock.elapsed() - *since > 600; },
+                           QStringLiteral("currency-chosen"), [this] {
+                               // The order's page goes back with its own button, the other by the back action.
+                               QWidget* back = visibleWidget(QStringLiteral("seventyTwoContinueButton"));
+                               if (!back)
+                                   back = visibleWidget(QStringLiteral("BackAction"));
+                               if (back)
+                                   tap(back);
+                           }});
+        m_steps.push_back({QStringLiteral("the home page with the conversion chosen"), [this] { return homeShown(); },
+                           QStringLiteral("conversion-picked"), {}});
+    }
 }
 
 // What the buyer looks at before paying, by what this checkout's sheet offers.
@@ -147,6 +241,7 @@ void ScriptedBuyer::planSteps()
         m_steps.push_back({QStringLiteral("the cards coming back"),
                            [this, swipedAt] { return homeShown() && m_clock.elapsed() - *swipedAt > 1000; }, {}, {}});
     }
+    planChoiceSteps();
     if (visibleWidget(QStringLiteral("ShippingView"))) {
         m_steps.push_back({QStringLiteral("opening the shipping addresses"), [] { return true; }, {}, [this] {
                                if (QWidget* shipping = visibleWidget(QStringLiteral("ShippingView")))

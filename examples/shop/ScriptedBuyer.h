@@ -17,7 +17,8 @@ namespace shop {
 class ShopWindow;
 
 // The buyer's script for runs without a display: tap "Pay with Molvan", wait for the sheet's home page,
-// look around the sheet as a buyer does (swipe the cards, pick another shipping address, open the cart),
+// look around the sheet as a buyer does (swipe the cards, star one, switch a balance, choose the other
+// currency conversion, pick another shipping address, open the cart),
 // tap the call-to-action and wait for the outcome. It saves a screenshot at each stage into `shots` and
 // ends with the process's exit code (0 on approval).
 //
@@ -48,12 +49,15 @@ private:
 
     void tick();
     void planSteps();
+    void planChoiceSteps();
+    [[nodiscard]] QWidget* centredCard() const;
     void shoot(const QString& name);
     void end(int exitCode, const QString& message);
     [[nodiscard]] QWidget* visibleWidget(const QString& objectName, const QWidget* within = nullptr) const;
     [[nodiscard]] QWidget* callToAction() const;
     [[nodiscard]] bool homeShown() const;
     void tap(QWidget* widget);
+    void tapAt(QWidget* widget, QPoint local);
     void swipe(QWidget* widget, Direction direction);
 
     QPointer<ShopWindow> m_window;
