@@ -1,6 +1,7 @@
 #include "DetailsSupport.h"
 
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Layout.h"
 #include "platform/ui/View.h"
 #include "ui/details/LabelMetrics.h"
 #include "ui/details/Legalese.h"
@@ -152,6 +153,18 @@ TEST_F(ProfileTest, TheLegalTextIsOneTapTargetWhenGivenSomewhereToGo)
     EXPECT_TRUE(withAction.label()->text().contains("&lt;rights&gt;"));
     EXPECT_DOUBLE_EQ(withAction.desiredHeight(), ui::frame(withAction.label()).height() + 16);
     EXPECT_GT(ui::frame(withAction.label()).width(), 0);
+
+    // Placed in a footer: a strip as wide as the footer, 8 points above its bottom, the text centred.
+    QWidget footer;
+    ui::setFrame(&footer, QRectF(0, 0, 390, 120));
+    auto placed = Legalese::create(QStringLiteral("View your rights and policies"), [] {});
+    installContentView(*placed, &footer, *Paysheet::currentPageIfAny());
+    ui::layoutIfNeeded(&footer);
+    const QRectF strip = ui::frame(placed.get());
+    const QRectF label = ui::frame(placed->label());
+    EXPECT_EQ(strip, QRectF(0, 120 - 8 - placed->desiredHeight(), 390, placed->desiredHeight()));
+    EXPECT_NEAR(label.center().x(), 195, 0.5);
+    EXPECT_NEAR(label.center().y(), strip.height() / 2, 0.5);
 }
 
 } // namespace

@@ -163,6 +163,18 @@ TEST_P(DetailsPages, TheBuyerSeesTheRowsOpensTheProfileAndAddressesAndPaysForThe
     expectUnclipped(window, name);
     EXPECT_TRUE(name->text().contains("Ann Lee"));
     expectUnclipped(window, row->findChild<QLabel*>("fullAddressLabel"));
+    // The rights line is centred on the sheet, and the logo lies beside the picture, not under it.
+    auto* rights = qobject_cast<QLabel*>(shownOne(window, "legaleseLabel"));
+    ASSERT_NE(rights, nullptr);
+    expectUnclipped(window, rights);
+    EXPECT_NEAR(rights->mapTo(window, rights->rect().center()).x(), window->width() / 2.0, 1.5);
+    QWidget* logo = shownOne(window, "LogoImageView");
+    QWidget* homeBubble = shownOne(window, "ProfileImageBubble");
+    ASSERT_NE(logo, nullptr);
+    ASSERT_NE(homeBubble, nullptr);
+    const QRect logoArea(logo->mapTo(window, QPoint(0, 0)), logo->size());
+    EXPECT_FALSE(logoArea.intersects(QRect(homeBubble->mapTo(window, QPoint(0, 0)), homeBubble->size())));
+    EXPECT_GE(logoArea.left(), 16);
     test::saveScreenshot(window, shot("checkout-home"));
 
     // The picture, tapped on its upper half (above the sheet's edge), opens the profile page.
@@ -179,7 +191,19 @@ TEST_P(DetailsPages, TheBuyerSeesTheRowsOpensTheProfileAndAddressesAndPaysForThe
     QWidget* overhang = shownOne(window, "profileImageBubbleOverhang");
     ASSERT_NE(overhang, nullptr);
     EXPECT_EQ(overhang->mapTo(window, QPoint(0, 0)), bubble->mapTo(window, QPoint(0, 0)));
-    test::saveScreenshot(window, shot("checkout-profile"));
+    // The title's text and the link rows keep the sheet's side margin; the rows are on the sheet's own
+    // colour (no band of another shade behind them).
+    auto* title = qobject_cast<QLabel*>(shownOne(window, "profileTitleLabel"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_GE(title->mapTo(window, title->contentsRect().topLeft()).x(), 16);
+    const QImage profileShot = test::saveScreenshot(window, shot("checkout-profile"));
+    const QColor panel = GetParam() == InterfaceStyle::dark ? darkPanelColor() : QColor(Qt::white);
+    for (const char* name : {"policiesLinkView", "privacyLinkView", "termsLinkView"}) {
+        QWidget* link = shownOne(window, name);
+        ASSERT_NE(link, nullptr) << name;
+        const QColor behind = profileShot.pixelColor(link->mapTo(window, QPoint(4, link->height() / 2)));
+        EXPECT_TRUE(near(behind, panel, 2)) << name << ": " << behind.name().toStdString();
+    }
 
     tap(window, shownOne(window, "BackAction"));
     ASSERT_TRUE(waitForPage("HomePage"));
@@ -226,6 +250,8 @@ TEST_P(DetailsPages, TheAmountOpensAndClosesTheCartAndTheBuyerPaysOnce)
     ASSERT_NE(amount, nullptr);
     expectUnclipped(window, qobject_cast<QLabel*>(amount));
     EXPECT_EQ(shownOne(window, "CartDetailsView"), nullptr);
+    // The home page of a pay-now checkout: the amount row over the cards and the address.
+    test::saveScreenshot(window, shot("checkout-home-pay-now"));
 
     tap(window, amount);
     settle();

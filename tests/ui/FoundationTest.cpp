@@ -245,7 +245,8 @@ TEST(ContentViews, DefaultsAndInstallation)
     auto logo = ui::makeShared<LogoImageView>(image(ImageAsset::molVanLogoBLue), 24);
     const QString before = logo->id();
     installContentView(*logo, &host, page);
-    EXPECT_EQ(ui::frame(logo.get()), QRectF(183, 88, 24, 24));
+    // In the leading corner, clear of the sheet's rounded top (the bubble takes the middle).
+    EXPECT_EQ(ui::frame(logo.get()), QRectF(16, 38.5 / 2, 24, 24));
     EXPECT_NE(logo->id(), before); // the description follows the frame
     EXPECT_TRUE(logo->id().startsWith("<LogoImageView: 0x"));
     ContentView& asContent = *logo; // QWidget has an isVisible of its own
@@ -327,6 +328,18 @@ TEST(ContentViews, InsetLabelGrowsByItsInsets)
     inset.setText("Ship to");
     inset.setContentInsets(QMarginsF(16, 16, 16, 16));
     EXPECT_EQ(inset.sizeHint(), plain.sizeHint() + QSize(32, 32));
+
+    // Put into a view before it has a size (as the views build their rows), then shown there: the text
+    // still sits inside its insets.
+    auto* late = new InsetLabel;
+    late->setText("Legal");
+    late->setContentInsets(QMarginsF(16, 16, 16, 16));
+    QWidget host;
+    late->setParent(&host);
+    host.setStyleSheet("QWidget { background: transparent; }");
+    host.show();
+    late->setGeometry(0, 0, 200, 51);
+    EXPECT_EQ(late->contentsRect(), QRect(16, 16, 200 - 32, 51 - 32));
 }
 
 } // namespace

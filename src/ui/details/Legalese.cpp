@@ -51,6 +51,8 @@ void Legalese::setUp()
     ui::setTypeName(this, typeId());
     m_label->setObjectName("legaleseLabel");
     LabelMetrics::style(m_label, Paysheet::config().primaryFont, colorOf(ColorType::primary), Qt::AlignCenter, true);
+    // Placed by the legal text's constraints (centred at its fitted size), never by its own frame.
+    ui::setTranslatesAutoresizingMask(m_label, false);
     ui::addSubview(this, m_label);
 }
 

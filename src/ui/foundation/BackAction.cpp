@@ -48,11 +48,14 @@ QSize BackAction::sizeHint() const
 
 ui::ConstraintList BackAction::contentConstraints(QWidget* host, const ContentPage&)
 {
+    // The header's leading corner, below the sheet's rounded top and level with the profile bubble and a
+    // page's title, clear of the page's content under the header.
     using A = ui::Attribute;
-    const double side = 4 * Paysheet::config().gridSize;
+    const auto& config = Paysheet::config();
+    const double side = 4 * config.gridSize;
     return {
-        ui::anchor(this, A::leading).equalTo(ui::anchor(host, A::leading), Paysheet::config().contentViewSideMargin),
-        ui::anchor(this, A::bottom).equalTo(ui::anchor(host, A::bottom)),
+        ui::anchor(this, A::leading).equalTo(ui::anchor(host, A::leading), config.contentViewSideMargin),
+        ui::anchor(this, A::top).equalTo(ui::anchor(host, A::top), config.observedCornerRadius.value_or(config.cornerRadius / 2)),
         ui::anchor(this, A::width).equalTo(side),
         ui::anchor(this, A::height).equalTo(side),
     };

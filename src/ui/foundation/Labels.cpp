@@ -7,6 +7,8 @@
 #include "ui/foundation/Colors.h"
 #include "ui/paysheet/Paysheet.h"
 
+#include <QEvent>
+
 #include <cmath>
 
 namespace molvan {
@@ -60,9 +62,34 @@ InsetLabel::InsetLabel(QWidget* parent)
 void InsetLabel::setContentInsets(const QMarginsF& insets)
 {
     m_insets = insets;
-    setContentsMargins(int(std::lround(insets.left())), int(std::lround(insets.top())), int(std::lround(insets.right())),
-        int(std::lround(insets.bottom())));
+    applyInsets();
     updateGeometry();
+}
+
+void InsetLabel::applyInsets()
+{
+    const QMargins margins(int(std::lround(m_insets.left())), int(std::lround(m_insets.top())),
+        int(std::lround(m_insets.right())), int(std::lround(m_insets.bottom())));
+    if (contentsMargins() != margins)
+        setContentsMargins(margins);
+}
+
+bool InsetLabel::event(QEvent* e)
+{
+    const bool handled = QLabel::event(e);
+    // A frame recomputes its contents margins from its frame width when it changes parent or style,
+    // and a label still without a size loses them to zero: the insets are put back each time.
+    switch (e->type()) {
+    case QEvent::ParentChange:
+    case QEvent::StyleChange:
+    case QEvent::Polish:
+    case QEvent::FontChange:
+        applyInsets();
+        break;
+    default:
+        break;
+    }
+    return handled;
 }
 
 QSize InsetLabel::sizeHint() const

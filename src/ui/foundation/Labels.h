@@ -53,7 +53,12 @@ public:
     [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
     [[nodiscard]] int heightForWidth(int width) const override;
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
+    void applyInsets();
+
     QMarginsF m_insets;
 };
 

@@ -1,6 +1,7 @@
 #include "ui/foundation/LogoImageView.h"
 
 #include "platform/ui/View.h"
+#include "ui/paysheet/Paysheet.h"
 
 namespace molvan {
 
@@ -19,10 +20,13 @@ ui::ConstraintList LogoImageView::contentConstraints(QWidget* host, const Conten
 {
     if (m_constraints)
         return m_constraints(*this, host, page);
+    // The header's leading corner, below the sheet's rounded top: the middle of a header belongs to the
+    // profile bubble, which would cover a logo there.
     using A = ui::Attribute;
+    const auto& config = Paysheet::config();
     return {
-        ui::anchor(this, A::centerX).equalTo(ui::anchor(host, A::centerX)),
-        ui::anchor(this, A::centerY).equalTo(ui::anchor(host, A::centerY)),
+        ui::anchor(this, A::leading).equalTo(ui::anchor(host, A::leading), config.contentViewSideMargin),
+        ui::anchor(this, A::top).equalTo(ui::anchor(host, A::top), config.observedCornerRadius.value_or(config.cornerRadius / 2)),
         ui::anchor(this, A::width).equalTo(m_size),
         ui::anchor(this, A::height).equalTo(m_size),
     };

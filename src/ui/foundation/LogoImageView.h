@@ -7,8 +7,8 @@
 
 namespace molvan {
 
-// A square logo of `size` points, aspect-fit, laid out by its constraints function (by default:
-// centred in its host, at its size).
+// A square logo of `size` points, aspect-fit, laid out by its constraints function (by default: at
+// its size in the leading corner of its header, where a page without one has its back button).
 //
 //   auto logo = ui::makeShared<LogoImageView>(image(ImageAsset::molVanLogoBLue), 24);
 class LogoImageView final : public ui::ImageView, public ContentView {
