@@ -108,8 +108,11 @@ void mlc_checkout_start(void);
 void mlc_checkout_start_experience(int experience);
 
 /* The custom environment's web and API URLs (scheme, host, optional port; https, or http to loopback).
- * Returns 1 when taken, 0 when refused (the log says why). Empty texts unset them. */
+ * Returns 1 when taken, 0 when refused (mlc_custom_urls_refusal says why). Empty texts unset them. */
 int mlc_set_custom_urls(const char* web_url, const char* api_url);
+/* Why this thread's last mlc_set_custom_urls was refused, e.g. "the custom web URL is refused: plain http
+ * is allowed to this machine only; use https"; NULL when it was taken. Valid until the next call. */
+const char* mlc_custom_urls_refusal(void);
 
 /* Approval: the payer, the express-checkout token and the intent. */
 const char* mlc_approval_payer_id(const MLCApproval* approval);

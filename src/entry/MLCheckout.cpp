@@ -64,6 +64,13 @@ const char* cached(std::string& cache, const std::optional<std::string>& value)
     return cached(cache, *value);
 }
 
+// Why the calling thread's last mlc_set_custom_urls was refused.
+std::optional<std::string>& customURLsRefusal()
+{
+    thread_local std::optional<std::string> refusal;
+    return refusal;
+}
+
 MLCErrorInfo makeErrorHandle(const std::shared_ptr<const ErrorInfo>& info)
 {
     MLCErrorInfo handle;
@@ -296,9 +303,16 @@ void mlc_checkout_start_experience(int experience)
 int mlc_set_custom_urls(const char* web_url, const char* api_url)
 {
     const auto set = environment::setCustomURLs(web_url ? web_url : "", api_url ? api_url : "");
+    customURLsRefusal() = set ? std::nullopt : std::optional<std::string>(set.error());
     if (!set)
         log(LogLevel::error, {"mlc_set_custom_urls: " + set.error()});
     return set ? 1 : 0;
+}
+
+const char* mlc_custom_urls_refusal(void)
+{
+    const auto& refusal = customURLsRefusal();
+    return refusal ? refusal->c_str() : nullptr;
 }
 
 const char* mlc_approval_payer_id(const MLCApproval* approval)

@@ -147,12 +147,22 @@ static void test_authentication_error_crosses_back(void)
     mlc_config_release(config);
 }
 
+static void test_refused_custom_urls_say_why(void)
+{
+    CHECK(mlc_set_custom_urls("http://shop.example", "") == 0);
+    CHECK(same(mlc_custom_urls_refusal(),
+               "the custom web URL is refused: plain http is allowed to this machine only; use https"));
+    CHECK(mlc_set_custom_urls("", "") == 1);
+    CHECK(mlc_custom_urls_refusal() == NULL);
+}
+
 int main(void)
 {
     harness_begin();
     test_configuration_handles();
     test_checkout_from_c();
     test_authentication_error_crosses_back();
+    test_refused_custom_urls_say_why();
     harness_end();
     if (failures) {
         fprintf(stderr, "%d check(s) failed\n", failures);
