@@ -8,7 +8,11 @@
 
 namespace molvan {
 
-// What the host's `onError` receives: why the checkout failed and the correlation IDs of its requests.
+// What the host's `onError` receives: why the checkout failed, in one line a developer can act on, and
+// the correlation IDs of its requests. The reason says what failed and why ("payload request failed:
+// connection refused", "approval failed: HTTP 503") and never holds a token or a URL's query. The
+// error value behind it stays readable as `cause()`: its description (the platform's wording, e.g.
+// "The operation couldn't be completed. (MolvanCheckout.RequestError error 2.)"), domain and code.
 // The IDs are the checkout's own record, not a copy: what the checkout writes there later stays visible
 // through an ErrorInfo the host already holds.
 //
@@ -17,19 +21,33 @@ namespace molvan {
 //   });
 class ErrorInfo final {
 public:
-    ErrorInfo(std::optional<std::string> reason, std::shared_ptr<const CorrelationIDs> correlationIDs)
+    // The error value the reason was made from.
+    struct Cause {
+        std::string description;
+        std::string domain;
+        std::optional<int> code; // the case number within the domain, when it numbers its cases
+
+        friend bool operator==(const Cause&, const Cause&) = default;
+    };
+
+    ErrorInfo(std::optional<std::string> reason, std::shared_ptr<const CorrelationIDs> correlationIDs,
+              std::optional<Cause> cause = std::nullopt)
         : m_reason(std::move(reason))
         , m_correlationIDs(correlationIDs ? std::move(correlationIDs) : std::make_shared<const CorrelationIDs>())
+        , m_cause(std::move(cause))
     {
     }
 
     [[nodiscard]] const std::optional<std::string>& reason() const { return m_reason; }
     // Never null.
     [[nodiscard]] const std::shared_ptr<const CorrelationIDs>& correlationIDs() const { return m_correlationIDs; }
+    // Absent when no error value stands behind the report (an approval answer that lacks the buyer).
+    [[nodiscard]] const std::optional<Cause>& cause() const { return m_cause; }
 
 private:
     std::optional<std::string> m_reason;
     std::shared_ptr<const CorrelationIDs> m_correlationIDs;
+    std::optional<Cause> m_cause;
 };
 
 } // namespace molvan

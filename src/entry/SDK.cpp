@@ -20,6 +20,7 @@
 #include "platform/bundle/BundleInfo.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/dispatch/Dispatch.h"
+#include "platform/error/ErrorReason.h"
 #include "platform/files/Files.h"
 #include "platform/log/Log.h"
 #include "platform/notifications/AppNotifications.h"
@@ -348,6 +349,36 @@ void SDK::buildLists()
 
 // MARK: - Listeners
 
+namespace {
+
+// Session tokens are masked wherever they would show; short values are not (they would mask ordinary
+// words and numbers, and a real token is never that short).
+std::vector<std::string> sessionSecrets(const SessionAccess& session)
+{
+    std::vector<std::string> secrets;
+    for (std::string token : {session.authToken(), session.payToken()})
+        if (token.size() >= 8)
+            secrets.push_back(std::move(token));
+    return secrets;
+}
+
+ErrorInfo hostErrorInfo(const ErrorPtr& error, std::optional<std::string> reason, std::string_view what,
+                        const SessionAccess& session)
+{
+    const auto secrets = sessionSecrets(session);
+    std::optional<ErrorInfo::Cause> cause;
+    if (error) {
+        if (!reason)
+            reason = ErrorReason::of(what, *error, secrets);
+        cause = ErrorInfo::Cause{ErrorReason::safe(error->localizedDescription(), secrets), error->domain(), error->code()};
+    }
+    if (reason)
+        reason = ErrorReason::safe(*reason, secrets);
+    return ErrorInfo(std::move(reason), session.correlationIDs(), std::move(cause));
+}
+
+} // namespace
+
 void SDK::registerListeners()
 {
     Events::listen(EventType::sdkShutdown, shutdownListenerId, EventPlayback::lastSuccessful,
@@ -357,7 +388,7 @@ void SDK::registerListeners()
             SDK::shared().onApprovePaymentEvent(payload);
         });
     Events::listenFor<EventTypeData::onError>(errorListenerId, EventPlayback::lastSuccessful,
-        [](const EventTypeData::onError& payload, const ErrorPtr&) { SDK::shared().onErrorEvent(payload.error); });
+        [](const EventTypeData::onError& payload, const ErrorPtr&) { SDK::shared().onErrorEvent(payload); });
     Events::listen(EventType::onCancel, cancelListenerId, EventPlayback::lastSuccessful,
         [](const EventTypeData&, const ErrorPtr&) { SDK::shared().onCancelEvent(); });
 }
@@ -386,7 +417,7 @@ void SDK::onShutdownEvent(const ErrorPtr& error)
 void SDK::onApprovePaymentEvent(const EventTypeData::sdkApprovePayment& payload)
 {
     if (payload.error) {
-        reportErrorToHost(payload.error);
+        reportErrorToHost(payload.error, std::nullopt, "approval");
         return;
     }
     if (!payload.result)
@@ -427,12 +458,12 @@ void SDK::onWebCancel()
     Events::fire(EventTypeData::onCancel{});
 }
 
-void SDK::onErrorEvent(const ErrorPtr& error)
+void SDK::onErrorEvent(const EventTypeData::onError& payload)
 {
-    reportErrorToHost(error);
+    reportErrorToHost(payload.error, std::nullopt, payload.what);
 }
 
-void SDK::reportErrorToHost(const ErrorPtr& error, std::optional<std::string> reason)
+void SDK::reportErrorToHost(const ErrorPtr& error, std::optional<std::string> reason, std::string_view what)
 {
     if (error) {
         std::erase_if(m_reportedErrors, [](const auto& weak) { return weak.expired(); });
@@ -443,8 +474,6 @@ void SDK::reportErrorToHost(const ErrorPtr& error, std::optional<std::string> re
             }
         }
         m_reportedErrors.push_back(error);
-        if (!reason)
-            reason = error->localizedDescription();
     }
     auto session = SessionAccess::current();
     auto config = session ? session->config() : nullptr;
@@ -453,7 +482,7 @@ void SDK::reportErrorToHost(const ErrorPtr& error, std::optional<std::string> re
     auto onError = config->onError();
     if (!onError)
         return;
-    onError(std::make_shared<const ErrorInfo>(std::move(reason), session->correlationIDs()));
+    onError(std::make_shared<const ErrorInfo>(hostErrorInfo(error, std::move(reason), what, *session)));
 }
 
 void SDK::onCancelEvent()

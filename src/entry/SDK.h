@@ -202,12 +202,15 @@ private:
 
     void onShutdownEvent(const ErrorPtr& error);
     void onApprovePaymentEvent(const EventTypeData::sdkApprovePayment& payload);
-    void onErrorEvent(const ErrorPtr& error);
+    void onErrorEvent(const EventTypeData::onError& payload);
     void onCancelEvent();
     // The approve answer on the main thread: delivered unless its session has ended, then a cancel that
     // waited for it goes on or is dropped.
     static void settleApproval(std::uint64_t serial, CompleteResult result, std::function<void(CompleteResult)> completion);
-    void reportErrorToHost(const ErrorPtr& error, std::optional<std::string> reason = std::nullopt);
+    // The host's onError, once per error value: the reason is `reason` when given, else "<what> failed:
+    // <the error's readable reason>"; never a token or a URL's query.
+    void reportErrorToHost(const ErrorPtr& error, std::optional<std::string> reason = std::nullopt,
+                           std::string_view what = {});
 
     ProcessPtr m_startup;
     ProcessPtr m_authenticate;

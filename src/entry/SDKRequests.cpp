@@ -65,7 +65,7 @@ void deliverFinish(SDK::CompleteResult result, const std::function<void(SDK::Com
     if (result) {
         Events::fire(EventTypeData::sdkApprovePayment{.result = *result, .error = nullptr});
     } else {
-        Events::fire(EventTypeData::onError{result.error()});
+        Events::fire(EventTypeData::onError{result.error(), "approval"});
         Events::fire(EventTypeData::sdkApprovePayment{.result = nullptr, .error = result.error()});
         result = std::unexpected(RequestError::decodingFailure(result.error()).shared());
     }
@@ -88,7 +88,7 @@ void inSession(std::uint64_t serial, const char* what, std::function<void()> wor
     });
 }
 
-// R40: only a 2xx answer without GraphQL errors that decodes is an approval.
+// Only a 2xx answer without GraphQL errors that decodes is an approval.
 SDK::CompleteResult judgeApproval(const std::optional<std::string>& bytes, const std::optional<http::HttpResponse>& response,
                                   const ErrorPtr& error)
 {
@@ -97,7 +97,7 @@ SDK::CompleteResult judgeApproval(const std::optional<std::string>& bytes, const
     if (error && bytes)
         return std::unexpected(error); // an "errors" list, or a body that is no JSON object
     if (!bytes)
-        return std::unexpected(SDKGeneralErrors::unknownError("Data missing").shared());
+        return std::unexpected(SDKGeneralErrors::unknownError("Data missing", error).shared());
     return decodeApprovePaymentAnswer(QByteArray::fromStdString(*bytes));
 }
 
@@ -113,7 +113,7 @@ void SDK::handlePayloadAnswer(PayloadResult result, std::optional<std::string> d
             const ErrorPtr& error = result.error();
             if (ids)
                 ids->fetchPayloadDebugID.reset();
-            Events::fire(EventTypeData::onError{error});
+            Events::fire(EventTypeData::onError{error, "payload request"});
             Events::fire(EventTypeData::gqlPayload{std::unexpected(error)});
             trackOutcome(TrackingEventName::graphqlPayloadReceived, TrackingOutcome::failed, std::nullopt, std::nullopt, where);
             TrackApp::willFallBackToWeb("Fetch Payload", "network error", "error",
@@ -185,7 +185,7 @@ void SDK::handlePollAnswer(PollResult result, std::function<void(PollResult)> co
             trackOutcome(TrackingEventName::paymentOutcome, TrackingOutcome::failure,
                          result.error() ? result.error()->localizedDescription() : std::string(),
                          TrackingViewName::callToActionButtonView, where);
-            Events::fire(EventTypeData::onError{result.error()});
+            Events::fire(EventTypeData::onError{result.error(), "checkout state request"});
         }
         dispatch::mainAsync([completion, result] {
             if (completion)

@@ -181,6 +181,9 @@ public:
     struct onError {
         static constexpr EventType kind = EventType::onError;
         ErrorPtr error;
+        // What failed, in a few words ("payload request", "approval"), for the host's reason; empty when
+        // the error says it on its own.
+        std::string what;
     };
     struct splitBalanceRowToggled {
         static constexpr EventType kind = EventType::splitBalanceRowToggled;

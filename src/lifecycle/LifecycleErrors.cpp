@@ -18,6 +18,13 @@ SDKGeneralErrors SDKGeneralErrors::unknownError(std::string reason)
     return e;
 }
 
+SDKGeneralErrors SDKGeneralErrors::unknownError(std::string reason, ErrorPtr cause)
+{
+    SDKGeneralErrors e = unknownError(std::move(reason));
+    e.m_cause = std::move(cause);
+    return e;
+}
+
 SDKGeneralErrors SDKGeneralErrors::missingAsset(ErrorPtr error)
 {
     SDKGeneralErrors e(Kind::missingAsset);
@@ -53,6 +60,32 @@ std::string SDKGeneralErrors::localizedDescription() const
     if (m_kind == Kind::missingViewController)
         return "No window to present the checkout over: give the configuration the host's window "
                "(setPresentingViewController, or mlc_config_set_presenter from C)";
+    return description();
+}
+
+std::string SDKGeneralErrors::readableReason() const
+{
+    switch (m_kind) {
+    case Kind::unknownError:
+        if (m_cause)
+            return m_cause->readableReason();
+        return m_reason.empty() ? std::string("unknown error") : m_reason;
+    case Kind::missingAsset:
+        return "a drawing or text of the checkout is missing"
+            + (m_assetError ? ": " + m_assetError->readableReason() : std::string());
+    case Kind::missingService:
+        return "a service the checkout needs is not installed";
+    case Kind::missingViewController:
+        return localizedDescription();
+    case Kind::invalidClient:
+        return "the client ID is not valid";
+    case Kind::sharedValuesNotSet:
+        return "the checkout's shared values are not set";
+    case Kind::localeUnchanged:
+        return "the locale already has that value";
+    case Kind::userImageUrlUnavilable:
+        return "the buyer's picture has no address";
+    }
     return description();
 }
 

@@ -29,6 +29,9 @@ public:
     };
 
     [[nodiscard]] static SDKGeneralErrors unknownError(std::string reason);
+    // The same case and text form, with the failure that led to it (a dropped transfer behind "Data
+    // missing"): the readable reason names that failure.
+    [[nodiscard]] static SDKGeneralErrors unknownError(std::string reason, ErrorPtr cause);
     [[nodiscard]] static SDKGeneralErrors missingAsset(ErrorPtr error);
     [[nodiscard]] static SDKGeneralErrors missingService() { return SDKGeneralErrors(Kind::missingService); }
     [[nodiscard]] static SDKGeneralErrors missingViewController() { return SDKGeneralErrors(Kind::missingViewController); }
@@ -42,12 +45,17 @@ public:
     [[nodiscard]] const std::string& reason() const { return m_reason; }
     // The error carried by `missingAsset`, may be absent.
     [[nodiscard]] const ErrorPtr& assetError() const { return m_assetError; }
+    // What led to an `unknownError`, may be absent.
+    [[nodiscard]] const ErrorPtr& cause() const { return m_cause; }
 
     [[nodiscard]] std::string description() const override;
     // What a host reads in its onError: the text form, except where the host can do something about it
     // (a missing window to present over says what to set).
     [[nodiscard]] std::string localizedDescription() const override;
     [[nodiscard]] std::string domain() const override { return "SDKGeneralErrors"; }
+    [[nodiscard]] std::optional<int> code() const override { return static_cast<int>(m_kind); }
+    // The reason of `unknownError`, or what the case means in words.
+    [[nodiscard]] std::string readableReason() const override;
     [[nodiscard]] ErrorPtr shared() const { return std::make_shared<const SDKGeneralErrors>(*this); }
 
 private:
@@ -55,6 +63,7 @@ private:
     Kind m_kind;
     std::string m_reason;
     ErrorPtr m_assetError;
+    ErrorPtr m_cause;
 };
 
 // Input/output failures inside the framework. Same text form as SDKGeneralErrors.
@@ -69,6 +78,8 @@ public:
     [[nodiscard]] const std::string& reason() const { return m_reason; }
     [[nodiscard]] std::string description() const override;
     [[nodiscard]] std::string domain() const override { return "SDKIOErrors"; }
+    [[nodiscard]] std::optional<int> code() const override { return static_cast<int>(m_kind); }
+    [[nodiscard]] std::string readableReason() const override { return m_reason; }
     [[nodiscard]] ErrorPtr shared() const { return std::make_shared<const SDKIOErrors>(*this); }
 
 private:
@@ -90,6 +101,7 @@ public:
     [[nodiscard]] Kind kind() const { return m_kind; }
     [[nodiscard]] std::string description() const override;
     [[nodiscard]] std::string domain() const override { return "SDKFatalStepErrors"; }
+    [[nodiscard]] std::optional<int> code() const override { return static_cast<int>(m_kind); }
     [[nodiscard]] ErrorPtr shared() const { return std::make_shared<const SDKFatalStepErrors>(*this); }
     bool operator==(const SDKFatalStepErrors& other) const { return m_kind == other.m_kind; }
 
@@ -112,6 +124,7 @@ public:
     [[nodiscard]] Kind kind() const { return m_kind; }
     [[nodiscard]] std::string description() const override;
     [[nodiscard]] std::string domain() const override { return "SDKNonFatalStepErrors"; }
+    [[nodiscard]] std::optional<int> code() const override { return static_cast<int>(m_kind); }
     [[nodiscard]] ErrorPtr shared() const { return std::make_shared<const SDKNonFatalStepErrors>(*this); }
     bool operator==(const SDKNonFatalStepErrors& other) const { return m_kind == other.m_kind; }
 

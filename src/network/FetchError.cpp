@@ -17,4 +17,28 @@ std::string FetchError::description() const
     return {};
 }
 
+std::string FetchError::readableReason() const
+{
+    switch (m_kind) {
+    case Kind::GraphQLError: {
+        std::string messages;
+        if (m_errors.is_array()) {
+            for (const auto& entry : m_errors) {
+                if (!entry.is_object() || !entry.contains("message") || !entry["message"].is_string())
+                    continue;
+                messages += (messages.empty() ? "" : "; ") + entry["message"].get<std::string>();
+            }
+        }
+        return messages.empty() ? std::string("the answer carried GraphQL errors") : "GraphQL errors: " + messages;
+    }
+    case Kind::UnableToUseProvidedURL:
+        return "the URL cannot be used";
+    case Kind::JSONParseError:
+        return "the answer is not JSON";
+    case Kind::CannotMakeStringFromData:
+        return "the request body is not text";
+    }
+    return description();
+}
+
 } // namespace molvan

@@ -27,6 +27,10 @@ public:
     // "Cannot make a string from request body data".
     [[nodiscard]] std::string description() const override;
     [[nodiscard]] std::string domain() const override { return "MolvanCheckout.FetchError"; }
+    [[nodiscard]] std::optional<int> code() const override { return static_cast<int>(m_kind); }
+    // "GraphQL errors: <their messages>", "the URL cannot be used", "the answer is not JSON", "the
+    // request body is not text".
+    [[nodiscard]] std::string readableReason() const override;
 
     [[nodiscard]] ErrorPtr shared() const { return std::make_shared<FetchError>(*this); }
 

@@ -28,4 +28,19 @@ std::string RequestError::description() const
         + ".)";
 }
 
+std::string RequestError::readableReason() const
+{
+    switch (m_kind) {
+    case Kind::statusCode:
+        return m_code < 0 ? std::string("no HTTP answer") : "HTTP " + std::to_string(m_code);
+    case Kind::other:
+        return m_underlying ? m_underlying->readableReason() : std::string("the transfer failed");
+    case Kind::noData:
+        return "the answer had no body";
+    case Kind::decodingFailure:
+        return "the answer did not decode" + (m_underlying ? ": " + m_underlying->readableReason() : std::string());
+    }
+    return description();
+}
+
 } // namespace molvan

@@ -11,8 +11,8 @@ namespace molvan {
 //   statusCode       a status outside 200-299; -1 when no HTTP answer came at all
 //   other            the transfer failed (the transport's error: time-out, refused, dropped, ...)
 //   noData           a 2xx answer that came without a body
-// It has no message of its own: its text is the platform's generic one with its domain and case number
-// (decodingFailure 0, statusCode 1, other 2, noData 3). It never carries a token.
+// Its text form is the platform's generic one with its domain and case number (decodingFailure 0,
+// statusCode 1, other 2, noData 3); its readable reason says what happened. It never carries a token.
 //
 //   if (error.kind() == RequestError::Kind::statusCode && error.statusCode() == 503) ...
 class RequestError final : public Error {
@@ -33,6 +33,10 @@ public:
     // "The operation couldn't be completed. (MolvanCheckout.RequestError error 1.)"
     [[nodiscard]] std::string description() const override;
     [[nodiscard]] std::string domain() const override { return "MolvanCheckout.RequestError"; }
+    [[nodiscard]] std::optional<int> code() const override { return static_cast<int>(m_kind); }
+    // "HTTP 503", "no HTTP answer", the transport's reason ("connection refused"), "the answer had no
+    // body", "the answer did not decode: <the decoder's reason>".
+    [[nodiscard]] std::string readableReason() const override;
 
     // The same error as the shared error type.
     [[nodiscard]] ErrorPtr shared() const { return std::make_shared<RequestError>(*this); }

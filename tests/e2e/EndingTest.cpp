@@ -4,6 +4,7 @@
 #include "config/WebRoute.h"
 #include "support/Pump.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -61,6 +62,7 @@ TEST_P(CancelledCheckout, HostHearsOneCancelAndNothingIsApproved)
 struct ApprovalFault {
     const char* name;
     sandbox::Fault fault;
+    const char* reason; // what the host reads (a pattern: a dropped connection is worded by when it dropped)
 };
 
 void PrintTo(const ApprovalFault& c, std::ostream* os) { *os << c.name; }
@@ -88,22 +90,22 @@ std::string approvalBody(bool withErrors)
 class FailedApproval : public ::testing::TestWithParam<ApprovalFault> {};
 
 INSTANTIATE_TEST_SUITE_P(Faults, FailedApproval,
-    ::testing::Values(ApprovalFault{"status_503", approveFault([](auto& f) { f.status = 503; })},
-                      ApprovalFault{"dropped_connection", approveFault([](auto& f) { f.drop = true; })},
-                      ApprovalFault{"malformed_body", approveFault([](auto& f) { f.malformed = true; })},
-                      ApprovalFault{"empty_body", approveFault([](auto& f) { f.emptyBody = true; })},
+    ::testing::Values(ApprovalFault{"status_503", approveFault([](auto& f) { f.status = 503; }), "^approval failed: HTTP 503$"},
+                      ApprovalFault{"dropped_connection", approveFault([](auto& f) { f.drop = true; }), "^approval failed: .*connection"},
+                      ApprovalFault{"malformed_body", approveFault([](auto& f) { f.malformed = true; }), "^approval failed: the answer is not JSON$"},
+                      ApprovalFault{"empty_body", approveFault([](auto& f) { f.emptyBody = true; }), "^approval failed: the answer is not JSON$"},
                       ApprovalFault{"status_500_with_an_approval_body", approveFault([](auto& f) {
                                         f.status = 500;
                                         f.body = approvalBody(false);
-                                    })},
+                                    }), "^approval failed: HTTP 500$"},
                       ApprovalFault{"status_401_with_an_approval_body", approveFault([](auto& f) {
                                         f.status = 401;
                                         f.body = approvalBody(false);
-                                    })},
+                                    }), "^approval failed: HTTP 401$"},
                       ApprovalFault{"errors_beside_an_approval", approveFault([](auto& f) {
                                         f.status = 200;
                                         f.body = approvalBody(true);
-                                    })}),
+                                    }), "^approval failed: GraphQL errors: risk check failed$"}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_P(FailedApproval, HostHearsOneErrorWithThePayloadCorrelationIDAndNoApproval)
@@ -120,7 +122,7 @@ TEST_P(FailedApproval, HostHearsOneErrorWithThePayloadCorrelationIDAndNoApproval
     EXPECT_TRUE(run.host.approvals.empty());
     EXPECT_EQ(run.host.cancels, 0);
     const ErrorInfo& error = *run.host.errors.front();
-    EXPECT_FALSE(error.reason().value_or("").empty());
+    EXPECT_THAT(error.reason().value_or(""), ::testing::ContainsRegex(GetParam().reason));
     // The payload's answer carried the fixture's correlation ID; the failed approval carried none.
     EXPECT_EQ(error.correlationIDs()->fetchPayloadDebugID, "corr-plain-card");
     EXPECT_EQ(run.operations(), (std::vector<std::string>{"GET_USER_AND_CHECKOUT_SESSION", "APPROVE_PAYMENT"}));
@@ -143,7 +145,7 @@ TEST(FailedPayload, HostHearsOneErrorAndTheCheckoutTurnsToTheWeb)
 
     ASSERT_EQ(run.host.errors.size(), 1u);
     EXPECT_TRUE(run.host.approvals.empty());
-    EXPECT_FALSE(run.host.errors.front()->reason().value_or("").empty());
+    EXPECT_EQ(run.host.errors.front()->reason(), "payload request failed: HTTP 503");
     const auto routes = run.webRoutes();
     ASSERT_EQ(routes.size(), 1u);
     ASSERT_TRUE(routes.front().route);

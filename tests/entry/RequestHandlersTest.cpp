@@ -167,7 +167,7 @@ TEST_F(RequestHandlersTest, FinishAnswerFiresTheApprovalEventBeforeAnswering)
     };
     const Case cases[] = {
         {"decodes", QByteArray(R"({"data":{"approvePayment":{"buyer":{"userId":"P"},"cart":{"cartId":"EC-1"}}},"extensions":{}})"), true, nullptr},
-        {"no body", std::nullopt, false, "unknownError(reason: \"Data missing\")"},
+        {"no body", std::nullopt, false, "approval failed: data missing"},
         {"undecodable", QByteArray(R"({"data":{}})"), false, nullptr},
     };
     session->m_intent = "CAPTURE"; // without it a decoded approval is incomplete, and reported as such

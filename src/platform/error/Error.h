@@ -2,6 +2,7 @@
 
 #include <expected>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace molvan {
@@ -21,6 +22,12 @@ public:
     [[nodiscard]] virtual std::string localizedDescription() const { return description(); }
     // The family the error belongs to (its type name), e.g. "SDKGeneralErrors".
     [[nodiscard]] virtual std::string domain() const { return "Error"; }
+    // The case within its family, for the families that number their cases; none otherwise.
+    [[nodiscard]] virtual std::optional<int> code() const { return std::nullopt; }
+    // Why it failed, in a short phrase a developer can act on ("connection refused", "HTTP 503"), never
+    // with a token or a URL's query. This is the part after "failed: " in what the host's onError reads;
+    // defaults to the human-readable description.
+    [[nodiscard]] virtual std::string readableReason() const { return localizedDescription(); }
 };
 
 using ErrorPtr = std::shared_ptr<const Error>;

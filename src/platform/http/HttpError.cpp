@@ -4,6 +4,8 @@
 
 #include <QUrl>
 
+#include <cctype>
+
 namespace molvan::http {
 
 HttpError::HttpError(HttpErrorKind kind, std::string detail, const std::string& method, const QUrl& url)
@@ -42,6 +44,35 @@ std::string HttpError::kindText(HttpErrorKind kind)
         return "The request failed";
     }
     return "The request failed";
+}
+
+std::string HttpError::readableReason() const
+{
+    auto with = [this](const char* kind) { return m_detail.empty() ? std::string(kind) : std::string(kind) + ": " + m_detail; };
+    switch (m_kind) {
+    case HttpErrorKind::timedOut:
+        return "timed out";
+    case HttpErrorKind::urlRefused:
+        return with("URL refused");
+    case HttpErrorKind::redirectRefused:
+        return with("redirect refused");
+    case HttpErrorKind::bodyTooLarge:
+        return with("answer too large");
+    case HttpErrorKind::transportFailure:
+        return with("transfer failed");
+    case HttpErrorKind::invalidRequest:
+        return with("invalid request");
+    case HttpErrorKind::cannotConnect:
+    case HttpErrorKind::connectionLost:
+    case HttpErrorKind::tlsFailure:
+        break;
+    }
+    if (!m_detail.empty())
+        return m_detail;
+    std::string text = kindText(m_kind);
+    if (!text.empty())
+        text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+    return text;
 }
 
 std::string HttpError::description() const

@@ -38,6 +38,10 @@ public:
     [[nodiscard]] const std::string& detail() const { return m_detail; }
     [[nodiscard]] std::string description() const override;
     [[nodiscard]] std::string domain() const override { return "HttpError"; }
+    [[nodiscard]] std::optional<int> code() const override { return static_cast<int>(m_kind); }
+    // The detail, with the kind where the detail alone does not say it: "connection refused",
+    // "timed out", "redirect refused: a redirect from https to http". Never the URL.
+    [[nodiscard]] std::string readableReason() const override;
 
     [[nodiscard]] static std::string kindText(HttpErrorKind kind);
 

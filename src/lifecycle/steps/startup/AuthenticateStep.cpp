@@ -55,7 +55,7 @@ void AuthenticateStep::run(std::shared_ptr<State>, StepCompletion completion)
             if (error) {
                 if (currentTracking)
                     currentTracking->network(std::nullopt, error, CodeLocation::here("AuthenticateStep.init()"));
-                Events::fire(EventTypeData::onError{error});
+                Events::fire(EventTypeData::onError{error, "authentication"});
             }
             if (value.empty()) {
                 if (currentTracking)
