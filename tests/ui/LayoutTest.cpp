@@ -10,6 +10,7 @@
 
 #include <QLabel>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -289,4 +290,28 @@ TEST(ScreenTest, ThePhoneSizedScreenOfTheTestsAndItsOverrides)
     EXPECT_EQ(ui::Screen::bounds().size(), QSizeF(320, 568));
     ui::Screen::reset();
     EXPECT_EQ(ui::Screen::safeAreaInsets(), QMarginsF());
+}
+
+// A long-lived object made before the first constraint (the sheet's shared registry is one) may still
+// deactivate its constraints while the program exits, after later statics are gone: the list of active
+// constraints outlives it. Run in a fresh process, so nothing earlier has made the list yet.
+TEST(LayoutAtExitTest, ConstraintsDeactivatedWhileTheProgramExitsAreSafe)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            struct Holder {
+                QWidget* root = nullptr;
+                ui::ConstraintList list;
+                ~Holder() { ui::Constraint::deactivate(list); }
+            };
+            static Holder holder;
+            holder.root = new QWidget;
+            auto* child = new QWidget(holder.root);
+            ui::setTranslatesAutoresizingMask(child, false);
+            holder.list = {anchor(child, A::width).equalTo(10.0)};
+            ui::Constraint::activate(holder.list);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }

@@ -12,8 +12,10 @@ namespace detail {
 
 ConstraintList& activeConstraints()
 {
-    static ConstraintList list;
-    return list;
+    // Never destroyed: views held by longer-lived statics (the sheet's shared registry) deactivate their
+    // constraints while the program exits, after this list would otherwise be gone.
+    static auto* list = new ConstraintList;
+    return *list;
 }
 
 void pruneDeadConstraints()
