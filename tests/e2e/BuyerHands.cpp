@@ -3,6 +3,7 @@
 #include "CheckoutRun.h"
 
 #include "models/funding/FundingOption.h"
+#include "platform/ui/AlertDialog.h"
 #include "platform/ui/CollectionView.h"
 #include "support/Pump.h"
 #include "ui/funding/CTAButton.h"
@@ -12,6 +13,7 @@
 #include "ui/funding/CarouselView.h"
 #include "ui/paysheet/Paysheet.h"
 
+#include <QApplication>
 #include <QTest>
 #include <QWindow>
 
@@ -165,6 +167,31 @@ nlohmann::json payOnce(CheckoutRun& run)
     if (!ended || run.host.approvals.size() != 1 || run.operations() != expected)
         return nlohmann::json::object();
     return run.requests().back()["json"]["variables"];
+}
+
+void BuyerHands::answer(const QString& title)
+{
+    ui::AlertDialog* dialog = nullptr;
+    const bool asked = test::pumpUntil([&] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<ui::AlertDialog*>(top); d && d->isVisible())
+                dialog = d;
+        return dialog != nullptr;
+    });
+    if (!asked) {
+        ADD_FAILURE() << "no question came up";
+        return;
+    }
+    const auto titles = dialog->actionTitles();
+    const auto it = std::find(titles.begin(), titles.end(), title);
+    QWidget* button = it == titles.end() ? nullptr
+                                         : dialog->findChild<QWidget*>(QStringLiteral("AlertAction%1").arg(it - titles.begin()));
+    if (!button) {
+        ADD_FAILURE() << "the question has no " << title.toStdString();
+        return;
+    }
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+    test::pumpEvents();
 }
 
 void BuyerHands::settle()

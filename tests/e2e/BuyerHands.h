@@ -70,6 +70,9 @@ public:
     // the rows that follow the card to play in.
     bool swipeOverTo(int index) const;
 
+    // Waits for the sheet's question and taps its action of that title.
+    static void answer(const QString& title);
+
     // Lets a page change or a row's animation play out (a wait only, nothing is measured).
     static void settle();
     static bool waitForPage(const QString& id);

@@ -18,8 +18,11 @@
 #include "ui/funding/SplitBalanceRow.h"
 #include "ui/funding/SplitBalanceVM.h"
 #include "ui/funding/SplitBalanceView.h"
+#include "ui/paysheet/Paysheet.h"
 
 #include <QLabel>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -50,6 +53,12 @@ std::string recordedPlanId()
     return selections && selections->selectedPlan() ? selections->selectedPlan()->id().value_or("") : std::string();
 }
 
+// The balance rows on the home page, or null when the page shows none.
+SplitBalanceView* balanceRows(const BuyerHands& hands)
+{
+    return hands.shownAs<SplitBalanceView>(QStringLiteral("SplitBalanceView"));
+}
+
 class SplitBalanceCheckout : public ::testing::TestWithParam<SplitCase> {};
 
 INSTANTIATE_TEST_SUITE_P(Balances, SplitBalanceCheckout,
@@ -76,7 +85,7 @@ TEST_P(SplitBalanceCheckout, TheApprovalCarriesThePlanTheSwitchesShow)
     BuyerHands hands(run.window());
     ASSERT_TRUE(hands.swipeOverTo(c.card));
 
-    auto* view = hands.shownAs<SplitBalanceView>(QStringLiteral("SplitBalanceView"));
+    auto* view = balanceRows(hands);
     ASSERT_NE(view, nullptr) << "no balance rows on the home page";
     ASSERT_EQ(view->rows().size(), c.switches.size());
     for (std::size_t i = 0; i < c.usable.size(); ++i)
@@ -121,7 +130,7 @@ TEST_P(SplitBalanceScreens, OneSwitchOffThenTheAlertOfACardThatTakesBothOrNone)
     CheckoutRun run;
     ASSERT_TRUE(startAtHome(run, "split-two-balances"));
     BuyerHands hands(run.window());
-    auto* view = hands.shownAs<SplitBalanceView>(QStringLiteral("SplitBalanceView"));
+    auto* view = balanceRows(hands);
     ASSERT_NE(view, nullptr);
     ASSERT_EQ(view->rows().size(), 2u);
     // Both rows lie inside the view, one above the other, with their texts whole.
@@ -137,7 +146,7 @@ TEST_P(SplitBalanceScreens, OneSwitchOffThenTheAlertOfACardThatTakesBothOrNone)
 
     ASSERT_TRUE(hands.swipeToCard(1));
     BuyerHands::settle();
-    view = hands.shownAs<SplitBalanceView>(QStringLiteral("SplitBalanceView"));
+    view = balanceRows(hands);
     ASSERT_NE(view, nullptr);
     hands.tap(view->rows()[0]->usageSwitch());
     ASSERT_TRUE(view->rows()[0]->isAlertShown());
@@ -148,6 +157,51 @@ TEST_P(SplitBalanceScreens, OneSwitchOffThenTheAlertOfACardThatTakesBothOrNone)
     run.cancel();
     ASSERT_TRUE(run.waitForOutcome());
     EXPECT_EQ(run.host.approvals.size(), 0u);
+}
+
+// After a log-out by taps the next login brings a new payload: the home page shows one set of rows, not
+// two, and the switches still lead to the plan the approval names.
+TEST(SplitBalanceAfterLogout, TheNextHomePageShowsOneSetOfRows)
+{
+    CheckoutRun run;
+    ASSERT_TRUE(startAtHome(run, "split-two-balances"));
+    BuyerHands hands(run.window());
+    auto* split = balanceRows(hands);
+    ASSERT_NE(split, nullptr);
+    ASSERT_EQ(split->rows().size(), 2u);
+
+    // Profile, then Log Out, then the question's OK; the host logs the same buyer in again.
+    QWidget* bubble = hands.shown(QStringLiteral("ProfileImageBubble"));
+    ASSERT_NE(bubble, nullptr);
+    hands.tap(bubble, QPoint(bubble->width() / 2, bubble->height() * 3 / 4));
+    ASSERT_TRUE(BuyerHands::waitForPage("ProfilePage"));
+    CTAButton* logout = hands.callToAction();
+    ASSERT_NE(logout, nullptr);
+    ASSERT_EQ(logout->title(), "Log Out");
+    hands.tap(logout);
+    BuyerHands::answer("OK");
+    ASSERT_TRUE(test::pumpUntil([&] {
+        const auto ops = run.operations();
+        return std::count(ops.begin(), ops.end(), "GET_USER_AND_CHECKOUT_SESSION") == 2
+            && Paysheet::currentPageIfAny()->id() == "HomePage" && hands.callToAction()
+            && hands.callToAction()->currentPaysheetPage()->id() == "HomePage";
+    }, std::chrono::seconds(20)));
+    BuyerHands::settle();
+
+    split = balanceRows(hands);
+    ASSERT_NE(split, nullptr);
+    EXPECT_EQ(split->rows().size(), 2u);
+    EXPECT_EQ(split->findChildren<SplitBalanceRow*>().size(), 2u);
+    hands.tap(split->rows()[1]->usageSwitch());
+    EXPECT_EQ(recordedPlanId(), "PLAN-VISA-USD");
+
+    hands.tap(hands.callToAction());
+    ASSERT_TRUE(run.waitForOutcome());
+    ASSERT_EQ(run.host.approvals.size(), 1u);
+    EXPECT_EQ(run.host.outcomes(), 1);
+    const auto requests = run.requests();
+    ASSERT_EQ(run.operations().back(), "APPROVE_PAYMENT");
+    EXPECT_EQ(requests.back()["json"]["variables"].value("selectedPlanId", ""), "PLAN-VISA-USD");
 }
 
 } // namespace
