@@ -4,6 +4,7 @@
 
 #include <QPushButton>
 #include <QApplication>
+#include <QGraphicsOpacityEffect>
 #include <QTest>
 #include <QWindow>
 
@@ -19,6 +20,8 @@ namespace {
 constexpr int pollMs = 50;
 // The sheet animates its pages in; a screenshot taken at the first sight of a widget catches it faded.
 constexpr qint64 settleMs = 600;
+// How long nothing on the sheet may move or fade before a screenshot is taken.
+constexpr qint64 restMs = 400;
 // How long one look around the sheet may take before the script says what it was waiting for.
 constexpr qint64 stepBoundMs = 10000;
 
@@ -286,11 +289,42 @@ void ScriptedBuyer::planSteps()
                        }});
 }
 
+// What is moving on the window: the sheet's parts' places and every fade under way. Unchanged from one
+// poll to the next, nothing is moving.
+QString ScriptedBuyer::motionSignature() const
+{
+    QString signature;
+    if (!m_window)
+        return signature;
+    for (const auto* effect : m_window->findChildren<QGraphicsOpacityEffect*>()) {
+        const auto* owner = qobject_cast<const QWidget*>(effect->parent());
+        if (owner && owner->isVisible())
+            signature += QStringLiteral("%1:%2;").arg(quintptr(effect)).arg(effect->opacity());
+    }
+    if (QWidget* sheet = visibleWidget(sheetName))
+        for (const QWidget* part : sheet->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (part->isVisible()) {
+                const QRect at = part->geometry();
+                signature += QStringLiteral("%1,%2,%3,%4;").arg(at.x()).arg(at.y()).arg(at.width()).arg(at.height());
+            }
+    return signature;
+}
+
+// The sheet has come to rest: no fade and no move for a moment, so a screenshot shows the page whole.
+bool ScriptedBuyer::sheetAtRest() const
+{
+    return m_clock.elapsed() - m_stillSince >= restMs;
+}
+
 void ScriptedBuyer::tick()
 {
     if (m_stage == Stage::finished || m_acting)
         return;
     const qint64 now = m_clock.elapsed();
+    if (const QString signature = motionSignature(); signature != m_lastMotion) {
+        m_lastMotion = signature;
+        m_stillSince = now;
+    }
     if (now > qint64(m_timeoutSeconds) * 1000) {
         end(3, m_stage == Stage::waitingForHome
                    ? QStringLiteral("no call-to-action appeared on the sheet within %1 s%2")
@@ -318,7 +352,7 @@ void ScriptedBuyer::tick()
             m_readySince = now;
             return;
         }
-        if (now - *m_readySince < settleMs)
+        if (now - *m_readySince < settleMs || !sheetAtRest())
             return;
         shoot(QStringLiteral("home"));
         std::printf("molvan-shop: home page shown\n");
@@ -344,7 +378,7 @@ void ScriptedBuyer::tick()
             m_readySince = now;
             return;
         }
-        if (now - *m_readySince < (step.shot.isEmpty() ? 0 : settleMs))
+        if (now - *m_readySince < (step.shot.isEmpty() ? 0 : settleMs) || (!step.shot.isEmpty() && !sheetAtRest()))
             return;
         Step current = std::move(step);
         m_steps.pop_front();

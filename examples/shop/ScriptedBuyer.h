@@ -51,6 +51,8 @@ private:
     void planSteps();
     void planChoiceSteps();
     [[nodiscard]] QWidget* centredCard() const;
+    [[nodiscard]] QString motionSignature() const;
+    [[nodiscard]] bool sheetAtRest() const;
     void shoot(const QString& name);
     void end(int exitCode, const QString& message);
     [[nodiscard]] QWidget* visibleWidget(const QString& objectName, const QWidget* within = nullptr) const;
@@ -75,6 +77,8 @@ private:
     std::optional<qint64> m_stepStartedAt;
     std::optional<qint64> m_outcomeAt;
     std::optional<Outcome> m_outcome;
+    QString m_lastMotion;
+    qint64 m_stillSince = 0;
 };
 
 } // namespace shop

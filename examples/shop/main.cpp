@@ -53,6 +53,10 @@ int main(int argc, char** argv)
 {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !hasDisplay())
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Without a display the screen is the phone the shop's window stands for; the sheet's tallest height
+    // follows the screen, and the platform's default screen is shorter than the window.
+    if (qgetenv("QT_QPA_PLATFORM") == "offscreen" && !qEnvironmentVariableIsSet("QT_QPA_OFFSCREEN_SCREEN_SIZE"))
+        qputenv("QT_QPA_OFFSCREEN_SCREEN_SIZE", "390x844");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("molvan-shop"));
 
