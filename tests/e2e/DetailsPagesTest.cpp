@@ -10,6 +10,7 @@
 #include "ui/details/ProfileImageBubble.h"
 #include "ui/details/ProfilePageHeaderView.h"
 #include "ui/details/ShippingView.h"
+#include "ui/foundation/ImageAsset.h"
 #include "ui/funding/CTAButton.h"
 #include "ui/paysheet/Paysheet.h"
 
@@ -310,6 +311,54 @@ TEST(DetailsPicture, TheBuyersPictureIsFetchedFromTheSandboxAndShownInTheBubble)
         }
     EXPECT_TRUE(fetched);
     test::saveScreenshot(window, "checkout-home-picture-light");
+}
+
+// The sandbox fails the picture every way a fetch fails: the header keeps the logo (no initials, no
+// earlier picture), and the buyer still pays once.
+TEST(DetailsPicture, APictureTheSandboxFailsLeavesTheLogoAndTheCheckoutGoesOn)
+{
+    struct Case {
+        const char* why;
+        sandbox::Fault fault;
+    };
+    const auto fault = [](auto change) {
+        sandbox::Fault f;
+        f.path = "/images/profile-ann.png";
+        change(f);
+        return f;
+    };
+    const std::vector<Case> cases {
+        {"not found", fault([](sandbox::Fault& f) { f.status = 404; })},
+        {"a server error", fault([](sandbox::Fault& f) { f.status = 500; })},
+        {"no answer at all", fault([](sandbox::Fault& f) { f.drop = true; })},
+        {"not an image", fault([](sandbox::Fault& f) { f.body = "<html>surely a picture</html>"; })},
+        {"an empty body", fault([](sandbox::Fault& f) { f.emptyBody = true; })},
+    };
+    const QImage logo = image(ImageAsset::molVanLogo);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        CheckoutRun run;
+        run.server().state().addFault(c.fault);
+        run.start("two-addresses");
+        ASSERT_TRUE(run.waitForHome());
+        QWidget* window = run.window();
+        auto* bubble = qobject_cast<ProfileImageBubble*>(shownOne(window, "ProfileImageBubble"));
+        ASSERT_NE(bubble, nullptr);
+        ASSERT_TRUE(test::pumpUntil([&] {
+            for (const auto& entry : run.server().state().requests())
+                if (entry.value("path", std::string()) == "/images/profile-ann.png")
+                    return true;
+            return false;
+        }));
+        settle();
+        EXPECT_TRUE(samePixels(bubble->image(), logo));
+        EXPECT_FALSE(ProfileImageBubble::userImage());
+
+        run.continueOnHome();
+        ASSERT_TRUE(run.waitForOutcome());
+        EXPECT_EQ(run.host.approvals.size(), 1u);
+        EXPECT_EQ(run.host.outcomes(), 1);
+    }
 }
 
 // A log-out by taps, and the next login brings another buyer: the header shows that buyer's picture or
