@@ -204,6 +204,17 @@ TEST_P(DetailsPages, TheBuyerSeesTheRowsOpensTheProfileAndAddressesAndPaysForThe
         ASSERT_NE(link, nullptr) << name;
         const QColor behind = profileShot.pixelColor(link->mapTo(window, QPoint(4, link->height() / 2)));
         EXPECT_TRUE(near(behind, panel, 2)) << name << ": " << behind.name().toStdString();
+        // The divider under a row is a faint rule in either appearance: seen, never a glare.
+        if (QString::fromLatin1(name) == "termsLinkView")
+            continue;
+        int strongest = 0;
+        for (int y = link->height() - 4; y < link->height(); ++y) {
+            const QColor rule = profileShot.pixelColor(link->mapTo(window, QPoint(link->width() / 2, y)));
+            strongest = std::max({strongest, std::abs(rule.red() - panel.red()), std::abs(rule.green() - panel.green()),
+                std::abs(rule.blue() - panel.blue())});
+        }
+        EXPECT_GT(strongest, 8) << name;
+        EXPECT_LT(strongest, 64) << name;
     }
 
     tap(window, shownOne(window, "BackAction"));

@@ -28,6 +28,9 @@ ProfileLinkView::ProfileLinkView()
     m_arrowImage->setImage(image(ImageAsset::chevronRight));
     m_dividerImage->setObjectName("dividerImage");
     m_dividerImage->setImage(image(ImageAsset::line));
+    // A faint rule on the sheet in either appearance, like the cart's lines (the drawing's own grey
+    // glares on the dark sheet).
+    m_dividerImage->setTemplateTint(color(config.colorSheet, ColorType::systemFill));
     m_gestureLayer->setObjectName("gestureLayer");
     m_gestureLayer->setAttribute(Qt::WA_TranslucentBackground);
     ui::addSubview(this, m_titleLabel);
