@@ -430,6 +430,7 @@ TEST(DetailsLogout, TheNextBuyersPictureOrInitialsReplaceThePreviousBuyers)
         ASSERT_TRUE(ProfileImageBubble::userImage());
         EXPECT_TRUE(samePixels(*ProfileImageBubble::userImage(), next));
         EXPECT_EQ(run.header(run.requests().back(), "x-molvan-internal-euat"), c.nextToken);
+        test::saveScreenshot(window, QStringLiteral("checkout-home-next-buyer-%1-light").arg(c.fixture));
 
         // The profile page is the next buyer's too.
         tap(window, bubble, QPoint(bubble->width() / 2, bubble->height() * 3 / 4));
