@@ -38,10 +38,12 @@ struct EventData {
     {
     }
 
-    // The same, moving the payload straight into place (the bus stores every event it fires this way).
-    EventData(std::in_place_t, EventType kind, T&& payload, ErrorPtr err)
+    // The same, building the payload in place from `args` (the bus stores every event it fires this way:
+    // from the payload it was handed, or straight from the payload's case).
+    template<typename... Args>
+    EventData(std::in_place_t, EventType kind, ErrorPtr err, Args&&... args)
         : type(kind)
-        , data(std::in_place, std::move(payload))
+        , data(std::in_place, std::forward<Args>(args)...)
         , error(std::move(err))
     {
     }

@@ -23,54 +23,29 @@ void onMain(F&& work)
 
 } // namespace
 
-const Events::Record& Events::History::push(EventType kind, EventTypeData&& data, ErrorPtr&& error)
+void Events::History::addChunk()
 {
-    const std::size_t chunk = m_size / chunkSize;
-    if (chunk == m_chunks.size()) {
-        m_chunks.push_back(std::make_unique<std::vector<Record>>());
-        m_chunks.back()->reserve(chunkSize);
-    }
-    // Within its reserved capacity a chunk never reallocates, so earlier records stay where they are.
-    std::vector<Record>& records = *m_chunks[chunk];
-    records.emplace_back(std::in_place, kind, std::move(data), std::move(error));
-    ++m_size;
-    return records.back();
+    // A cleared history keeps its chunks, so a new one is only needed past all of them.
+    m_chunks.push_back(std::make_unique<Chunk>());
 }
 
 void Events::History::clear()
 {
-    for (auto& chunk : m_chunks)
-        chunk->clear();
+    for (std::size_t i = 0; i < m_size; ++i)
+        (*m_chunks[i / chunkSize])[i % chunkSize].reset();
     m_size = 0;
 }
 
-std::vector<std::unique_ptr<std::vector<Events::Record>>> Events::History::release()
+std::vector<std::unique_ptr<Events::History::Chunk>> Events::History::release()
 {
     m_size = 0;
     return std::exchange(m_chunks, {});
 }
 
-class Events::WalkGuard final {
-public:
-    explicit WalkGuard(Events& bus)
-        : m_bus(bus)
-    {
-        ++m_bus.m_walks;
-    }
-    ~WalkGuard() { m_bus.endWalk(); }
-    WalkGuard(const WalkGuard&) = delete;
-    WalkGuard& operator=(const WalkGuard&) = delete;
-
-private:
-    Events& m_bus;
-};
-
-void Events::endWalk()
+void Events::releaseRetired()
 {
-    if (--m_walks == 0) {
-        m_retiredTables.clear();
-        m_retiredHistories.clear();
-    }
+    m_retiredTables.clear();
+    m_retiredHistories.clear();
 }
 
 Events::Table& Events::writable(std::shared_ptr<Table>& table)
@@ -92,14 +67,6 @@ Events::Events()
     dispatch::mainAsync([this] { registerOwnListener(); });
 }
 
-Events& Events::shared()
-{
-    // Created once, even when threads race for it, and never destroyed: listeners may still fire while
-    // statics are torn down at exit.
-    static Events* const instance = new Events;
-    return *instance;
-}
-
 void Events::registerOwnListener()
 {
     store(EventType::sdkShutdown, std::string(shutdownListenerId),
@@ -116,22 +83,19 @@ void Events::registerOwnListener()
 void Events::fire(EventTypeData data, ErrorPtr error, Block block)
 {
     Events& bus = shared();
-    onMain([&] { bus.deliver(std::move(data), std::move(error), block); });
+    onMain([&] { bus.deliver(std::move(data), std::move(error), block ? &block : nullptr); });
 }
 
-void Events::deliver(EventTypeData data, ErrorPtr error, const Block& block)
+void Events::fire(EventTypeData data)
+{
+    Events& bus = shared();
+    onMain([&] { bus.deliver(std::move(data), ErrorPtr(), nullptr); });
+}
+
+void Events::deliver(EventTypeData&& data, ErrorPtr&& error, const Block* block)
 {
     const EventType kind = data.type();
-    const auto index = ordinal(kind);
-    WalkGuard walk(*this);
-    const Record& record = m_eventData[index].push(kind, std::move(data), std::move(error));
-
-    // The table as it is now; changes made by the listeners go to a copy (see writable).
-    const Table& snapshot = *m_listeners[index];
-    for (const Entry& entry : snapshot)
-        (*entry.listener)(*record.data, record.error);
-    if (block)
-        block();
+    deliverStored(kind, m_eventData[ordinal(kind)].push(kind, std::move(error), std::move(data)), block);
 }
 
 void Events::listen(EventType kind, std::string id, EventPlayback playback, Listener listener)

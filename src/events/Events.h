@@ -4,12 +4,14 @@
 #include "events/EventPlayback.h"
 #include "events/EventType.h"
 #include "events/EventTypeData.h"
+#include "platform/dispatch/Dispatch.h"
 #include "platform/error/Error.h"
 
 #include <array>
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,7 +60,24 @@ public:
     // Stores the event under its payload's kind, delivers it to every listener of that kind, then runs
     // `block` (also when the kind has no listener). A passed error is data: it is stored and delivered
     // with the payload and decides which replays include the record.
-    static void fire(EventTypeData data, ErrorPtr error = nullptr, Block block = nullptr);
+    static void fire(EventTypeData data, ErrorPtr error, Block block = nullptr);
+    // The same without an error or a block: what nearly every caller fires, so it builds neither.
+    static void fire(EventTypeData data);
+    // The same for a payload's case, as in Events::fire(EventTypeData::logout{}). On the main thread the
+    // record is built straight from the case where it is stored, so the payload is never moved.
+    template<typename C>
+        requires EventTypeData::isCase<std::remove_cvref_t<C>>
+    static void fire(C&& value)
+    {
+        if (!dispatch::isMainThread()) [[unlikely]] {
+            fire(EventTypeData(std::forward<C>(value)));
+            return;
+        }
+        constexpr EventType kind = std::remove_cvref_t<C>::kind;
+        Events& bus = shared();
+        const Record& record = bus.m_eventData[ordinal(kind)].push(kind, ErrorPtr(), std::forward<C>(value));
+        bus.deliverStored(kind, record, nullptr);
+    }
 
     // Stores `listener` under `id` in the table of `kind`, then replays recorded events of that kind to
     // it by `playback`. An empty listener is ignored. Called off the main thread, the registration and
@@ -110,18 +129,32 @@ private:
     // and storing one costs no allocation but once per chunk.
     class History final {
     public:
+        static constexpr std::size_t chunkSize = 64;
+        // Slots filled in order; the first `size()` of the history's chunks hold its records.
+        using Chunk = std::array<std::optional<Record>, chunkSize>;
+
         [[nodiscard]] std::size_t size() const { return m_size; }
         [[nodiscard]] bool empty() const { return m_size == 0; }
-        [[nodiscard]] const Record& operator[](std::size_t i) const { return (*m_chunks[i / chunkSize])[i % chunkSize]; }
-        const Record& push(EventType kind, EventTypeData&& data, ErrorPtr&& error);
+        [[nodiscard]] const Record& operator[](std::size_t i) const { return *(*m_chunks[i / chunkSize])[i % chunkSize]; }
+        template<typename... Payload>
+        const Record& push(EventType kind, ErrorPtr&& error, Payload&&... payload)
+        {
+            if (m_size == m_chunks.size() * chunkSize) [[unlikely]]
+                addChunk();
+            std::optional<Record>& slot = (*m_chunks[m_size / chunkSize])[m_size % chunkSize];
+            slot.emplace(std::in_place, kind, std::move(error), std::forward<Payload>(payload)...);
+            ++m_size;
+            return *slot;
+        }
         // Empties the history and keeps its chunks for the records to come.
         void clear();
         // Hands the chunks over (to be kept while a walk still reads them) and starts empty.
-        [[nodiscard]] std::vector<std::unique_ptr<std::vector<Record>>> release();
+        [[nodiscard]] std::vector<std::unique_ptr<Chunk>> release();
 
     private:
-        static constexpr std::size_t chunkSize = 64;
-        std::vector<std::unique_ptr<std::vector<Record>>> m_chunks;
+        void addChunk();
+
+        std::vector<std::unique_ptr<Chunk>> m_chunks;
         std::size_t m_size = 0;
     };
 
@@ -129,26 +162,61 @@ private:
     // history is never changed in place: the change goes to a copy and the old one is kept until the
     // last walk ends, so every walk sees what was there when it started. All of this is main-thread work,
     // so a plain counter is exact.
-    class WalkGuard;
+    class WalkGuard final {
+    public:
+        explicit WalkGuard(Events& bus)
+            : m_bus(bus)
+        {
+            ++m_bus.m_walks;
+        }
+        ~WalkGuard() { m_bus.endWalk(); }
+        WalkGuard(const WalkGuard&) = delete;
+        WalkGuard& operator=(const WalkGuard&) = delete;
+
+    private:
+        Events& m_bus;
+    };
 
     Events();
-    static Events& shared();
+    static Events& shared()
+    {
+        // Created once, even when threads race for it, and never destroyed: listeners may still fire
+        // while statics are torn down at exit.
+        static Events* const instance = new Events;
+        return *instance;
+    }
 
     void store(EventType kind, std::string id, std::shared_ptr<const Listener> listener, bool own);
-    void deliver(EventTypeData data, ErrorPtr error, const Block& block);
+    void deliver(EventTypeData&& data, ErrorPtr&& error, const Block* block);
+    // Hands a record just stored to the kind's listeners, then runs the block.
+    void deliverStored(EventType kind, const Record& record, const Block* block)
+    {
+        WalkGuard walk(*this);
+        // The table as it is now; changes made by the listeners go to a copy (see writable).
+        const Table& snapshot = *m_listeners[ordinal(kind)];
+        for (const Entry& entry : snapshot)
+            (*entry.listener)(*record.data, record.error);
+        if (block)
+            (*block)();
+    }
     void replay(EventType kind, EventPlayback playback, const Listener& listener);
     void emptyHistories();
     void emptyTables();
     void remove(std::string_view id);
     void registerOwnListener();
     Table& writable(std::shared_ptr<Table>& table);
-    void endWalk();
+    void endWalk()
+    {
+        if (--m_walks == 0 && (!m_retiredTables.empty() || !m_retiredHistories.empty())) [[unlikely]]
+            releaseRetired();
+    }
+    void releaseRetired();
 
     std::array<std::shared_ptr<Table>, eventTypeCount> m_listeners;
     std::array<History, eventTypeCount> m_eventData;
     int m_walks = 0;
     std::vector<std::shared_ptr<Table>> m_retiredTables;
-    std::vector<std::vector<std::unique_ptr<std::vector<Record>>>> m_retiredHistories;
+    std::vector<std::vector<std::unique_ptr<History::Chunk>>> m_retiredHistories;
 };
 
 } // namespace molvan

@@ -39,19 +39,14 @@ void Queue::asyncAfter(platform::Duration delay, std::function<void()> fn) const
     });
 }
 
-bool isMainThread()
+bool detail::answerMainThread(const QCoreApplication* app)
 {
-    auto* app = QCoreApplication::instance();
     if (!app)
         return false;
-    // Asked on every event fired: each thread answers once per application object and keeps the answer.
-    thread_local const QCoreApplication* answeredFor = nullptr;
-    thread_local bool onMain = false;
-    if (answeredFor != app) {
-        onMain = QThread::currentThread() == app->thread();
-        answeredFor = app;
-    }
-    return onMain;
+    MainThreadAnswer& answer = mainThreadAnswer;
+    answer.onMain = QThread::currentThread() == app->thread();
+    answer.app = app;
+    return answer.onMain;
 }
 
 void mainAsync(std::function<void()> fn)

@@ -2,6 +2,8 @@
 
 #include "platform/dispatch/Scheduler.h"
 
+#include <QCoreApplication>
+
 #include <functional>
 
 namespace molvan::dispatch {
@@ -31,7 +33,26 @@ private:
     bool m_main;
 };
 
-[[nodiscard]] bool isMainThread();
+namespace detail {
+// Each thread's answer to isMainThread, kept for the application object it was worked out for.
+struct MainThreadAnswer {
+    const QCoreApplication* app = nullptr;
+    bool onMain = false;
+};
+inline thread_local MainThreadAnswer mainThreadAnswer;
+[[nodiscard]] bool answerMainThread(const QCoreApplication* app);
+} // namespace detail
+
+// Whether this is the thread of the application object; false without one. Asked on every event fired,
+// so each thread works it out once per application object and keeps the answer.
+[[nodiscard]] inline bool isMainThread()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    const detail::MainThreadAnswer& answer = detail::mainThreadAnswer;
+    if (answer.app == app && app) [[likely]]
+        return answer.onMain;
+    return detail::answerMainThread(app);
+}
 
 // Runs `fn` on the main queue on a later turn of the event loop.
 void mainAsync(std::function<void()> fn);
