@@ -2,6 +2,7 @@
 
 #include "platform/ui/AnimationTransaction.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/ViewState.h"
 #include "platform/ui/detail/ConstraintRegistry.h"
 
 #include <algorithm>
@@ -32,7 +33,6 @@ void pruneDeadConstraints()
 } // namespace detail
 
 namespace {
-constexpr const char* translatesKey = "_molvan_translatesAutoresizing";
 
 QWidget* commonAncestor(QWidget* a, QWidget* b)
 {
@@ -179,14 +179,14 @@ ConstraintList constraintsAffecting(const QWidget* view)
 
 void setTranslatesAutoresizingMask(QWidget* view, bool translates)
 {
-    view->setProperty(translatesKey, translates);
+    ViewState::of(view).translatesAutoresizingMask = translates;
     setNeedsLayout(view);
 }
 
 bool translatesAutoresizingMask(const QWidget* view)
 {
-    const QVariant v = view->property(translatesKey);
-    return v.isValid() ? v.toBool() : true;
+    const ViewState* state = ViewState::find(view);
+    return state && state->translatesAutoresizingMask ? *state->translatesAutoresizingMask : true;
 }
 
 } // namespace molvan::ui

@@ -1,6 +1,7 @@
 #include "platform/ui/View.h"
 
 #include "platform/ui/AnimationTransaction.h"
+#include "platform/ui/ViewState.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -14,9 +15,6 @@ namespace molvan::ui {
 
 namespace {
 
-constexpr const char* alphaKey = "_molvan_alpha";
-constexpr const char* frameKey = "_molvan_frame";
-constexpr const char* translationKey = "_molvan_translation";
 constexpr const char* typeNameKey = "_molvan_typeName";
 constexpr const char* ownEffectName = "_molvan_opacity";
 
@@ -94,7 +92,7 @@ void setAlpha(QWidget* view, double value)
     const double old = alpha(view);
     if (old != value && detail::transactionOpen())
         detail::recordAlpha(view, old);
-    view->setProperty(alphaKey, value);
+    ViewState::of(view).alpha = value;
     auto* effect = qobject_cast<QGraphicsOpacityEffect*>(view->graphicsEffect());
     const bool ours = effect && effect->objectName() == ownEffectName;
     if (value >= 1.0) {
@@ -114,24 +112,23 @@ void setAlpha(QWidget* view, double value)
 
 double alpha(const QWidget* view)
 {
-    const QVariant v = view->property(alphaKey);
-    return v.isValid() ? v.toDouble() : 1.0;
+    const ViewState* state = ViewState::find(view);
+    return state && state->alpha ? *state->alpha : 1.0;
 }
 
 void setFrame(QWidget* view, const QRectF& f)
 {
-    // Setting a property sends the widget an event; a frame laid out again as it was needs none.
-    if (const QVariant old = view->property(frameKey); !old.isValid() || old.toRectF() != f)
-        view->setProperty(frameKey, f);
-    applyGeometry(view, f, translation(view));
+    ViewState& state = ViewState::of(view);
+    state.frame = f;
+    applyGeometry(view, f, state.translation);
 }
 
 QRectF frame(const QWidget* view)
 {
-    const QVariant v = view->property(frameKey);
-    const QPointF offset = translation(view);
-    if (v.isValid()) {
-        const QRectF stored = v.toRectF();
+    const ViewState* state = ViewState::find(view);
+    const QPointF offset = state ? state->translation : QPointF();
+    if (state && state->frame) {
+        const QRectF stored = *state->frame;
         // Someone may have moved the widget by hand since; the widget then tells the truth.
         if (pixelRect(stored.translated(offset)) == view->geometry())
             return stored;
@@ -150,15 +147,16 @@ void setTranslation(QWidget* view, const QPointF& offset)
     const QPointF old = translation(view);
     if (old != offset && detail::transactionOpen())
         detail::recordTranslation(view, old);
-    view->setProperty(translationKey, offset);
-    view->setProperty(frameKey, f);
+    ViewState& state = ViewState::of(view);
+    state.translation = offset;
+    state.frame = f;
     applyGeometry(view, f, offset);
 }
 
 QPointF translation(const QWidget* view)
 {
-    const QVariant v = view->property(translationKey);
-    return v.isValid() ? v.toPointF() : QPointF();
+    const ViewState* state = ViewState::find(view);
+    return state ? state->translation : QPointF();
 }
 
 void setHidden(QWidget* view, bool hidden)
@@ -196,7 +194,7 @@ void removeFromSuperview(QWidget* view)
     const QRectF f = frame(view);
     const bool hidden = view->isHidden();
     view->setParent(nullptr);
-    view->setProperty(frameKey, f);
+    ViewState::of(view).frame = f;
     // setParent hides; keep the view's own hidden flag as it was so a later addSubview shows it again.
     view->setAttribute(Qt::WA_WState_ExplicitShowHide, hidden);
 }
