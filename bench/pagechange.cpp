@@ -7,7 +7,6 @@
 // QStackedLayout, switches between them and animates the panel's height over the sheet's page-change time
 // with a QVariantAnimation. What the sheet does beyond that is its own cost: its constraint layout, its
 // three-phase animation and the bus events of a page change.
-#include "core/SandboxServer.h"
 #include "entry/SDK.h"
 #include "ui/foundation/PaysheetConfig.h"
 #include "ui/paysheet/Paysheet.h"
@@ -26,6 +25,7 @@
 
 #include "support/Pump.h"
 #include "support/RatioReporter.h"
+#include "support/Sandbox.h"
 
 #include <benchmark/benchmark.h>
 
@@ -42,9 +42,7 @@ using bench::pumpUntil;
 const QString homeId = QStringLiteral("HomePage");
 const QString shippingId = QStringLiteral("ShippingDetailsPage");
 
-std::unique_ptr<sandbox::SandboxServer> g_server;
-QWidget* g_window = nullptr;
-std::shared_ptr<ui::ViewController> g_presenter;
+bench::Sandbox* g_sandbox = nullptr;
 std::unique_ptr<QWidget> g_homeMirror;
 std::unique_ptr<QWidget> g_shippingMirror;
 
@@ -90,19 +88,15 @@ std::unique_ptr<QWidget> mirror(const QWidget* source)
 
 QWidget* sheetRoot()
 {
-    for (QWidget* w : g_window->findChildren<QWidget*>(QStringLiteral("PaysheetRootView")))
+    for (QWidget* w : g_sandbox->window()->findChildren<QWidget*>(QStringLiteral("PaysheetRootView")))
         if (w->isVisible())
             return w;
-    return g_window;
+    return g_sandbox->window();
 }
 
 bool startToHome()
 {
-    auto config = Config::make("bench-client", "plain-card:pages", "https://shop.example/app", "benchshop",
-        [](const auto&) {}, [] {}, [](const auto&) {}, Environment::custom);
-    config->setOnAuthenticate([](CheckoutConfig::AuthenticateAnswer answer) { answer(std::string("bench-token"), nullptr); });
-    config->setPresentingViewController(g_presenter);
-    Checkout::set(config);
+    bench::configureCheckout(g_sandbox->presenter(), "plain-card:pages");
     Checkout::start(Experience::native);
     if (!pumpUntil([] { return onPage(homeId); }))
         return false;
@@ -184,18 +178,10 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
-    auto server = sandbox::SandboxServer::start({});
-    if (!server) {
-        std::fprintf(stderr, "the sandbox did not start: %s\n", server.error().c_str());
+    const auto sandbox = bench::Sandbox::start();
+    if (!sandbox)
         return 1;
-    }
-    g_server = std::move(*server);
-    if (!environment::setCustomURLs(g_server->url(), g_server->url()))
-        return 1;
-    g_window = new QWidget;
-    g_window->resize(390, 844);
-    g_window->show();
-    g_presenter = ui::ViewController::adopt(g_window);
+    g_sandbox = sandbox.get();
     if (startToHome())
         g_homeMirror = mirror(sheetRoot());
 
@@ -213,10 +199,5 @@ int main(int argc, char** argv)
         else
             std::printf("page change home -> shipping list -> home: not measured (the sheet has no home or shipping page yet)\n");
     });
-
-    SDK::reset();
-    QCoreApplication::processEvents();
-    delete g_window;
-    g_server->stop();
     return 0;
 }

@@ -10,7 +10,6 @@
 // that it does not spend on a request (the sheet's presentation and page-change animations, timed
 // minimums), and the rest: the checkout's own work. Both pairs run again with every request answered
 // 50 ms late.
-#include "core/SandboxServer.h"
 #include "entry/SDK.h"
 #include "platform/dispatch/Scheduler.h"
 #include "platform/http/HttpTransport.h"
@@ -24,6 +23,7 @@
 
 #include "support/Pump.h"
 #include "support/RatioReporter.h"
+#include "support/Sandbox.h"
 
 #include <benchmark/benchmark.h>
 #include <httplib.h>
@@ -41,7 +41,7 @@ namespace {
 
 using bench::pumpUntil;
 
-std::unique_ptr<sandbox::SandboxServer> g_server;
+bench::Sandbox* g_sandbox = nullptr;
 using Clock = std::chrono::steady_clock;
 using Span = std::pair<Clock::time_point, Clock::time_point>;
 
@@ -221,8 +221,6 @@ std::map<std::string, Breakdown>& breakdowns()
     return all;
 }
 
-QWidget* g_window = nullptr;
-std::shared_ptr<ui::ViewController> g_presenter;
 int g_serial = 0;
 
 std::vector<std::string>& stepsStarted()
@@ -265,11 +263,7 @@ double oneStartup(Breakdown* breakdown = nullptr)
     stepsStarted().clear();
     g_transport->clear();
     g_scheduler->clear();
-    auto config = Config::make("bench-client", "plain-card:" + std::to_string(++g_serial), "https://shop.example/app",
-        "benchshop", [](const auto&) {}, [] {}, [](const auto&) {}, Environment::custom);
-    config->setOnAuthenticate([](CheckoutConfig::AuthenticateAnswer answer) { answer(std::string("bench-token"), nullptr); });
-    config->setPresentingViewController(g_presenter);
-    Checkout::set(config);
+    bench::configureCheckout(g_sandbox->presenter(), "plain-card:" + std::to_string(++g_serial));
     watchSteps();
 
     const auto begin = Clock::now();
@@ -302,11 +296,11 @@ struct Recorded {
 // The requests one start-up sends, from the sandbox's record of a session run just for this.
 std::vector<Recorded> recordStartupRequests()
 {
-    g_server->state().clearRequests();
+    g_sandbox->server().state().clearRequests();
     if (oneStartup() < 0)
         return {};
     std::vector<Recorded> out;
-    for (const auto& entry : g_server->state().requests()) {
+    for (const auto& entry : g_sandbox->server().state().requests()) {
         // Analytics uploads go on their own schedule, beside the path to the home page.
         if (isAnalytics(entry.value("path", std::string())))
             continue;
@@ -328,13 +322,13 @@ std::vector<Recorded> recordStartupRequests()
 // The latency every answer of the sandbox gets in this run: none, or the injected 50 ms.
 void injectLatency(int delayMs)
 {
-    g_server->state().clearFaults();
+    g_sandbox->server().state().clearFaults();
     if (delayMs <= 0)
         return;
     sandbox::Fault slow;
     slow.delayMs = delayMs;
     slow.times = -1;
-    g_server->state().addFault(slow);
+    g_sandbox->server().state().addFault(slow);
 }
 
 void startToHome(benchmark::State& state)
@@ -364,7 +358,7 @@ void sandboxRoundTrips(benchmark::State& state)
     for (auto _ : state) {
         const auto begin = std::chrono::steady_clock::now();
         for (const Recorded& r : requests) {
-            httplib::Client client("127.0.0.1", g_server->port());
+            httplib::Client client("127.0.0.1", g_sandbox->server().port());
             auto res = r.method == "POST" ? client.Post(r.path, r.headers, r.body, "") : client.Get(r.path, r.headers);
             if (!res || res->status != 200) {
                 state.SkipWithError("a replayed request failed");
@@ -390,12 +384,12 @@ const std::map<std::string, const char*> whyStartupSends = {
 void printStartupRequests()
 {
     injectLatency(0);
-    g_server->state().clearRequests();
+    g_sandbox->server().state().clearRequests();
     if (oneStartup() < 0)
         return;
     std::printf("start-up sends:\n");
     int uploads = 0;
-    for (const auto& entry : g_server->state().requests()) {
+    for (const auto& entry : g_sandbox->server().state().requests()) {
         const std::string path = entry.value("path", std::string());
         if (isAnalytics(path)) {
             ++uploads;
@@ -451,18 +445,10 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
-    auto server = sandbox::SandboxServer::start({});
-    if (!server) {
-        std::fprintf(stderr, "the sandbox did not start: %s\n", server.error().c_str());
+    auto sandbox = bench::Sandbox::start();
+    if (!sandbox)
         return 1;
-    }
-    g_server = std::move(*server);
-    if (!environment::setCustomURLs(g_server->url(), g_server->url()))
-        return 1;
-    g_window = new QWidget;
-    g_window->resize(390, 844);
-    g_window->show();
-    g_presenter = ui::ViewController::adopt(g_window);
+    g_sandbox = sandbox.get();
 
     TimingTransport transport(http::HttpTransport::current());
     http::HttpTransport::install(&transport);
@@ -474,10 +460,8 @@ int main(int argc, char** argv)
     printStartupRequests();
     bench::runWithRatios(argc, argv, printFigures);
 
-    SDK::reset();
-    QCoreApplication::processEvents();
-    delete g_window;
-    g_server->stop();
+    // The checkout ends while the timing wrappers are still installed.
+    sandbox.reset();
     platform::Scheduler::install(nullptr);
     http::HttpTransport::install(nullptr);
     return 0;

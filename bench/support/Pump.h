@@ -3,6 +3,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 
 #include <chrono>
 
@@ -23,10 +25,13 @@ bool pumpUntil(F done, std::chrono::milliseconds bound = std::chrono::seconds(20
     return true;
 }
 
-// Spins the event loop for `length`, whatever happens.
+// Runs the event loop for `length`, whatever happens. The thread sleeps while no event is due, so the
+// CPU time of a stretch counts only the work done in it (what the page-change benchmark measures).
 inline void pumpFor(std::chrono::milliseconds length)
 {
-    pumpUntil([] { return false; }, length);
+    QEventLoop loop;
+    QTimer::singleShot(length, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 } // namespace bench
