@@ -4,7 +4,6 @@
 // parent prints both. The web variant also loads the sandbox's web checkout page in the sheet's web
 // view (the page a web-bound order goes to), which brings up the browser engine and its processes; only
 // this process's own pages are counted, not the engine's helper processes.
-#include "core/SandboxServer.h"
 #include "entry/SDK.h"
 #include "ui/paysheet/Paysheet.h"
 #ifdef MOLVAN_HAVE_WEBENGINE
@@ -14,6 +13,7 @@
 #include <molvan/Checkout.h>
 
 #include "support/Pump.h"
+#include "support/Sandbox.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -48,25 +48,14 @@ double peakResidentMB()
 // One checkout to its approval; the exit code says how far it got.
 int runCheckout(bool withWebView)
 {
-    auto server = sandbox::SandboxServer::start({});
-    if (!server) {
-        std::fprintf(stderr, "the sandbox did not start: %s\n", server.error().c_str());
-        return 1;
-    }
-    if (!environment::setCustomURLs((*server)->url(), (*server)->url()))
-        return 1;
-    auto* window = new QWidget;
-    window->resize(390, 844);
-    window->show();
-    auto presenter = ui::ViewController::adopt(window);
-
+    // Before the sandbox: its teardown ends the checkout, which may still report to these.
     int approvals = 0;
     int others = 0;
-    auto config = Config::make("bench-client", "plain-card:memory", "https://shop.example/app", "benchshop",
-        [&](const auto&) { ++approvals; }, [&] { ++others; }, [&](const auto&) { ++others; }, Environment::custom);
-    config->setOnAuthenticate([](CheckoutConfig::AuthenticateAnswer answer) { answer(std::string("bench-token"), nullptr); });
-    config->setPresentingViewController(presenter);
-    Checkout::set(config);
+    const auto sandbox = bench::Sandbox::start();
+    if (!sandbox)
+        return 1;
+    bench::configureCheckout(sandbox->presenter(), "plain-card:memory",
+        {.approved = [&] { ++approvals; }, .other = [&] { ++others; }});
     Checkout::start(Experience::native);
 
     const bool home = pumpUntil([] {
@@ -78,12 +67,12 @@ int runCheckout(bool withWebView)
 #ifdef MOLVAN_HAVE_WEBENGINE
     std::unique_ptr<WebCheckoutView> web;
     if (withWebView) {
-        web = std::make_unique<WebCheckoutView>(QStringLiteral("zeverovu://molvanxo"), window);
+        web = std::make_unique<WebCheckoutView>(QStringLiteral("zeverovu://molvanxo"), sandbox->window());
         web->resize(390, 700);
         web->show();
         bool loaded = false;
         QObject::connect(web->webView(), &platform::WebView::loadFinished, [&](bool) { loaded = true; });
-        web->load(QUrl(QString::fromStdString((*server)->url() + "/checkoutnow?token=plain-card:memory&redirect_uri=zeverovu%3A%2F%2Fmolvanxo")));
+        web->load(QUrl(QString::fromStdString(sandbox->server().url() + "/checkoutnow?token=plain-card:memory&redirect_uri=zeverovu%3A%2F%2Fmolvanxo")));
         if (!pumpUntil([&] { return loaded; })) {
             std::fprintf(stderr, "the web checkout page did not load\n");
             return 4;
@@ -107,10 +96,6 @@ int runCheckout(bool withWebView)
 #ifdef MOLVAN_HAVE_WEBENGINE
     web.reset();
 #endif
-    SDK::reset();
-    QCoreApplication::processEvents();
-    delete window;
-    (*server)->stop();
     return approvals == 1 && others == 0 ? 0 : 3;
 }
 

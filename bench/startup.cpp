@@ -381,6 +381,16 @@ const std::map<std::string, const char*> whyStartupSends = {
     {"LSAT_UPGRADE", "turns the host's token into one that may approve"},
 };
 
+const char* whySent(const std::string& operation, const std::string& path)
+{
+    if (const auto why = whyStartupSends.find(operation); why != whyStartupSends.end())
+        return why->second;
+    if (path.rfind("/images/", 0) == 0)
+        return "the buyer's profile picture for the sheet's header, asked for once the payload names it; beside the path"
+               " (the header shows the buyer's initials until it arrives, and the home page does not wait for it)";
+    return "(no reason known: look at it)";
+}
+
 void printStartupRequests()
 {
     injectLatency(0);
@@ -396,9 +406,8 @@ void printStartupRequests()
             continue;
         }
         const std::string operation = entry.value("operation", std::string());
-        const auto why = whyStartupSends.find(operation);
         std::printf("  %s %s%s%s: %s\n", entry.value("method", std::string()).c_str(), path.c_str(), operation.empty() ? "" : " ",
-            operation.c_str(), why != whyStartupSends.end() ? why->second : "(no reason known: look at it)");
+            operation.c_str(), whySent(operation, path));
     }
     std::printf("  and %d analytics uploads, beside the path (sent as records are made; nothing waits for them)\n", uploads);
 }
