@@ -1,6 +1,7 @@
 #include "platform/dispatch/Scheduler.h"
 
 #include "platform/dispatch/Dispatch.h"
+#include "platform/service/Installed.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -86,20 +87,18 @@ RealScheduler& realScheduler()
     return instance;
 }
 
-std::atomic<Scheduler*> g_installed{nullptr};
-
 } // namespace
 
 Scheduler& Scheduler::current()
 {
-    if (auto* s = g_installed.load())
-        return *s;
+    if (auto installed = Installed<Scheduler>::get())
+        return *installed;
     return realScheduler();
 }
 
 void Scheduler::install(Scheduler* scheduler)
 {
-    g_installed.store(scheduler);
+    Installed<Scheduler>::lend(scheduler);
 }
 
 std::shared_ptr<Timer> Timer::scheduled(Duration interval, Repeats repeats, std::function<void()> fn)

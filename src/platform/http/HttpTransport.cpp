@@ -1,21 +1,14 @@
 #include "platform/http/HttpTransport.h"
 
 #include "platform/http/QtHttpTransport.h"
-
-#include <atomic>
+#include "platform/service/Installed.h"
 
 namespace molvan::http {
 
-namespace {
-
-std::atomic<HttpTransport*> g_installed{nullptr};
-
-} // namespace
-
 HttpTransport& HttpTransport::current()
 {
-    if (auto* t = g_installed.load())
-        return *t;
+    if (auto installed = platform::Installed<HttpTransport>::get())
+        return *installed;
     // Never destroyed: requests may still be in flight while the process winds down, and the manager
     // inside is parented to the application object, which takes it down with it.
     static auto* shared = new QtHttpTransport();
@@ -24,7 +17,7 @@ HttpTransport& HttpTransport::current()
 
 void HttpTransport::install(HttpTransport* transport)
 {
-    g_installed.store(transport);
+    platform::Installed<HttpTransport>::lend(transport);
 }
 
 } // namespace molvan::http

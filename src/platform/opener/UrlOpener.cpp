@@ -2,10 +2,9 @@
 
 #include "platform/dispatch/Dispatch.h"
 #include "platform/log/Log.h"
+#include "platform/service/Installed.h"
 
 #include <QDesktopServices>
-
-#include <atomic>
 
 namespace molvan::platform {
 
@@ -25,20 +24,19 @@ public:
     }
 };
 
-std::atomic<UrlOpener*> g_installed { nullptr };
-
 } // namespace
 
 UrlOpener& UrlOpener::current()
 {
     static SystemUrlOpener system;
-    UrlOpener* installed = g_installed.load();
-    return installed ? *installed : system;
+    if (auto installed = Installed<UrlOpener>::get())
+        return *installed;
+    return system;
 }
 
 void UrlOpener::install(UrlOpener* opener)
 {
-    g_installed.store(opener);
+    Installed<UrlOpener>::lend(opener);
 }
 
 } // namespace molvan::platform

@@ -11,6 +11,7 @@ namespace molvan::platform {
 //   std::shared_ptr<Engine> Engine::current() { return Installed<Engine>::get(); }
 //   void Engine::install(std::shared_ptr<Engine> e) { Installed<Engine>::set(std::move(e)); }
 //   std::shared_ptr<Sheet> Sheet::current() { return Installed<Sheet>::getOr(&Sheet::real); }
+//   void Clock::install(Clock* c) { Installed<Clock>::lend(c); }   // the caller keeps it alive
 template<typename T>
 class Installed {
 public:
@@ -31,6 +32,12 @@ public:
     {
         std::lock_guard lock(mutex());
         slot() = std::move(value);
+    }
+    // Installs an instance the caller owns and keeps alive until it installs another (or nullptr): a
+    // test's fake that lives on its stack, say.
+    static void lend(T* value)
+    {
+        set(value ? std::shared_ptr<T>(value, [](T*) {}) : nullptr);
     }
 
 private:
