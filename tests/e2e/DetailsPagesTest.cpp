@@ -145,7 +145,7 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(Styles, DetailsPages, ::testing::Values(InterfaceStyle::light, InterfaceStyle::dark),
-    [](const auto& info) { return info.param == InterfaceStyle::dark ? std::string("dark") : std::string("light"); });
+    [](const auto& style) { return style.param == InterfaceStyle::dark ? std::string("dark") : std::string("light"); });
 
 TEST_P(DetailsPages, TheBuyerSeesTheRowsOpensTheProfileAndAddressesAndPaysForTheSecondAddress)
 {
