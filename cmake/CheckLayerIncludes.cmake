@@ -1,0 +1,41 @@
+# The layers' rule, checked on the sources themselves: every quoted include in src/<layer>/ names a layer
+# at or below <layer> (the entry may also include molvan/, the public headers it implements), and none
+# climbs out of its folder with "..". The include paths already make an upward include fail to compile;
+# this also catches what the compiler cannot see: a "../../entry/X.h" (found next to the including file,
+# whatever the include path), and an include in a branch this build's preprocessor skips.
+#
+#   cmake -DMOLVAN_SOURCE_DIR=<source tree> -DMOLVAN_LAYERS=platform,config,...,entry -P CheckLayerIncludes.cmake
+cmake_policy(VERSION 3.25)
+
+string(REPLACE "," ";" layers "${MOLVAN_LAYERS}")
+set(visible)
+set(faults)
+foreach(layer ${layers})
+  list(APPEND visible ${layer})
+  set(allowed ${visible})
+  if(layer STREQUAL "entry")
+    list(APPEND allowed molvan)
+  endif()
+  file(GLOB_RECURSE sources "${MOLVAN_SOURCE_DIR}/src/${layer}/*.h" "${MOLVAN_SOURCE_DIR}/src/${layer}/*.cpp")
+  foreach(source ${sources})
+    file(STRINGS "${source}" directives REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    foreach(directive ${directives})
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*$" "\\1" name "${directive}")
+      file(RELATIVE_PATH shown "${MOLVAN_SOURCE_DIR}" "${source}")
+      string(REGEX MATCH "^[^/]*" top "${name}")
+      get_filename_component(here "${source}" DIRECTORY)
+      if(name MATCHES "(^|/)\\.\\.(/|$)")
+        list(APPEND faults "${shown}: #include \"${name}\" leaves its folder")
+      elseif(NOT EXISTS "${here}/${name}" AND NOT top IN_LIST allowed)
+        list(APPEND faults "${shown}: #include \"${name}\" reaches above the ${layer} layer")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+if(faults)
+  list(JOIN faults "\n  " text)
+  message(FATAL_ERROR "includes that break the layers:\n  ${text}")
+endif()
+list(LENGTH visible count)
+message(STATUS "the includes of ${count} layers keep to the layers below them")
