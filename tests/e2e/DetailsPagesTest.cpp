@@ -199,13 +199,13 @@ TEST_P(DetailsPages, TheBuyerSeesTheRowsOpensTheProfileAndAddressesAndPaysForThe
     EXPECT_GE(title->mapTo(window, title->contentsRect().topLeft()).x(), 16);
     const QImage profileShot = test::saveScreenshot(window, shot("checkout-profile"));
     const QColor panel = GetParam() == InterfaceStyle::dark ? darkPanelColor() : QColor(Qt::white);
-    for (const char* name : {"policiesLinkView", "privacyLinkView", "termsLinkView"}) {
-        QWidget* link = shownOne(window, name);
-        ASSERT_NE(link, nullptr) << name;
+    for (const char* linkName : {"policiesLinkView", "privacyLinkView", "termsLinkView"}) {
+        QWidget* link = shownOne(window, linkName);
+        ASSERT_NE(link, nullptr) << linkName;
         const QColor behind = profileShot.pixelColor(link->mapTo(window, QPoint(4, link->height() / 2)));
-        EXPECT_TRUE(near(behind, panel, 2)) << name << ": " << behind.name().toStdString();
+        EXPECT_TRUE(near(behind, panel, 2)) << linkName << ": " << behind.name().toStdString();
         // The divider under a row is a faint rule in either appearance: seen, never a glare.
-        if (QString::fromLatin1(name) == "termsLinkView")
+        if (QString::fromLatin1(linkName) == "termsLinkView")
             continue;
         int strongest = 0;
         for (int y = link->height() - 4; y < link->height(); ++y) {
@@ -213,8 +213,8 @@ TEST_P(DetailsPages, TheBuyerSeesTheRowsOpensTheProfileAndAddressesAndPaysForThe
             strongest = std::max({strongest, std::abs(rule.red() - panel.red()), std::abs(rule.green() - panel.green()),
                 std::abs(rule.blue() - panel.blue())});
         }
-        EXPECT_GT(strongest, 8) << name;
-        EXPECT_LT(strongest, 64) << name;
+        EXPECT_GT(strongest, 8) << linkName;
+        EXPECT_LT(strongest, 64) << linkName;
     }
 
     tap(window, shownOne(window, "BackAction"));
