@@ -289,16 +289,28 @@ void detachSharedSubviews(QWidget* root)
     }
 }
 
+namespace {
+bool releasingNow = false;
+}
+
+void releaseSharedWidgetsNow(const std::function<void()>& release)
+{
+    const bool outer = releasingNow;
+    releasingNow = true;
+    release();
+    releasingNow = outer;
+}
+
 void releaseSharedWidget(QWidget* view)
 {
-    if (!view)
+    if (!view || !QCoreApplication::instance())
         return;
     // A visible widget may be in the middle of one of its own events; an off-screen one cannot be.
     const bool onScreen = view->isVisible();
     detachSharedSubviews(view);
     if (view->parentWidget())
         removeFromSuperview(view);
-    if (onScreen && QCoreApplication::instance())
+    if (onScreen && !releasingNow)
         view->deleteLater();
     else
         delete view;

@@ -3,8 +3,10 @@
 #include <QPointF>
 #include <QRectF>
 #include <QString>
+#include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -74,15 +76,24 @@ void markSharedOwnership(QWidget* view);
 void detachSharedSubviews(QWidget* root);
 
 // The deleter of shared widgets: deletes at once when the widget is off screen, else after the current
-// event (the widget may be handling it).
+// event (the widget may be handling it). Once the application object is gone (a static released while
+// the process exits) a widget can no longer be destroyed safely, and it is left to the process's end.
 void releaseSharedWidget(QWidget* view);
+// Runs `release` with every shared widget it lets go deleted at once, also when on screen: for the
+// application's exit, when no later event will come to delete them.
+void releaseSharedWidgetsNow(const std::function<void()>& release);
 
 template<typename T, typename... Args>
 [[nodiscard]] std::shared_ptr<T> makeShared(Args&&... args)
 {
     T* raw = new T(std::forward<Args>(args)...);
     markSharedOwnership(raw);
-    return std::shared_ptr<T>(raw, [](T* p) { releaseSharedWidget(p); });
+    // A host that deletes its window without detaching our views has already destroyed the widget
+    // through Qt's parent deletion; the guard keeps the last holder from deleting it a second time.
+    return std::shared_ptr<T>(raw, [guard = QPointer<QWidget>(raw)](T* p) {
+        if (guard)
+            releaseSharedWidget(p);
+    });
 }
 
 } // namespace molvan::ui

@@ -3,6 +3,7 @@
 #include "analytics/TrackingService.h"
 #include "lifecycle/Transition.h"
 #include "platform/log/Log.h"
+#include "platform/ui/View.h"
 #include "ui/details/ProfileImageBubble.h"
 #include "ui/funding/CTAButton.h"
 #include "ui/paysheet/CurrencyConversionPage.h"
@@ -13,6 +14,8 @@
 #include "ui/paysheet/SeventyTwoHourConversionPage.h"
 #include "ui/paysheet/ShippingDetailsPage.h"
 #include "ui/paysheet/WebViewPage.h"
+
+#include <QCoreApplication>
 
 #include <algorithm>
 
@@ -48,6 +51,17 @@ PaysheetConfig& sharedConfig()
 {
     static PaysheetConfig config;
     return config;
+}
+
+// The shared views are widgets: they must go while the application object can still destroy them, not
+// with the statics after a host's main has returned.
+void releaseAtExit()
+{
+    static const bool registered = [] {
+        qAddPostRoutine([] { ui::releaseSharedWidgetsNow(&Paysheet::dropShared); });
+        return true;
+    }();
+    (void)registered;
 }
 
 const QString undefinedId = UndefinedPage::typeId();
@@ -92,6 +106,7 @@ Paysheet& Paysheet::shared()
 std::shared_ptr<Paysheet> Paysheet::sharedPointer()
 {
     if (!sharedRegistry()) {
+        releaseAtExit();
         // Stored first, then filled, so a page made during registration that reads the registry finds it.
         sharedRegistry() = std::make_shared<Paysheet>();
         sharedRegistry()->registerDefaultPages();
@@ -120,6 +135,7 @@ void Paysheet::dropShared()
 
 std::shared_ptr<CTAButton> Paysheet::ctaButton()
 {
+    releaseAtExit();
     if (!sharedButton())
         sharedButton() = CTAButton::create(QRectF(0, 0, 0, 6 * config().gridSize));
     return sharedButton();
@@ -132,6 +148,7 @@ void Paysheet::setCtaButton(std::shared_ptr<CTAButton> button)
 
 std::shared_ptr<ProfileImageBubble> Paysheet::profileImageBubble()
 {
+    releaseAtExit();
     if (!sharedBubble())
         sharedBubble() = ProfileImageBubble::create();
     return sharedBubble();
