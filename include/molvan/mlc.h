@@ -122,8 +122,11 @@ MLCApproval* mlc_approval_retain(const MLCApproval* approval);
 void mlc_approval_release(MLCApproval* approval);
 
 /* Error report: the reason (NULL when absent) and the checkout's correlation IDs, valid as long as the
- * error handle is. */
+ * error handle is. mlc_error_info_ends_session is 1 when the error is the session's final outcome (nothing
+ * more comes for the session), 0 for a report of a failure the checkout goes on after (its final outcome,
+ * an approval, a cancel or an error that ends it, follows). */
 const char* mlc_error_info_reason(const MLCErrorInfo* info);
+int mlc_error_info_ends_session(const MLCErrorInfo* info);
 MLCCorrelationIDs* mlc_error_info_correlation_ids(const MLCErrorInfo* info);
 MLCErrorInfo* mlc_error_info_retain(const MLCErrorInfo* info);
 void mlc_error_info_release(MLCErrorInfo* info);

@@ -16,8 +16,14 @@ namespace molvan {
 // The IDs are the checkout's own record, not a copy: what the checkout writes there later stays visible
 // through an ErrorInfo the host already holds.
 //
+// Every session has exactly one final outcome: `onApprove`, `onCancel`, or an `onError` whose
+// endsSession() is true. An error that does not end the session is a report of a failure the checkout
+// recovers from (the buyer goes on, or the web page takes over); the final outcome follows it.
+//
 //   config->setOnError([](const std::shared_ptr<const ErrorInfo>& e) {
 //       report(e->reason().value_or(""), e->correlationIDs()->fetchPayloadDebugID);
+//       if (e->endsSession())
+//           closeOrderScreen();
 //   });
 class ErrorInfo final {
 public:
@@ -31,10 +37,11 @@ public:
     };
 
     ErrorInfo(std::optional<std::string> reason, std::shared_ptr<const CorrelationIDs> correlationIDs,
-              std::optional<Cause> cause = std::nullopt)
+              std::optional<Cause> cause = std::nullopt, bool endsSession = true)
         : m_reason(std::move(reason))
         , m_correlationIDs(correlationIDs ? std::move(correlationIDs) : std::make_shared<const CorrelationIDs>())
         , m_cause(std::move(cause))
+        , m_endsSession(endsSession)
     {
     }
 
@@ -43,11 +50,15 @@ public:
     [[nodiscard]] const std::shared_ptr<const CorrelationIDs>& correlationIDs() const { return m_correlationIDs; }
     // Absent when no error value stands behind the report (an approval answer that lacks the buyer).
     [[nodiscard]] const std::optional<Cause>& cause() const { return m_cause; }
+    // True when this is the session's final outcome: nothing more reaches the host for it, and the
+    // checkout has ended or is ending. False for a report the session goes on after.
+    [[nodiscard]] bool endsSession() const { return m_endsSession; }
 
 private:
     std::optional<std::string> m_reason;
     std::shared_ptr<const CorrelationIDs> m_correlationIDs;
     std::optional<Cause> m_cause;
+    bool m_endsSession = true;
 };
 
 } // namespace molvan

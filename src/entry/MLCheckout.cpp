@@ -347,6 +347,11 @@ const char* mlc_error_info_reason(const MLCErrorInfo* info)
     return info->info->reason()->c_str();
 }
 
+int mlc_error_info_ends_session(const MLCErrorInfo* info)
+{
+    return info && info->info && info->info->endsSession() ? 1 : 0;
+}
+
 MLCCorrelationIDs* mlc_error_info_correlation_ids(const MLCErrorInfo* info)
 {
     return info ? const_cast<MLCCorrelationIDs*>(&info->ids) : nullptr;

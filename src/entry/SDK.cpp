@@ -46,6 +46,18 @@ constexpr const char* shutdownListenerId = "SDK";
 constexpr const char* approveListenerId = "Approve Payment";
 constexpr const char* errorListenerId = "Checkout Error";
 constexpr const char* cancelListenerId = "Cancel RTDB message";
+constexpr const char* webRoadListenerId = "SDK: web road";
+constexpr const char* approveErrorListenerId = "SDK: approve error";
+// The sheet's listeners (registered when it is made): while they are there, the sheet takes the web
+// fallback and the approve-error dialog.
+constexpr const char* sheetWebListenerId = "Open Web";
+constexpr const char* sheetApproveErrorListenerId = "Error Approving Payment";
+
+bool sheetListens(EventType kind, const char* id)
+{
+    const auto ids = Events::listenerIds(kind);
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
 
 // The final callback of a list: calls the caller's completion, if any.
 SDK::Process::CallbackPtr postCallback(SDK::Completion completion)
@@ -286,6 +298,9 @@ void SDK::beginSessionRecord()
     m_approveInFlight = false;
     m_cancelWaiting = false;
     m_reportedErrors.clear();
+    m_finalOutcomeGiven = false;
+    m_lastReportedReason.reset();
+    m_webTookOver = false;
 }
 
 void SDK::adoptConfig(std::shared_ptr<const CheckoutConfig> config)
@@ -363,7 +378,7 @@ std::vector<std::string> sessionSecrets(const SessionAccess& session)
 }
 
 ErrorInfo hostErrorInfo(const ErrorPtr& error, std::optional<std::string> reason, std::string_view what,
-                        const SessionAccess& session)
+                        const SessionAccess& session, bool endsSession)
 {
     const auto secrets = sessionSecrets(session);
     std::optional<ErrorInfo::Cause> cause;
@@ -374,7 +389,7 @@ ErrorInfo hostErrorInfo(const ErrorPtr& error, std::optional<std::string> reason
     }
     if (reason)
         reason = ErrorReason::safe(*reason, secrets);
-    return ErrorInfo(std::move(reason), session.correlationIDs(), std::move(cause));
+    return ErrorInfo(std::move(reason), session.correlationIDs(), std::move(cause), endsSession);
 }
 
 } // namespace
@@ -391,10 +406,44 @@ void SDK::registerListeners()
         [](const EventTypeData::onError& payload, const ErrorPtr&) { SDK::shared().onErrorEvent(payload); });
     Events::listen(EventType::onCancel, cancelListenerId, EventPlayback::lastSuccessful,
         [](const EventTypeData&, const ErrorPtr&) { SDK::shared().onCancelEvent(); });
+    // The sheet shows the web fallback and the approve-error dialog; a session without a sheet to do so
+    // must not wait for a buyer who can never answer: it ends at once with its error.
+    // The end comes on the next turn, once every listener has heard the event.
+    Events::listenFor<EventTypeData::openWeb>(webRoadListenerId, EventPlayback::lastSuccessful,
+        [](const EventTypeData::openWeb& event, const ErrorPtr&) {
+            if (!event.route || event.route->kind() != WebRoute::Kind::fallback)
+                return;
+            SDK& sdk = SDK::shared();
+            sdk.m_webTookOver = sdk.m_sessionRunning;
+            if (!SDK::webFallbackIsShown())
+                sdk.endSessionWithError();
+        });
+    Events::listen(EventType::errorApprovingPayment, approveErrorListenerId, EventPlayback::lastSuccessful,
+        [](const EventTypeData&, const ErrorPtr&) {
+            if (!sheetListens(EventType::errorApprovingPayment, sheetApproveErrorListenerId))
+                SDK::shared().endSessionWithError();
+        });
+}
+
+void SDK::endSessionWithError()
+{
+    if (!m_sessionRunning)
+        return;
+    const std::uint64_t serial = m_sessionSerial;
+    dispatch::mainAsync([serial] {
+        if (SDK::shared().isCurrentSession(serial))
+            SDK::error();
+    });
+}
+
+bool SDK::webFallbackIsShown()
+{
+    return sheetListens(EventType::openWeb, sheetWebListenerId);
 }
 
 void SDK::onShutdownEvent(const ErrorPtr& error)
 {
+    endWithoutOutcome("shutdown");
     // Every shutdown listener sees the ending configuration; the engine resets once the delivery is over,
     // unless a newer configuration has arrived by then.
     const std::uint64_t generation = m_generation;
@@ -417,7 +466,7 @@ void SDK::onShutdownEvent(const ErrorPtr& error)
 void SDK::onApprovePaymentEvent(const EventTypeData::sdkApprovePayment& payload)
 {
     if (payload.error) {
-        reportErrorToHost(payload.error, std::nullopt, "approval");
+        reportErrorToHost(payload.error, std::nullopt, "approval", !m_cancelWaiting);
         return;
     }
     if (!payload.result)
@@ -432,17 +481,31 @@ void SDK::onApprovePaymentEvent(const EventTypeData::sdkApprovePayment& payload)
         return;
     }
     auto config = this->config();
-    if (!config)
+    if (!config || !takeFinalOutcome("approval"))
         return;
     if (auto onApprove = config->onApprove())
         onApprove(std::make_shared<const Approval>(*approved.payerID, *approved.ecToken, *intent));
+}
+
+bool SDK::takeFinalOutcome(const char* what)
+{
+    // Outside a session (a configuration that was never started) there is no session to end.
+    if (!m_sessionRunning)
+        return true;
+    if (m_finalOutcomeGiven) {
+        log(LogLevel::warn, {std::string("The session's outcome was already given; dropped: ") + what},
+            LogAudience::firstParty, LogGating::release);
+        return false;
+    }
+    m_finalOutcomeGiven = true;
+    return true;
 }
 
 void SDK::onWebApproval(std::optional<std::string> payerID, std::string token)
 {
     auto session = SessionAccess::current();
     auto config = session ? session->config() : nullptr;
-    if (!config)
+    if (!config || !takeFinalOutcome("web approval"))
         return;
     // The web page approved the order: the host hears it like a native approval, with what the web
     // return gave (the poll's road gives no payer ID) and the cart's intent when the payload had one.
@@ -460,11 +523,27 @@ void SDK::onWebCancel()
 
 void SDK::onErrorEvent(const EventTypeData::onError& payload)
 {
-    reportErrorToHost(payload.error, std::nullopt, payload.what);
+    using Consequence = EventTypeData::ErrorConsequence;
+    bool ends = true;
+    switch (payload.consequence) {
+    // While a cancel waits for the approve answer, that cancel is the outcome.
+    case Consequence::endsSession: ends = !m_cancelWaiting; break;
+    case Consequence::listStopped: ends = true; break;
+    case Consequence::report: ends = false; break;
+    // The web page takes over when a sheet shows it; without one the session ends with this error.
+    case Consequence::webFallback: ends = !webFallbackIsShown(); break;
+    }
+    reportErrorToHost(payload.error, std::nullopt, payload.what, ends);
 }
 
-void SDK::reportErrorToHost(const ErrorPtr& error, std::optional<std::string> reason, std::string_view what)
+void SDK::reportErrorToHost(const ErrorPtr& error, std::optional<std::string> reason, std::string_view what,
+                            bool endsSession)
 {
+    if (m_sessionRunning && m_finalOutcomeGiven) {
+        log(LogLevel::log, {"An error after the session's outcome is not reported: "
+                            + (error ? error->description() : reason.value_or(std::string()))});
+        return;
+    }
     if (error) {
         std::erase_if(m_reportedErrors, [](const auto& weak) { return weak.expired(); });
         for (const auto& seen : m_reportedErrors) {
@@ -479,16 +558,31 @@ void SDK::reportErrorToHost(const ErrorPtr& error, std::optional<std::string> re
     auto config = session ? session->config() : nullptr;
     if (!config)
         return;
+    auto info = std::make_shared<const ErrorInfo>(hostErrorInfo(error, std::move(reason), what, *session, endsSession));
+    if (endsSession)
+        m_finalOutcomeGiven = m_sessionRunning;
+    else
+        m_lastReportedReason = info->reason();
     auto onError = config->onError();
     if (!onError)
         return;
-    onError(std::make_shared<const ErrorInfo>(hostErrorInfo(error, std::move(reason), what, *session)));
+    onError(info);
+}
+
+void SDK::endWithoutOutcome(const char* road)
+{
+    if (m_finalOutcomeGiven || !m_sessionRunning)
+        return;
+    // A session that ends must tell the host so: the failure it last reported, or that it could not go on.
+    log(LogLevel::warn, {std::string("The session ended without an outcome (") + road + "); the host hears an error"},
+        LogAudience::firstParty, LogGating::release);
+    reportErrorToHost(nullptr, m_lastReportedReason.value_or("The checkout could not go on"), {}, true);
 }
 
 void SDK::onCancelEvent()
 {
     auto session = SessionAccess::current();
-    if (auto config = session ? session->config() : nullptr) {
+    if (auto config = session ? session->config() : nullptr; config && takeFinalOutcome("cancel")) {
         if (auto onCancel = config->onCancel())
             onCancel();
     }
@@ -524,6 +618,12 @@ void SDK::finishing()
     SDK& sdk = shared();
     if (sdk.m_finishingPending || sdk.m_approveSent || sdk.m_sessionEnding) {
         log(LogLevel::warn, {"The checkout is already finishing; finishing ignored"}, LogAudience::firstParty,
+            LogGating::release);
+        return;
+    }
+    if (sdk.m_webTookOver) {
+        // The web page has the order now; a native approval beside it would be a second road to one outcome.
+        log(LogLevel::warn, {"The web checkout took over this session; finishing ignored"}, LogAudience::firstParty,
             LogGating::release);
         return;
     }
@@ -573,6 +673,7 @@ void SDK::error(Completion completion)
     }
     sdk.m_sessionEnding = true;
     sdk.invalidateTimer();
+    sdk.endWithoutOutcome("error list");
     sdk.runList(sdk.m_error, std::move(completion), true);
 }
 

@@ -162,6 +162,9 @@ public:
     void onWebApproval(std::optional<std::string> payerID, std::string token);
     void onWebCancel();
 
+    // Whether a sheet is there to show the web fallback (and the approve-error dialog with it).
+    [[nodiscard]] static bool webFallbackIsShown();
+
     // The app became active: a session started 900 seconds ago or more is cancelled.
     void applicationDidBecomeActive();
 
@@ -204,13 +207,20 @@ private:
     void onApprovePaymentEvent(const EventTypeData::sdkApprovePayment& payload);
     void onErrorEvent(const EventTypeData::onError& payload);
     void onCancelEvent();
+    // Records the session's one final outcome; false (and logged) when it was given already.
+    bool takeFinalOutcome(const char* what);
+    // Runs the error list on the next turn, unless the session has ended by then.
+    void endSessionWithError();
+    // The session ends on `road` without having told the host its outcome: a final error does.
+    void endWithoutOutcome(const char* road);
     // The approve answer on the main thread: delivered unless its session has ended, then a cancel that
     // waited for it goes on or is dropped.
     static void settleApproval(std::uint64_t serial, CompleteResult result, std::function<void(CompleteResult)> completion);
     // The host's onError, once per error value: the reason is `reason` when given, else "<what> failed:
-    // <the error's readable reason>"; never a token or a URL's query.
+    // <the error's readable reason>"; never a token or a URL's query. `endsSession` marks it the session's
+    // final outcome.
     void reportErrorToHost(const ErrorPtr& error, std::optional<std::string> reason = std::nullopt,
-                           std::string_view what = {});
+                           std::string_view what = {}, bool endsSession = true);
 
     ProcessPtr m_startup;
     ProcessPtr m_authenticate;
@@ -240,6 +250,12 @@ private:
     // Errors already handed to the host in this session: one failure is reported once, however many
     // events carry it.
     std::vector<std::weak_ptr<const Error>> m_reportedErrors;
+    // The host has heard the session's final outcome (an approval, a cancel or an error that ends it).
+    bool m_finalOutcomeGiven = false;
+    // The web fallback took over the session: the native flow approves nothing more.
+    bool m_webTookOver = false;
+    // The reason of the last report that did not end the session, for an end that comes without one.
+    std::optional<std::string> m_lastReportedReason;
 
     // Guards the operation table, which performIO may read off the main thread.
     mutable std::mutex m_operationsMutex;

@@ -113,7 +113,7 @@ void SDK::handlePayloadAnswer(PayloadResult result, std::optional<std::string> d
             const ErrorPtr& error = result.error();
             if (ids)
                 ids->fetchPayloadDebugID.reset();
-            Events::fire(EventTypeData::onError{error, "payload request"});
+            Events::fire(EventTypeData::onError{error, "payload request", EventTypeData::ErrorConsequence::webFallback});
             Events::fire(EventTypeData::gqlPayload{std::unexpected(error)});
             trackOutcome(TrackingEventName::graphqlPayloadReceived, TrackingOutcome::failed, std::nullopt, std::nullopt, where);
             TrackApp::willFallBackToWeb("Fetch Payload", "network error", "error",
@@ -185,7 +185,8 @@ void SDK::handlePollAnswer(PollResult result, std::function<void(PollResult)> co
             trackOutcome(TrackingEventName::paymentOutcome, TrackingOutcome::failure,
                          result.error() ? result.error()->localizedDescription() : std::string(),
                          TrackingViewName::callToActionButtonView, where);
-            Events::fire(EventTypeData::onError{result.error(), "checkout state request"});
+            // The poll goes on after a failed answer.
+            Events::fire(EventTypeData::onError{result.error(), "checkout state request", EventTypeData::ErrorConsequence::report});
         }
         dispatch::mainAsync([completion, result] {
             if (completion)

@@ -177,13 +177,18 @@ public:
     struct errorApprovingPayment {
         static constexpr EventType kind = EventType::errorApprovingPayment;
     };
-    // The error that ended a step or an operation.
+    // The error that ended a step or an operation, and what it means for the session: it ends it, it
+    // stopped a list of steps (the session's outcome too), the checkout goes on after it (the host hears a
+    // report, the outcome follows), or the web checkout takes over (a report while a sheet can show the
+    // web page; otherwise the end).
+    enum class ErrorConsequence { endsSession, listStopped, report, webFallback };
     struct onError {
         static constexpr EventType kind = EventType::onError;
         ErrorPtr error;
         // What failed, in a few words ("payload request", "approval"), for the host's reason; empty when
         // the error says it on its own.
         std::string what;
+        ErrorConsequence consequence = ErrorConsequence::endsSession;
     };
     struct splitBalanceRowToggled {
         static constexpr EventType kind = EventType::splitBalanceRowToggled;

@@ -15,7 +15,7 @@ void reportStepFailure(const ErrorPtr& error)
     log(LogLevel::log, {"Error: " + (error ? error->description() : std::string("nil"))}, LogAudience::firstParty,
         LogGating::debugging, " ", "\n", where);
     // Delivered on the main thread before fire returns; from another thread this waits for it.
-    Events::fire(EventTypeData::onError{error});
+    Events::fire(EventTypeData::onError{error, {}, EventTypeData::ErrorConsequence::listStopped});
 }
 
 } // namespace molvan::detail

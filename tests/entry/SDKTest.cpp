@@ -1,6 +1,7 @@
 #include "EntryFakes.h"
 #include "config/Approval.h"
 #include "config/ErrorInfo.h"
+#include "config/WebRoute.h"
 #include "entry/Checkout.h"
 #include "entry/ConfigVerifier.h"
 #include "entry/ExtendedConfig.h"
@@ -347,6 +348,126 @@ TEST_F(SDKTest, OneFailureReachesOnErrorOnceWithTheLiveCorrelationIDs)
     // A different failure is a second report.
     Events::fire(EventTypeData::onError{makeError("another")});
     EXPECT_EQ(host.errors.size(), 2u);
+}
+
+// A host tells a report from the outcome: reports first, then exactly one final outcome, then nothing.
+TEST_F(SDKTest, ReportsComeBeforeTheOneFinalOutcomeAndNothingFollowsIt)
+{
+    using Consequence = EventTypeData::ErrorConsequence;
+    struct Case {
+        const char* label;
+        std::function<void()> outcome;
+        int approvals, cancels, finalErrors;
+    };
+    const Case cases[] = {
+        {"approval",
+         [] { Events::fire(EventTypeData::sdkApprovePayment{.result = approvedResult("PAYER-1", "EC-1"), .error = nullptr}); },
+         1, 0, 0},
+        {"cancel", [] { SDK::invalidatePaysheetSession(); }, 0, 1, 0},
+        {"error", [] { Events::fire(EventTypeData::onError{makeError("the approval failed")}); }, 0, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        Host local;
+        Checkout::set(makeConfig(local));
+        session->held = {"Authenticate", "Shutdown Firebase"};
+        session->m_intent = "CAPTURE";
+        Checkout::start();
+        Events::fire(EventTypeData::onError{makeError("the token upgrade failed"), Consequence::report});
+        c.outcome();
+        // Whatever comes after the outcome reaches nobody.
+        Events::fire(EventTypeData::sdkApprovePayment{.result = approvedResult("PAYER-1", "EC-1"), .error = nullptr});
+        Events::fire(EventTypeData::onCancel{});
+        Events::fire(EventTypeData::onError{makeError("late")});
+        Events::fire(EventTypeData::onError{makeError("late report"), Consequence::report});
+        test::pumpEvents();
+
+        ASSERT_EQ(local.errors.size(), 1u + c.finalErrors);
+        EXPECT_FALSE(local.errors[0]->endsSession());
+        EXPECT_EQ(local.errors[0]->reason(), "the token upgrade failed");
+        if (c.finalErrors) {
+            EXPECT_TRUE(local.errors[1]->endsSession());
+        }
+        EXPECT_EQ(int(local.approvals.size()), c.approvals);
+        EXPECT_EQ(local.cancels, c.cancels);
+    }
+}
+
+// Once the web page has the order, the home page under it approves nothing: one road to one outcome.
+TEST_F(SDKTest, AfterTheWebFallbackTheNativeFinishingIsRefused)
+{
+    Checkout::set(makeConfig(host));
+    session->held = {"Authenticate"};
+    Checkout::start();
+    Events::listen(EventType::openWeb, "Open Web", EventPlayback::lastSuccessful, [](const EventTypeData&, const ErrorPtr&) {});
+    Events::fire(EventTypeData::openWeb{std::make_shared<const WebRoute>(WebRoute::fallback(FallbackType::userCheckoutFailPayloadService))});
+    session->ran.clear();
+    SDK::finishing();
+    test::pumpEvents();
+    EXPECT_EQ(std::count(session->ran.begin(), session->ran.end(), "Finishing checkout"), 0);
+    EXPECT_TRUE(SDK::shared().hasArmedTimer()); // the web page's session goes on
+
+    // The next session approves natively again.
+    Checkout::set(makeConfig(host));
+    session->held = {"Authenticate"};
+    Checkout::start();
+    session->ran.clear();
+    SDK::finishing();
+    test::pumpEvents();
+    EXPECT_EQ(std::count(session->ran.begin(), session->ran.end(), "Finishing checkout"), 1);
+}
+
+// The sheet shows the web fallback and the approve-error dialog. Without a sheet to do so, the session
+// ends at once with its error rather than waiting for a buyer who can never answer; with one, the error
+// that sends the buyer to the web page is a report.
+TEST_F(SDKTest, WithoutASheetAFailureThatWantsTheSheetEndsTheSessionAtOnce)
+{
+    using Consequence = EventTypeData::ErrorConsequence;
+    struct Case {
+        const char* label;
+        bool sheet;
+        std::function<void()> fail;
+        bool endsAtOnce;
+    };
+    const auto fallBack = [] {
+        Events::fire(EventTypeData::onError{makeError("the payload failed"), Consequence::webFallback});
+        Events::fire(EventTypeData::openWeb{std::make_shared<const WebRoute>(WebRoute::fallback(FallbackType::userCheckoutFailPayloadService))});
+    };
+    const auto approvalFails = [] {
+        Events::fire(EventTypeData::onError{makeError("the approval failed")});
+        Events::fire(EventTypeData::errorApprovingPayment{});
+    };
+    const Case cases[] = {
+        {"web fallback without a sheet", false, fallBack, true},
+        {"web fallback with a sheet", true, fallBack, false},
+        {"approve error without a sheet", false, approvalFails, true},
+        {"approve error with a sheet", true, approvalFails, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        Host local;
+        Checkout::set(makeConfig(local));
+        session->held = {"Authenticate"};
+        Checkout::start();
+        if (c.sheet) {
+            // What the sheet registers when it is made.
+            Events::listen(EventType::openWeb, "Open Web", EventPlayback::lastSuccessful, [](const EventTypeData&, const ErrorPtr&) {});
+            Events::listen(EventType::errorApprovingPayment, "Error Approving Payment", EventPlayback::lastSuccessful,
+                [](const EventTypeData&, const ErrorPtr&) {});
+        }
+        session->ran.clear();
+        c.fail();
+        test::pumpEvents();
+        ASSERT_EQ(local.errors.size(), 1u);
+        const bool errorListRan = std::find(session->ran.begin(), session->ran.end(), "Received Error") != session->ran.end();
+        EXPECT_EQ(errorListRan, c.endsAtOnce);
+        EXPECT_EQ(SDK::shared().hasArmedTimer(), !c.endsAtOnce);
+        // The approve error ends the session either way (the dialog's OK does, with a sheet); the web
+        // fallback's error is a report while the web page takes over.
+        const bool webWithSheet = c.sheet && std::string(c.label).starts_with("web");
+        EXPECT_EQ(local.errors[0]->endsSession(), !webWithSheet);
+        EXPECT_EQ(local.cancels, 0);
+    }
 }
 
 TEST_F(SDKTest, CallbacksAreReadWhenTheEventArrives)

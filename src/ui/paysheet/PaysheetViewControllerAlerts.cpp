@@ -214,14 +214,27 @@ void PaysheetViewController::showAlert(const WebRoute& route)
     dialog->present();
 }
 
+// The fallback is where the checkout goes when the native flow cannot; when it cannot be opened either,
+// nothing is left for the buyer to do: the session ends with its error.
+static void endUnopenableFallback(const WebRoute& route)
+{
+    if (route.kind() != WebRoute::Kind::fallback)
+        return;
+    log(LogLevel::warn, {"The web fallback could not be opened; the checkout ends"}, LogAudience::firstParty,
+        LogGating::release);
+    if (auto sdk = engine())
+        sdk->error(nullptr);
+}
+
 void PaysheetViewController::openWebRoute(const WebRoute& route)
 {
     if (!m_router)
-        return;
+        return endUnopenableFallback(route);
     std::weak_ptr<WebExperienceRouter> router = m_router;
     viewModel()->package(route, [router, route](std::optional<WebHandOff> handOff) {
         if (!handOff) {
             giveTheButtonBack();
+            endUnopenableFallback(route);
             return;
         }
         // The route, never the address: the address carries the buyer's token.
@@ -244,6 +257,8 @@ void PaysheetViewController::openWebRoute(const WebRoute& route)
         }
         if (auto started = router.lock())
             started->start(WebExperienceType::wkWebView, *handOff);
+        else
+            endUnopenableFallback(route);
     });
 }
 

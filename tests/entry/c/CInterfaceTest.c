@@ -30,6 +30,7 @@ struct Shop {
     MLCApproval* kept_approval;
     MLCErrorInfo* kept_error;
     char last_reason[128];
+    int last_ends_session;
 };
 
 static void on_approve(const MLCApproval* approval, void* user_data)
@@ -49,8 +50,10 @@ static void on_error(const MLCErrorInfo* info, void* user_data)
     struct Shop* shop = (struct Shop*)user_data;
     shop->errors++;
     snprintf(shop->last_reason, sizeof shop->last_reason, "%s", mlc_error_info_reason(info) ? mlc_error_info_reason(info) : "");
+    shop->last_ends_session = mlc_error_info_ends_session(info);
     shop->kept_error = mlc_error_info_retain(info);
 }
+
 
 static void authenticate(MLCAuthAnswer* answer, void* user_data)
 {
@@ -61,6 +64,17 @@ static void refuse(MLCAuthAnswer* answer, void* user_data)
 {
     (void)user_data;
     mlc_auth_answer_send(answer, NULL, "no buyer");
+}
+
+/* A new session over the same shop: every session has one outcome of its own. */
+static void start_session(struct Shop* shop)
+{
+    MLCConfig* config = mlc_config_new("client", "EC-1", "https://shop.example/app", "shop", on_approve, on_cancel,
+                                       on_error, shop, MLC_ENVIRONMENT_SANDBOX);
+    mlc_config_set_on_authenticate(config, authenticate, "buyer-token");
+    mlc_checkout_set_config(config);
+    mlc_config_release(config);
+    mlc_checkout_start();
 }
 
 static void test_configuration_handles(void)
@@ -121,15 +135,25 @@ static void test_checkout_from_c(void)
     CHECK(same(mlc_approval_ec_token(shop.kept_approval), "EC-1"));
     CHECK(same(mlc_approval_intent(shop.kept_approval), "CAPTURE"));
     mlc_approval_release(shop.kept_approval);
+    /* The approval was the session's outcome: nothing after it reaches the shop. */
+    harness_fail("too late", NULL);
+    harness_cancel();
+    CHECK(shop.errors == 0);
+    CHECK(shop.cancels == 0);
 
+    start_session(&shop);
     harness_fail("payload failed", "corr-7");
     CHECK(shop.errors == 1);
     CHECK(same(shop.last_reason, "payload failed"));
+    CHECK(mlc_error_info_ends_session(shop.kept_error) == 1);
+    CHECK(shop.last_ends_session == 1);
+    CHECK(mlc_error_info_ends_session(NULL) == 0);
     MLCCorrelationIDs* ids = mlc_error_info_correlation_ids(shop.kept_error);
     CHECK(same(mlc_correlation_ids_fetch_payload_debug_id(ids), "corr-7"));
     CHECK(mlc_correlation_ids_finish_checkout_debug_id(ids) == NULL);
     mlc_error_info_release(shop.kept_error);
 
+    start_session(&shop);
     harness_cancel();
     harness_cancel();
     CHECK(shop.cancels == 1);

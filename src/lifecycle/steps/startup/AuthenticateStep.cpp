@@ -55,7 +55,8 @@ void AuthenticateStep::run(std::shared_ptr<State>, StepCompletion completion)
             if (error) {
                 if (currentTracking)
                     currentTracking->network(std::nullopt, error, CodeLocation::here("AuthenticateStep.init()"));
-                Events::fire(EventTypeData::onError{error, "authentication"});
+                // A report: with a token the checkout goes on, without one the cancel below is the outcome.
+                Events::fire(EventTypeData::onError{error, "authentication", EventTypeData::ErrorConsequence::report});
             }
             if (value.empty()) {
                 if (currentTracking)

@@ -104,7 +104,7 @@ void EligibilityStep::run(std::shared_ptr<State>, StepCompletion completion)
                 currentTracking->eligibilityCheck(false, description, answerWhere);
                 currentTracking->willFallBackToWeb("Eligibility", "network error", "error", "Error: " + description, debugId, answerWhere);
             }
-            Events::fire(EventTypeData::onError{error, "eligibility request"});
+            Events::fire(EventTypeData::onError{error, "eligibility request", EventTypeData::ErrorConsequence::webFallback});
             fallBack();
         });
     };

@@ -50,7 +50,7 @@ void LSATUpgradeTask::run(std::shared_ptr<State>, StepCompletion completion)
             State::shared()->setUpgradedToken(false);
             if (currentTracking)
                 currentTracking->network(std::nullopt, error, answerWhere);
-            Events::fire(EventTypeData::onError{error, "token-upgrade request"});
+            Events::fire(EventTypeData::onError{error, "token-upgrade request", EventTypeData::ErrorConsequence::report});
         });
     };
     if (auto requests = LifecycleRequests::current())

@@ -44,7 +44,7 @@ void UpdateClientConfigStep::run(std::shared_ptr<State>, StepCompletion completi
                 tracking->didUpdateClientConfig(false, description, where);
                 tracking->network(std::nullopt, error, where);
             }
-            Events::fire(EventTypeData::onError{error, "client configuration request"});
+            Events::fire(EventTypeData::onError{error, "client configuration request", EventTypeData::ErrorConsequence::webFallback});
             if (tracking)
                 tracking->willFallBackToWeb("Update Client Config", "error in config", "error", "Error: " + description,
                                             debugId, where);
