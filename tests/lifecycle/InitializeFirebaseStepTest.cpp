@@ -76,20 +76,27 @@ TEST_F(InitializeFirebaseStepTest, WithoutSessionOrLinkItGoesOnQuietly)
     EXPECT_TRUE(requests->sessionTokens.empty());
 }
 
-TEST_F(InitializeFirebaseStepTest, AFailedTokenRequestAnnouncesTheFailureAndGoesOn)
+// The checkout cannot go on without the web button's session: a start-up without its props would send
+// requests for no order. The host hears why, once, and the session shuts down.
+TEST_F(InitializeFirebaseStepTest, AFailedTokenRequestAnnouncesTheFailureAndEndsTheSessionWithAnError)
 {
     BusRecorder props(EventType::firebaseSetProps);
+    BusRecorder errors(EventType::onError);
     state->setAuthToken("");
     auto outcome = runStep<InitializeFirebaseStep>();
     ASSERT_EQ(requests->sessionTokens.size(), 1u);
     EXPECT_EQ(requests->sessionTokens[0].sessionID, "session-uid");
     EXPECT_EQ(requests->sessionTokens[0].clientID, "");
     requests->sessionTokens[0].done(std::unexpected(makeError("offline")), std::nullopt);
-    EXPECT_TRUE(outcome->completed);
+    EXPECT_FALSE(outcome->completed);
     ASSERT_EQ(props.received.size(), 1u);
     EXPECT_FALSE(setPropsResult(props, 0)->has_value());
     EXPECT_EQ(tracking->named("inapp_xo_fb_props_aquired").at(0).outcome, "failure");
-    EXPECT_TRUE(engine->shutdowns.empty());
+    EXPECT_EQ(engine->shutdowns, (std::vector<bool>{false}));
+    ASSERT_EQ(errors.received.size(), 1u);
+    const auto* error = errors.at<EventTypeData::onError>(0);
+    EXPECT_EQ(error->consequence, EventTypeData::ErrorConsequence::endsSession);
+    EXPECT_EQ(error->error->localizedDescription(), "The web button's session could not be opened: offline");
 }
 
 TEST_F(InitializeFirebaseStepTest, PropsInTimeStopTheClockAndTheListGoesOn)
@@ -114,6 +121,7 @@ TEST_F(InitializeFirebaseStepTest, NoPropsWithinTenSecondsEndsTheStartupListAndS
 {
     VirtualClock clock;
     BusRecorder web(EventType::openWeb);
+    BusRecorder errors(EventType::onError);
     auto outcome = startWaiting();
     clock.advance(platform::seconds(9.9));
     EXPECT_TRUE(errorMessages.empty());
@@ -127,6 +135,9 @@ TEST_F(InitializeFirebaseStepTest, NoPropsWithinTenSecondsEndsTheStartupListAndS
     ASSERT_EQ(web.received.size(), 1u);
     EXPECT_EQ(web.at<EventTypeData::openWeb>(0)->route->url(), QUrl("https://shop.example/cart?item=1"));
     EXPECT_EQ(engine->shutdowns, (std::vector<bool>{false}));
+    ASSERT_EQ(errors.received.size(), 1u);
+    EXPECT_EQ(errors.at<EventTypeData::onError>(0)->error->localizedDescription(),
+              "The web button's details did not arrive in time");
     EXPECT_FALSE(outcome->completed);
     // Props that come late are dropped: no completion, no second shutdown.
     propsCallback(nullptr);
@@ -140,6 +151,7 @@ TEST_F(InitializeFirebaseStepTest, AFailedPropsMessageTellsTheWebPageAndShutsDow
     VirtualClock clock;
     BusRecorder web(EventType::openWeb);
     BusRecorder props(EventType::firebaseSetProps);
+    BusRecorder errors(EventType::onError);
     auto outcome = startWaiting();
     propsCallback(makeError("No snapshot from Firebase message"));
     propsCallback(nullptr); // a second answer counts for nothing
@@ -150,6 +162,10 @@ TEST_F(InitializeFirebaseStepTest, AFailedPropsMessageTellsTheWebPageAndShutsDow
     EXPECT_FALSE(setPropsResult(props, 0)->has_value());
     EXPECT_EQ(web.received.size(), 1u);
     EXPECT_EQ(engine->shutdowns, (std::vector<bool>{false}));
+    // The host hears why, once, readable.
+    ASSERT_EQ(errors.received.size(), 1u);
+    EXPECT_EQ(errors.at<EventTypeData::onError>(0)->error->localizedDescription(),
+              "The web button's session could not be read: No snapshot from Firebase message");
     clock.advance(platform::seconds(20));
     EXPECT_EQ(errorMessages.size(), 1u); // the clock was stopped
 }

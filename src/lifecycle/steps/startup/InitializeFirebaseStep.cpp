@@ -59,6 +59,16 @@ void shutdownSession()
         sdk->shutdown(false, nullptr);
 }
 
+// Without the web button's details the checkout cannot go on: the host hears why, once, and that is the
+// session's outcome (the shutdown that follows adds none).
+void endWithError(const std::string& what, const ErrorPtr& cause)
+{
+    std::string reason = what;
+    if (cause && !cause->localizedDescription().empty())
+        reason += ": " + cause->localizedDescription();
+    Events::fire(EventTypeData::onError{makeError(reason, "MolvanCheckout.Realtime")});
+}
+
 void propsArrived(const std::shared_ptr<Run>& run, const ErrorPtr& error)
 {
     // The time-out may have won already: then this late answer changes nothing.
@@ -78,6 +88,7 @@ void propsArrived(const std::shared_ptr<Run>& run, const ErrorPtr& error)
     run->once.consume();
     if (closures.onErrorRTDBMessageClosure)
         closures.onErrorRTDBMessageClosure(OnError{error->localizedDescription()});
+    endWithError("The web button's session could not be read", error);
     auto extended = State::shared()->extendedConfig();
     if (auto page = InitializeFirebaseStep::fallbackPage(extended ? extended->pageUrl() : std::nullopt)) {
         Events::fire(EventTypeData::firebaseSetProps{std::unexpected(error)});
@@ -99,6 +110,7 @@ void timedOut(const std::shared_ptr<Run>& run)
                         std::nullopt, std::nullopt);
     if (closures.stopObservingSetPropsRTDBMessageClosure)
         closures.stopObservingSetPropsRTDBMessageClosure();
+    endWithError("The web button's details did not arrive in time", nullptr);
     auto extended = State::shared()->extendedConfig();
     if (auto page = InitializeFirebaseStep::fallbackPage(extended ? extended->pageUrl() : std::nullopt))
         fireOpenWeb(*page);
@@ -159,7 +171,11 @@ void InitializeFirebaseStep::run(std::shared_ptr<State>, StepCompletion completi
                                     CodeLocation::here("InitializeFirebaseStep.init()"), "failure", "review",
                                     result.error() ? result.error()->localizedDescription() : std::string(),
                                     std::nullopt, std::nullopt);
-                run->once(nullptr);
+                // Going on without the link would start a checkout with no order whose requests are then
+                // refused: the session ends here instead.
+                run->once.consume();
+                endWithError("The web button's session could not be opened", result.error());
+                shutdownSession();
                 return;
             }
             std::weak_ptr<Run> weakRun = run;
