@@ -16,6 +16,7 @@ struct CHost {
     int errors = 0;
     std::string payerID, ecToken, intent;
     std::vector<std::string> reasons;
+    std::vector<int> endsSession;
 };
 
 void approved(const MLCApproval* a, void* data)
@@ -33,6 +34,7 @@ void failed(const MLCErrorInfo* e, void* data)
     ++host->errors;
     const char* reason = mlc_error_info_reason(e);
     host->reasons.push_back(reason ? reason : "");
+    host->endsSession.push_back(mlc_error_info_ends_session(e));
 }
 void authenticate(MLCAuthAnswer* answer, void*) { mlc_auth_answer_send(answer, CheckoutRun::buyerToken, nullptr); }
 
@@ -89,6 +91,7 @@ TEST(CInterface, WithoutAWindowToPresentOverTheHostHearsWhyOnce)
     ASSERT_EQ(host.errors, 1);
     EXPECT_NE(host.reasons[0].find("window"), std::string::npos) << host.reasons[0];
     EXPECT_NE(host.reasons[0].find("mlc_config_set_presenter"), std::string::npos) << host.reasons[0];
+    EXPECT_EQ(host.endsSession, std::vector<int>{1});
 }
 
 } // namespace

@@ -1,16 +1,28 @@
 #include "CheckoutRun.h"
 
+#include "entry/ConfigVerifier.h"
+#include "entry/ExtendedConfig.h"
+#include "entry/QPBQueryBodyConfig.h"
 #include "entry/SDK.h"
+#include "platform/rtdb/RealtimeDatabase.h"
+#include "realtime/RealtimeModule.h"
 #include "support/Pump.h"
 #include "ui/funding/CTAButton.h"
 #include "ui/paysheet/Paysheet.h"
 
+#include "platform/ui/AlertDialog.h"
+
 #include <QAbstractButton>
+#include <QApplication>
 #include <QTest>
+
+#include <httplib.h>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <iostream>
 
 namespace molvan::e2e {
 
@@ -59,6 +71,11 @@ bool contains(const std::vector<std::string>& list, const std::string& item)
 
 CheckoutRun::CheckoutRun()
 {
+    for (QWidget* widget : QApplication::allWidgets())
+        if (qobject_cast<ui::AlertDialog*>(widget))
+            m_earlierDialogs.append(widget);
+    if (std::getenv("MOLVAN_E2E_LOG"))
+        m_logs = std::make_unique<test::LogCapture>();
     auto started = sandbox::SandboxServer::start({});
     if (!started) {
         ADD_FAILURE() << "the sandbox did not start: " << started.error();
@@ -87,12 +104,15 @@ CheckoutRun::~CheckoutRun()
     test::pumpEvents();
     if (m_server)
         m_server->stop();
+    if (m_logs)
+        for (const auto& entry : m_logs->entries())
+            std::cerr << entry.text;
 }
 
 void CheckoutRun::watchSession()
 {
     m_steps.clear();
-    m_outcomesBefore = host.outcomes();
+    m_finalsBefore = host.finalOutcomes();
     m_webSpy = std::make_unique<test::BusSpy>(std::initializer_list<EventType>{EventType::openWeb});
     // Every step of every list, as it starts: the only record of how far a session got that needs no
     // cooperation from the steps themselves.
@@ -122,15 +142,74 @@ void CheckoutRun::start(const std::string& fixture, std::optional<std::string> a
         },
         [this](const std::shared_ptr<const ErrorInfo>& e) {
             host.errors.push_back(e);
-            host.heard += 'E';
+            host.heard += e->endsSession() ? 'E' : 'e';
         },
         Environment::custom);
     *m_accessToken = std::move(accessToken);
-    config->setOnAuthenticate([token = m_accessToken](CheckoutConfig::AuthenticateAnswer answer) { answer(*token, nullptr); });
+    std::weak_ptr<bool> alive = m_alive;
+    config->setOnAuthenticate([this, alive, token = m_accessToken](CheckoutConfig::AuthenticateAnswer answer) {
+        if (!alive.expired() && authenticate)
+            authenticate(answer);
+        else
+            answer(*token, nullptr);
+    });
     config->setPresentingViewController(m_presenter);
     Checkout::set(config);
     watchSession();
     Checkout::start(Experience::native);
+}
+
+void CheckoutRun::startFromWebButton(const std::string& fixture, const std::string& sessionUID)
+{
+    ASSERT_TRUE(m_server);
+    static std::atomic<int> serial = 0;
+    m_payToken = fixture + ":rt-" + std::to_string(++serial);
+    m_sessionUID = sessionUID;
+    m_propsWritten = false;
+    const QUrl base(QString::fromStdString(m_server->url()));
+    const rtdb::RealtimeApp app{.databaseURL = base.resolved(QUrl("/rtdb")), .authBaseURL = base.resolved(QUrl("/identity")),
+                                .apiKey = sandbox::RealtimeModule::kApiKey};
+    auto body = std::make_shared<QPBQueryBodyConfig>(
+        QPBQueryBodyConfig{"meta", sessionUID, "https%3A%2F%2Fshop.example%2Fcart", "bs-1"});
+    auto config = ExtendedConfig::makeForWebButton(body, rtdb::RealtimeDatabase::create(app), Environment::custom,
+        ExtendedConfigVerifier().IDs[2], std::nullopt, "e2eshop",
+        [this](const std::shared_ptr<const Approval>& a) {
+            host.approvals.push_back(a);
+            host.heard += 'A';
+        },
+        [this] {
+            ++host.cancels;
+            host.heard += 'C';
+        },
+        [this](const std::shared_ptr<const ErrorInfo>& e) {
+            host.errors.push_back(e);
+            host.heard += e->endsSession() ? 'E' : 'e';
+        });
+    config->setOnAuthenticate([](CheckoutConfig::AuthenticateAnswer answer) { answer(std::string(buyerToken), nullptr); });
+    config->setPresentingViewController(m_presenter);
+    Checkout::set(config);
+    watchSession();
+    Checkout::start(Experience::webToApp);
+}
+
+bool CheckoutRun::writePropsWhenWatched()
+{
+    if (m_propsWritten || !m_server)
+        return m_propsWritten;
+    bool watched = false;
+    for (const auto& entry : m_server->state().requests())
+        if (entry.value("operation", std::string()) == "RTDB_GET")
+            watched = true;
+    if (!watched)
+        return false;
+    const nlohmann::json props = {{"orderID", m_payToken}, {"facilitatorAccessToken", "e2e-facilitator-token"},
+                                  {"buttonSessionID", "bs-1"}, {"commit", false}};
+    const nlohmann::json envelope = {{"id", "p1"}, {"name", "setProps"}, {"message_data", props}};
+    httplib::Client control("127.0.0.1", m_server->port());
+    const nlohmann::json write = {{"path", "users/" + m_sessionUID + "/messages/p1"}, {"value", envelope.dump()}};
+    auto res = control.Post("/__sandbox/rtdb", write.dump(), "application/json");
+    m_propsWritten = res && res->status == 200;
+    return m_propsWritten;
 }
 
 bool CheckoutRun::waitForHome(const std::function<void()>& tick)
@@ -139,10 +218,10 @@ bool CheckoutRun::waitForHome(const std::function<void()>& tick)
         [&] {
             if (tick)
                 tick();
-            return contains(m_steps, "MoveToHomepageStep") || host.outcomes() > m_outcomesBefore;
+            return contains(m_steps, "MoveToHomepageStep") || host.finalOutcomes() > m_finalsBefore;
         },
         flowBound);
-    if (!reached || host.outcomes() > m_outcomesBefore)
+    if (!reached || host.finalOutcomes() > m_finalsBefore)
         return false;
     // A sheet that has its home page shows it now; let the page change play until its button shows the
     // home page's state, as a buyer waits for it.
@@ -170,6 +249,56 @@ void CheckoutRun::continueOnHome()
     QTest::mouseClick(cta, Qt::LeftButton, Qt::NoModifier, cta->rect().center());
 }
 
+bool CheckoutRun::tapCallToActionIfShown()
+{
+    QWidget* cta = homeButton(m_window);
+    if (!cta)
+        return false;
+    tapOnWindow(cta);
+    return true;
+}
+
+bool CheckoutRun::tapDialogActionIfShown(const QString& title, int times)
+{
+    for (QWidget* widget : QApplication::allWidgets()) {
+        auto* dialog = qobject_cast<ui::AlertDialog*>(widget);
+        // Only what this run's checkouts show: a dialog an earlier run left on screen is not theirs.
+        if (!dialog || !dialog->isVisible() || m_earlierDialogs.contains(dialog))
+            continue;
+        const auto titles = dialog->actionTitles();
+        const auto it = std::find(titles.begin(), titles.end(), title);
+        if (it == titles.end())
+            continue;
+        QPointer<QWidget> button = dialog->findChild<QWidget*>(QStringLiteral("AlertAction%1").arg(it - titles.begin()));
+        if (!button)
+            continue;
+        for (int i = 0; i < times && button; ++i)
+            QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+        return true;
+    }
+    return false;
+}
+
+void CheckoutRun::tapOnWindow(QWidget* target, std::optional<QPoint> local)
+{
+    if (!target || !m_window) {
+        ADD_FAILURE() << "nothing to tap";
+        return;
+    }
+    const QPoint at = target->mapTo(m_window, local.value_or(target->rect().center()));
+    QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+}
+
+QWidget* CheckoutRun::shown(const QString& objectName) const
+{
+    if (!m_window)
+        return nullptr;
+    for (QWidget* w : m_window->findChildren<QWidget*>(objectName))
+        if (w->isVisibleTo(m_window) && w->width() > 0 && w->height() > 0)
+            return w;
+    return nullptr;
+}
+
 void CheckoutRun::cancel()
 {
     SDK::invalidatePaysheetSession();
@@ -181,7 +310,7 @@ bool CheckoutRun::waitForOutcome(const std::function<void()>& tick)
         [&] {
             if (tick)
                 tick();
-            return host.outcomes() > m_outcomesBefore && contains(m_steps, "Reset environment");
+            return host.finalOutcomes() > m_finalsBefore && contains(m_steps, "Reset environment");
         },
         flowBound);
     settle();

@@ -3,12 +3,14 @@
 #include "core/SandboxServer.h"
 #include "support/BusSpy.h"
 #include "support/FakeUrlOpener.h"
+#include "support/LogCapture.h"
 
 #include <molvan/Checkout.h>
 
 #include <QPointer>
 #include <QWidget>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,10 +23,16 @@ struct HostLog {
     std::vector<std::shared_ptr<const Approval>> approvals;
     int cancels = 0;
     std::vector<std::shared_ptr<const ErrorInfo>> errors;
-    // Every callback in the order heard: 'A' approve, 'C' cancel, 'E' error.
+    // Every callback in the order heard: 'A' approve, 'C' cancel, 'E' an error that ends the session,
+    // 'e' an error reported while the session goes on.
     std::string heard;
 
     [[nodiscard]] int outcomes() const { return int(approvals.size() + errors.size()) + cancels; }
+    // The callbacks that are a session's final outcome.
+    [[nodiscard]] int finalOutcomes() const
+    {
+        return int(std::count_if(heard.begin(), heard.end(), [](char c) { return c == 'A' || c == 'C' || c == 'E'; }));
+    }
 };
 
 // One whole checkout the way a host runs it: the sandbox server in this process on a loopback port, the
@@ -53,20 +61,40 @@ public:
     // The token the host's onAuthenticate gives from now on (a log-out asks for one again, and the
     // sandbox answers the buyer a token names, see SandboxState::buyerFor).
     void setAccessToken(std::optional<std::string> accessToken) { *m_accessToken = std::move(accessToken); }
+    // A checkout started from the web payment button: an extended configuration with the sandbox's
+    // realtime database as its link and no pay token. Its props (the order, the facilitator's token) reach
+    // it through the link once the test writes them with writeProps(), as the web button would.
+    void startFromWebButton(const std::string& fixture, const std::string& sessionUID = "u1");
+    // Writes the web button's props into the session's message path once the link watches for them (the
+    // sandbox has the stream's request, answered or still open). True once written.
+    bool writePropsWhenWatched();
 
     // For a session configured by other means (the C interface): starts the record of steps and web
     // routes. Call it after the configuration is set and before the start.
     void watchSession();
 
     // The startup list has run its last step (the move to the home page) and, when the sheet has a home
-    // page, the page is current. False when the checkout ended first or nothing happened in time.
+    // page, the page is current. False when the checkout ended first (a final outcome) or nothing
+    // happened in time.
     // `tick` runs at every turn of the wait (a test on virtual time moves its clock there).
     [[nodiscard]] bool waitForHome(const std::function<void()>& tick = {});
     // The buyer's tap on the sheet's call-to-action once the home page shows it.
     void continueOnHome();
+    // The same tap when the home page's button shows now, on the window where the button is (whatever
+    // lies on top there gets it, as on a screen); false (and no tap) otherwise.
+    bool tapCallToActionIfShown();
+    // The buyer taps the action titled `title` of the question or dialog on screen, `times` times in a row;
+    // false when no dialog shown has that action.
+    bool tapDialogActionIfShown(const QString& title, int times = 1);
+    // A tap on the window where `target`'s point `local` lies (its centre by default), so whatever is
+    // on top there gets it, as on a screen.
+    void tapOnWindow(QWidget* target, std::optional<QPoint> local = std::nullopt);
+    // The first visible widget of the window with that object name, or null.
+    [[nodiscard]] QWidget* shown(const QString& objectName) const;
     // The buyer closes the sheet.
     void cancel();
-    // A host callback has been called and the session has ended (its "Reset environment" has run).
+    // The host has heard the session's final outcome and the session has ended (its "Reset environment"
+    // has run).
     [[nodiscard]] bool waitForOutcome(const std::function<void()>& tick = {});
     // Lets late work run, so a second callback would be seen.
     void settle();
@@ -88,6 +116,9 @@ public:
     [[nodiscard]] std::vector<EventTypeData::openWeb> webRoutes() const;
 
     HostLog host;
+    // How the host answers the checkout's request for the buyer's token, when set; otherwise with the
+    // access token start() was given.
+    std::function<void(const CheckoutConfig::AuthenticateAnswer&)> authenticate;
 
 private:
 
@@ -96,11 +127,17 @@ private:
     QPointer<QWidget> m_window;
     std::shared_ptr<ui::ViewController> m_presenter;
     std::string m_payToken;
+    std::string m_sessionUID;
+    bool m_propsWritten = false;
     std::vector<std::string> m_steps;   // of the current session
-    int m_outcomesBefore = 0;           // host callbacks heard before the current session
+    int m_finalsBefore = 0;             // final outcomes heard before the current session
     // Made after the configuration is set: setting one clears every bus listener.
     std::unique_ptr<test::BusSpy> m_webSpy;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    // Dialogs on screen before this run began (an earlier run's), which its buyer never answers.
+    QList<QPointer<QWidget>> m_earlierDialogs;
+    // With MOLVAN_E2E_LOG set, everything the checkout logs during the run, printed at its end.
+    std::unique_ptr<test::LogCapture> m_logs;
     std::shared_ptr<std::optional<std::string>> m_accessToken = std::make_shared<std::optional<std::string>>();
 };
 

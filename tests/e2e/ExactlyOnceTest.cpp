@@ -1,8 +1,12 @@
-// Exactly one outcome per session and at most one approve request, however the buyer, the timer and
-// the server's timing pile up around the approval.
+// Exactly one outcome per session and at most one approve request, however the buyer, the host, the
+// timer and the server's timing pile up around the approval.
 #include "CheckoutRun.h"
+#include "platform/error/Error.h"
+#include "support/LogCapture.h"
 #include "support/Pump.h"
 #include "support/VirtualClock.h"
+#include "ui/foundation/I18n.h"
+#include "ui/paysheet/Paysheet.h"
 
 #include <gtest/gtest.h>
 
@@ -122,7 +126,25 @@ const OnceCase onceCases[] = {
          EXPECT_TRUE(run.waitForOutcome(ticking(clock)));
      },
      // The failure is told (a report), then the cancel the buyer asked for ends the session.
-     {.heard = "EC", .approveRequests = 1}},
+     {.heard = "eC", .approveRequests = 1}},
+
+    {"approval_fails_and_the_buyer_taps_the_dialogs_ok_twice", {slow(approveOperation, 0, 500)},
+     [](CheckoutRun& run, test::VirtualClock& clock) {
+         run.start("plain-card");
+         ASSERT_TRUE(run.waitForHome(ticking(clock)));
+         run.continueOnHome();
+         const auto tick = ticking(clock);
+         ASSERT_TRUE(test::pumpUntil(
+             [&] {
+                 tick();
+                 return run.tapDialogActionIfShown(I18n::dialogOk(), 2);
+             },
+             20s))
+             << "no error dialog; heard: " << run.host.heard;
+         EXPECT_TRUE(run.waitForOutcome(ticking(clock)));
+     },
+     // The failed approval is the outcome; the dialog's OK ends the session.
+     {.heard = "E", .approveRequests = 1}},
 
     {"session_timer_runs_out_while_the_server_approves", {slow(approveOperation, 400)},
      [](CheckoutRun& run, test::VirtualClock& clock) {
@@ -132,6 +154,81 @@ const OnceCase onceCases[] = {
          run.continueOnHome();
          ASSERT_TRUE(serverHas(run, approveOperation, ticking(clock)));
          clock.advance(platform::Duration(20.0)); // past the session's fifteen minutes, within the request's minute
+         EXPECT_TRUE(run.waitForOutcome(ticking(clock)));
+     },
+     {.heard = "A", .approveRequests = 1, .approvedCart = "plain-card"}},
+
+    {"host_answers_the_token_request_twice", {},
+     [](CheckoutRun& run, test::VirtualClock& clock) {
+         run.authenticate = [](const CheckoutConfig::AuthenticateAnswer& answer) {
+             answer(std::string(CheckoutRun::buyerToken), nullptr);
+             answer(std::string(CheckoutRun::buyerToken), nullptr);
+         };
+         run.start("plain-card");
+         ASSERT_TRUE(run.waitForHome(ticking(clock)));
+         run.continueOnHome();
+         EXPECT_TRUE(run.waitForOutcome(ticking(clock)));
+         EXPECT_EQ(countOf(run.operations(), payloadOperation), 1);
+     },
+     {.heard = "A", .approveRequests = 1, .approvedCart = "plain-card"}},
+
+    {"host_answers_with_an_error_beside_the_token", {},
+     [](CheckoutRun& run, test::VirtualClock& clock) {
+         run.authenticate = [](const CheckoutConfig::AuthenticateAnswer& answer) {
+             answer(std::string(CheckoutRun::buyerToken), makeError("The keychain answered late", "Shop.Keychain"));
+         };
+         run.start("plain-card");
+         ASSERT_TRUE(run.waitForHome(ticking(clock)));
+         run.continueOnHome();
+         EXPECT_TRUE(run.waitForOutcome(ticking(clock)));
+         ASSERT_FALSE(run.host.errors.empty());
+         EXPECT_FALSE(run.host.errors.front()->endsSession());
+     },
+     // The host's error is reported; the checkout goes on with the token and approves.
+     {.heard = "eA", .approveRequests = 1, .approvedCart = "plain-card"}},
+
+    {"host_answers_with_an_error_and_no_token", {},
+     [](CheckoutRun& run, test::VirtualClock& clock) {
+         run.authenticate = [](const CheckoutConfig::AuthenticateAnswer& answer) {
+             answer(std::nullopt, makeError("The buyer is not signed in", "Shop.Account"));
+         };
+         run.start("plain-card");
+         EXPECT_TRUE(run.waitForOutcome(ticking(clock)));
+     },
+     // The error is reported, then the checkout without a buyer is cancelled.
+     {.heard = "eC", .approveRequests = 0}},
+
+    {"buyer_logs_out_during_a_page_change", {},
+     [](CheckoutRun& run, test::VirtualClock& clock) {
+         run.start("plain-card");
+         ASSERT_TRUE(run.waitForHome(ticking(clock)));
+         const auto tick = ticking(clock);
+         // Two quick taps on the picture open the profile page; the buyer taps its log-out while the
+         // sheet is still moving there, and again once it shows, until the question comes.
+         QWidget* bubble = run.shown(QStringLiteral("ProfileImageBubble"));
+         ASSERT_NE(bubble, nullptr);
+         run.tapOnWindow(bubble, QPoint(bubble->width() / 2, bubble->height() / 5));
+         run.tapOnWindow(bubble, QPoint(bubble->width() / 2, bubble->height() / 5));
+         ASSERT_TRUE(test::pumpUntil(
+             [&] {
+                 tick();
+                 if (run.tapDialogActionIfShown(I18n::dialogOk()))
+                     return true;
+                 if (QWidget* cta = run.shown(QStringLiteral("CTAButton")); cta && Paysheet::currentPageIfAny()->id() != QStringLiteral("HomePage"))
+                     run.tapOnWindow(cta);
+                 return false;
+             },
+             20s))
+             << "no log-out question; page: " << Paysheet::currentPageIfAny()->id().toStdString();
+         // Logged out, the checkout asks the host for the buyer again and shows the home page anew.
+         ASSERT_TRUE(test::pumpUntil(
+             [&] {
+                 tick();
+                 return countOf(run.operations(), payloadOperation) == 2;
+             },
+             20s));
+         ASSERT_TRUE(run.waitForHome(ticking(clock)));
+         run.continueOnHome();
          EXPECT_TRUE(run.waitForOutcome(ticking(clock)));
      },
      {.heard = "A", .approveRequests = 1, .approvedCart = "plain-card"}},
@@ -191,8 +288,13 @@ TEST_P(ExactlyOnce, OneOutcomeAndOneApproveRequestAtMost)
     for (const auto& fault : c.faults)
         run.server().state().addFault(fault);
 
+    test::LogCapture logs;
     c.play(run, clock);
     run.settle();
+    // MOLVAN_E2E_CASE_LOG=<case> prints that case's whole log (what the checkout said to itself).
+    if (const char* wanted = std::getenv("MOLVAN_E2E_CASE_LOG"); wanted && std::string(wanted) == c.name)
+        for (const auto& entry : logs.entries())
+            std::cerr << entry.text;
 
     EXPECT_EQ(run.host.heard, c.expected.heard);
     EXPECT_EQ(countOf(run.operations(), approveOperation), c.expected.approveRequests);
