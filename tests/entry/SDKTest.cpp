@@ -373,13 +373,13 @@ TEST_F(SDKTest, ReportsComeBeforeTheOneFinalOutcomeAndNothingFollowsIt)
         session->held = {"Authenticate", "Shutdown Firebase"};
         session->m_intent = "CAPTURE";
         Checkout::start();
-        Events::fire(EventTypeData::onError{makeError("the token upgrade failed"), Consequence::report});
+        Events::fire(EventTypeData::onError{makeError("the token upgrade failed"), {}, Consequence::report});
         c.outcome();
         // Whatever comes after the outcome reaches nobody.
         Events::fire(EventTypeData::sdkApprovePayment{.result = approvedResult("PAYER-1", "EC-1"), .error = nullptr});
         Events::fire(EventTypeData::onCancel{});
         Events::fire(EventTypeData::onError{makeError("late")});
-        Events::fire(EventTypeData::onError{makeError("late report"), Consequence::report});
+        Events::fire(EventTypeData::onError{makeError("late report"), {}, Consequence::report});
         test::pumpEvents();
 
         ASSERT_EQ(local.errors.size(), 1u + c.finalErrors);
@@ -430,7 +430,7 @@ TEST_F(SDKTest, WithoutASheetAFailureThatWantsTheSheetEndsTheSessionAtOnce)
         bool endsAtOnce;
     };
     const auto fallBack = [] {
-        Events::fire(EventTypeData::onError{makeError("the payload failed"), Consequence::webFallback});
+        Events::fire(EventTypeData::onError{makeError("the payload failed"), {}, Consequence::webFallback});
         Events::fire(EventTypeData::openWeb{std::make_shared<const WebRoute>(WebRoute::fallback(FallbackType::userCheckoutFailPayloadService))});
     };
     const auto approvalFails = [] {
