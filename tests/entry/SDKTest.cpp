@@ -373,7 +373,7 @@ TEST_F(SDKTest, ReportsComeBeforeTheOneFinalOutcomeAndNothingFollowsIt)
         session->held = {"Authenticate", "Shutdown Firebase"};
         session->m_intent = "CAPTURE";
         Checkout::start();
-        Events::fire(EventTypeData::onError{makeError("the token upgrade failed"), {}, Consequence::report});
+        Events::fire(EventTypeData::onError{makeError("renewal refused"), {}, Consequence::report});
         c.outcome();
         // Whatever comes after the outcome reaches nobody.
         Events::fire(EventTypeData::sdkApprovePayment{.result = approvedResult("PAYER-1", "EC-1"), .error = nullptr});
@@ -384,7 +384,7 @@ TEST_F(SDKTest, ReportsComeBeforeTheOneFinalOutcomeAndNothingFollowsIt)
 
         ASSERT_EQ(local.errors.size(), 1u + c.finalErrors);
         EXPECT_FALSE(local.errors[0]->endsSession());
-        EXPECT_EQ(local.errors[0]->reason(), "the token upgrade failed");
+        EXPECT_EQ(local.errors[0]->reason(), "renewal refused");
         if (c.finalErrors) {
             EXPECT_TRUE(local.errors[1]->endsSession());
         }
