@@ -3,6 +3,7 @@
 #include "platform/url/Url.h"
 #include "support/Pump.h"
 #include "support/RealtimeSandbox.h"
+#include "support/WebPage.h"
 #include "weblink/web/WebCheckoutView.h"
 
 #include <QPushButton>
@@ -32,32 +33,15 @@ protected:
             + "&inapp_xo=1");
     }
 
-    // Clicks the page's "Pay with Molvan" link the way a buyer does (the engine lets a page leave for an
-    // app's own address only on a user's gesture), until the sandbox has seen the approval request. A
-    // busy machine may drop a click that comes before the page's first frame, hence the retries.
+    // Taps the page's "Pay with Molvan" link the way a buyer does, until the sandbox has seen the
+    // approval request.
     void clickPay(const std::string& token)
     {
         WebCheckoutView* view = router->webCheckoutView();
         ASSERT_NE(view, nullptr);
         auto* engineView = view->webView()->findChild<QWebEngineView*>("webEngineView");
         ASSERT_NE(engineView, nullptr);
-        auto approved = [&] { return s_sandbox->checkoutState(token) == "APPROVED"; };
-        for (int attempt = 0; attempt < 40 && !approved(); ++attempt) {
-            QVariant rect;
-            bool answered = false;
-            engineView->page()->runJavaScript(
-                "(function(){var a=document.getElementById('pay'); if(!a || document.readyState!=='complete') return null;"
-                " var r=a.getBoundingClientRect(); return [r.left + r.width/2, r.top + r.height/2];})()",
-                [&](const QVariant& v) { rect = v; answered = true; });
-            ASSERT_TRUE(pumpUntil([&] { return answered; }, std::chrono::seconds(30)));
-            if (rect.toList().size() == 2) {
-                const QPoint at(int(rect.toList()[0].toDouble()), int(rect.toList()[1].toDouble()));
-                QWidget* target = engineView->focusProxy() ? engineView->focusProxy() : engineView;
-                QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, at);
-            }
-            pumpUntil(approved, std::chrono::milliseconds(500));
-        }
-        ASSERT_TRUE(approved());
+        ASSERT_TRUE(tapInPage(engineView, "pay", [&] { return s_sandbox->checkoutState(token) == "APPROVED"; }));
     }
 
     static inline test::RealtimeSandbox* s_sandbox = nullptr;
