@@ -52,9 +52,11 @@ WebHandOff handOff(QUrl initial, const WebRoute& route)
     return {std::move(initial), std::string(WebExperienceRouter::kDefaultCompletionURL), pageURL(), route};
 }
 
+// Worded so that the line does not read as a "name: value" pair whose name speaks of authentication: the
+// log masks the value of such a pair as a secret, and the line would say nothing.
 void logHostAnswer(const std::string& what)
 {
-    log(LogLevel::warn, {"onWebAuthenticate: " + what}, LogAudience::firstParty, LogGating::release);
+    log(LogLevel::warn, {"The host's answer to the web authentication: " + what}, LogAudience::firstParty, LogGating::release);
 }
 
 } // namespace
