@@ -300,6 +300,15 @@ TEST_F(SheetPagesTest, AWebPageSlidesUpOverTheSheetAndDownAgain)
     EXPECT_TRUE(embedded);
     EXPECT_DOUBLE_EQ(ui::translation(page).y(), 0);
     EXPECT_EQ(page->geometry(), sheet->view()->rect());
+    // The sheet changing pages under it (the profile bubble's part above the header moves along) shows
+    // nothing of the sheet through the web page: it stays the top-most of the sheet's views.
+    show("ProfilePage");
+    show("HomePage");
+    const QObjectList& stack = sheet->view()->children();
+    for (qsizetype i = stack.indexOf(page) + 1; i < stack.size(); ++i) {
+        auto* over = qobject_cast<QWidget*>(stack[i]);
+        EXPECT_FALSE(over && over->isVisible() && !over->isWindow()) << over->objectName().toStdString();
+    }
 
     QPointer<QWidget> guarded(page);
     bool gone = false;

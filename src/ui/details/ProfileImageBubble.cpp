@@ -141,6 +141,25 @@ bool ProfileImageBubble::eventFilter(QObject* watched, QEvent* e)
     return QWidget::eventFilter(watched, e);
 }
 
+namespace {
+
+// Over the bar and whatever lay under it, but under what came over the sheet later (a web page slid up
+// over the whole sheet must not show a piece of the bubble through it).
+void stackJustAbove(QWidget* widget, QWidget* below)
+{
+    const QObjectList& siblings = below->parentWidget()->children();
+    for (qsizetype i = siblings.indexOf(below) + 1; i < siblings.size(); ++i) {
+        auto* next = qobject_cast<QWidget*>(siblings[i]);
+        if (next && next != widget && !next->isWindow()) {
+            widget->stackUnder(next);
+            return;
+        }
+    }
+    widget->raise();
+}
+
+} // namespace
+
 void ProfileImageBubble::placeOverhang()
 {
     QWidget* bar = parentWidget();
@@ -161,7 +180,7 @@ void ProfileImageBubble::placeOverhang()
     m_overhang->setGeometry(QRect(topLeft, QSize(width(), visibleHeight)));
     m_overhang->setMask(QRegion(QRect(0, 0, width(), height()), QRegion::Ellipse) & QRegion(0, 0, width(), visibleHeight));
     m_overhang->show();
-    m_overhang->raise();
+    stackJustAbove(m_overhang, bar);
     m_overhang->update();
 }
 
