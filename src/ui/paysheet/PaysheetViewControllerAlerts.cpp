@@ -11,11 +11,13 @@
 #include "platform/ui/Animator.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/View.h"
+#include "ui/foundation/Colors.h"
 #include "ui/foundation/Dialogs.h"
 #include "ui/foundation/I18n.h"
 #include "ui/funding/CTAButton.h"
 #include "ui/paysheet/Paysheet.h"
 #include "config/WebRoute.h"
+#include "weblink/web/WebCheckoutView.h"
 
 #include <QUrl>
 
@@ -285,6 +287,8 @@ void PaysheetViewController::embed(QWidget* page, bool animated, std::function<v
     if (!page)
         return;
     QWidget* root = view();
+    if (auto* web = qobject_cast<WebCheckoutView*>(page))
+        web->setBarColors(colorOf(ColorType::systemBackground), colorOf(ColorType::primary));
     auto child = ui::ViewController::adopt(page);
     addChild(child);
     m_webChildren.push_back(child);

@@ -2,6 +2,7 @@
 
 #include "platform/web/WebView.h"
 
+#include <QColor>
 #include <QString>
 #include <QUrl>
 #include <QWidget>
@@ -34,6 +35,8 @@ public:
     std::function<void()> onCancelled;
 
     void load(const QUrl& url);
+    // The bar over the page in the host's look: its background and the colour of its Cancel button.
+    void setBarColors(const QColor& background, const QColor& tint);
     [[nodiscard]] platform::WebView* webView() const { return m_webView; }
     [[nodiscard]] bool hasEnded() const { return m_ended; }
 
@@ -45,6 +48,8 @@ private:
 
     QString m_completionAddress;
     platform::WebView* m_webView = nullptr;
+    QWidget* m_bar = nullptr;
+    QWidget* m_hairline = nullptr;
     QPushButton* m_cancel = nullptr;
     bool m_ended = false;
 };
