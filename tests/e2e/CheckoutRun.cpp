@@ -7,6 +7,8 @@
 #include "platform/rtdb/RealtimeDatabase.h"
 #include "realtime/RealtimeModule.h"
 #include "support/Pump.h"
+#include "support/WebPage.h"
+#include "ui/foundation/I18n.h"
 #include "ui/funding/CTAButton.h"
 #include "ui/paysheet/Paysheet.h"
 
@@ -14,6 +16,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QPushButton>
 #include <QTest>
 
 #include <httplib.h>
@@ -53,6 +56,22 @@ CTAButton* homeButton(QWidget* window)
 {
     auto* cta = qobject_cast<CTAButton*>(visibleChild(window, callToActionNames));
     return cta && cta->currentPaysheetPage()->id() == QStringLiteral("HomePage") && !cta->title().isEmpty() ? cta : nullptr;
+}
+
+// Object names of the sheet's root view (the scrim), its panel and the web checkout it embeds.
+const QString sheetRootName = QStringLiteral("PaysheetRootView");
+const QString panelName = QStringLiteral("checkoutBackground");
+const QString webPageName = QStringLiteral("webCheckoutView");
+const QString webPageCloseName = QStringLiteral("webCheckoutCancel");
+
+// The questions on screen: windows of their own, over whichever window was on top when they came.
+std::vector<ui::AlertDialog*> shownDialogs()
+{
+    std::vector<ui::AlertDialog*> out;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<ui::AlertDialog*>(top); dialog && dialog->isVisible())
+            out.push_back(dialog);
+    return out;
 }
 
 std::vector<SDK::ProcessPtr> allLists()
@@ -154,6 +173,8 @@ void CheckoutRun::start(const std::string& fixture, std::optional<std::string> a
             answer(*token, nullptr);
     });
     config->setPresentingViewController(m_presenter);
+    if (configure)
+        configure(*config);
     Checkout::set(config);
     watchSession();
     Checkout::start(Experience::native);
@@ -299,9 +320,24 @@ QWidget* CheckoutRun::shown(const QString& objectName) const
     return nullptr;
 }
 
-void CheckoutRun::cancel()
+void CheckoutRun::cancelSession()
 {
     SDK::invalidatePaysheetSession();
+}
+
+bool CheckoutRun::cancel(const std::function<void()>& tick)
+{
+    // Above the panel lies the scrim, which is the sheet's root view: a tap there asks to cancel.
+    QWidget* root = visibleChild(m_window, {sheetRootName});
+    QWidget* panel = root ? visibleChild(root, {panelName}) : nullptr;
+    if (!root || !panel || webPage())
+        return false;
+    const int panelTop = panel->mapTo(m_window, QPoint(0, 0)).y();
+    if (panelTop < 8)
+        return false;
+    QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(m_window->width() / 2, panelTop / 2));
+    // A tap on a sheet that is already closing may ask nothing: that is no failure of the buyer's.
+    return tapInQuestion(I18n::dialogOk(), tick, false);
 }
 
 bool CheckoutRun::waitForOutcome(const std::function<void()>& tick)
@@ -321,6 +357,97 @@ void CheckoutRun::settle()
 {
     // A second callback would come from queued work or a late answer; give both a chance.
     test::pumpUntil([] { return false; }, 300ms);
+}
+
+std::vector<QString> CheckoutRun::questions() const
+{
+    test::pumpEvents();
+    std::vector<QString> titles;
+    for (ui::AlertDialog* dialog : shownDialogs())
+        titles.push_back(dialog->title());
+    return titles;
+}
+
+bool CheckoutRun::answerQuestion(const QString& action, const std::function<void()>& tick)
+{
+    return tapInQuestion(action, tick, true);
+}
+
+bool CheckoutRun::tapInQuestion(const QString& action, const std::function<void()>& tick, bool required)
+{
+    // A question comes up on the next turn of the main queue.
+    std::vector<ui::AlertDialog*> shown;
+    test::pumpUntil(
+        [&] {
+            if (tick)
+                tick();
+            shown = shownDialogs();
+            return !shown.empty();
+        },
+        required ? flowBound : std::chrono::seconds(2));
+    if (shown.size() != 1) {
+        if (required || !shown.empty())
+            ADD_FAILURE() << shown.size() << " questions on screen, not one";
+        return false;
+    }
+    for (QPushButton* button : shown.front()->findChildren<QPushButton*>()) {
+        if (button->text() == action && button->isVisible()) {
+            QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+            test::pumpEvents();
+            return true;
+        }
+    }
+    ADD_FAILURE() << "the question \"" << shown.front()->title().toStdString() << "\" has no action \""
+                  << action.toStdString() << "\"";
+    return false;
+}
+
+QWidget* CheckoutRun::webPage() const
+{
+    QWidget* root = visibleChild(m_window, {sheetRootName});
+    QWidget* page = root ? visibleChild(root, {webPageName}) : nullptr;
+    return page && page->parentWidget() == root ? page : nullptr;
+}
+
+bool CheckoutRun::waitForWebPage(const std::function<void()>& tick)
+{
+    // Embedded, and done sliding up over the sheet.
+    const bool embedded = test::pumpUntil(
+        [&] {
+            if (tick)
+                tick();
+            QWidget* page = webPage();
+            return (page && page->mapTo(m_window, QPoint(0, 0)) == QPoint(0, 0)) || host.outcomes() > m_outcomesBefore;
+        },
+        flowBound);
+    if (!embedded || host.outcomes() > m_outcomesBefore)
+        return false;
+    const QString sandbox = QString::fromStdString(m_server->url());
+    return test::waitForPage(test::shownWebEngineView(webPage()),
+        [&](const QUrl& url) { return url.toString().startsWith(sandbox); });
+}
+
+bool CheckoutRun::approveOnWeb()
+{
+    const auto approved = [this] { return m_server->state().checkout(m_payToken).state == "APPROVED"; };
+    QWebEngineView* view = test::shownWebEngineView(webPage());
+    if (!view) {
+        ADD_FAILURE() << "no web page on the sheet";
+        return false;
+    }
+    return test::tapInPage(view, QStringLiteral("pay"), approved);
+}
+
+bool CheckoutRun::closeWebPage()
+{
+    QWidget* page = webPage();
+    QWidget* close = page ? visibleChild(page, {webPageCloseName}) : nullptr;
+    if (!close) {
+        ADD_FAILURE() << "no web page with its Cancel button on the sheet";
+        return false;
+    }
+    QTest::mouseClick(close, Qt::LeftButton, Qt::NoModifier, close->rect().center());
+    return true;
 }
 
 std::vector<EventTypeData::openWeb> CheckoutRun::webRoutes() const

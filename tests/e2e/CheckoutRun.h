@@ -8,6 +8,7 @@
 #include <molvan/Checkout.h>
 
 #include <QPointer>
+#include <QString>
 #include <QWidget>
 
 #include <algorithm>
@@ -91,8 +92,11 @@ public:
     void tapOnWindow(QWidget* target, std::optional<QPoint> local = std::nullopt);
     // The first visible widget of the window with that object name, or null.
     [[nodiscard]] QWidget* shown(const QString& objectName) const;
-    // The buyer closes the sheet.
-    void cancel();
+    // The session is cancelled from outside the sheet (what the app's activation check or the host does).
+    void cancelSession();
+    // The buyer closes the sheet: a tap outside the panel, then OK in the question that asks to cancel.
+    // False when no sheet took the tap or no question came (the sheet has gone, or covers the screen).
+    bool cancel(const std::function<void()>& tick = {});
     // The host has heard the session's final outcome and the session has ended (its "Reset environment"
     // has run).
     [[nodiscard]] bool waitForOutcome(const std::function<void()>& tick = {});
@@ -119,8 +123,30 @@ public:
     // How the host answers the checkout's request for the buyer's token, when set; otherwise with the
     // access token start() was given.
     std::function<void(const CheckoutConfig::AuthenticateAnswer&)> authenticate;
+    // Runs on the configuration before it is set (a host's own onWebAuthenticate, say).
+    std::function<void(Config&)> configure;
+
+    // ---- the questions the sheet asks
+
+    // The titles of the questions on screen now, after queued work has run.
+    [[nodiscard]] std::vector<QString> questions() const;
+    // The buyer taps the action titled `action` in the one question on screen, once it is there.
+    bool answerQuestion(const QString& action, const std::function<void()>& tick = {});
+
+    // ---- the web checkout embedded in the sheet
+
+    // The web checkout on the sheet (slid up over it), or null.
+    [[nodiscard]] QWidget* webPage() const;
+    // The sheet shows the web checkout: embedded, slid in, and its page loaded from the sandbox. False
+    // when the session ended first or nothing came in time.
+    [[nodiscard]] bool waitForWebPage(const std::function<void()>& tick = {});
+    // The buyer taps the web page's "Pay with Molvan" until the sandbox has the order approved.
+    bool approveOnWeb();
+    // The buyer closes the web page with its Cancel button.
+    bool closeWebPage();
 
 private:
+    bool tapInQuestion(const QString& action, const std::function<void()>& tick, bool required);
 
     std::unique_ptr<sandbox::SandboxServer> m_server;
     test::FakeUrlOpener m_opener;

@@ -110,8 +110,8 @@ const OnceCase onceCases[] = {
          ASSERT_TRUE(run.waitForHome(ticking(clock)));
          run.continueOnHome();
          ASSERT_TRUE(serverHas(run, approveOperation, ticking(clock)));
-         run.cancel();
-         run.cancel();
+         run.cancelSession();
+         run.cancelSession();
          EXPECT_TRUE(run.waitForOutcome(ticking(clock)));
      },
      {.heard = "A", .approveRequests = 1, .approvedCart = "plain-card"}},
@@ -122,7 +122,7 @@ const OnceCase onceCases[] = {
          ASSERT_TRUE(run.waitForHome(ticking(clock)));
          run.continueOnHome();
          ASSERT_TRUE(serverHas(run, approveOperation, ticking(clock)));
-         run.cancel();
+         run.cancelSession();
          EXPECT_TRUE(run.waitForOutcome(ticking(clock)));
      },
      // The failure is told (a report), then the cancel the buyer asked for ends the session.

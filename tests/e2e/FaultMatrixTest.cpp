@@ -367,7 +367,8 @@ Cell play(const RequestKind& kind, const FaultKind& fault)
             },
             20s);
         if (run.waitForHome([&] { pace.follow(); })) {
-            run.cancel();
+            if (!run.cancel())
+                run.cancelSession();
             (void)run.waitForOutcome([&] { pace.follow(); });
         }
     }

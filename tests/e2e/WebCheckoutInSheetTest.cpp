@@ -1,0 +1,218 @@
+// Orders the native flow cannot serve, paid on the web checkout that the sheet embeds: real Qt WebEngine
+// on the offscreen window against the sandbox's web page, driven by taps.
+#include "CheckoutRun.h"
+#include "support/LogCapture.h"
+#include "support/Pump.h"
+#include "support/Screenshots.h"
+#include "ui/foundation/Colors.h"
+
+#include <QApplication>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace molvan::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+#ifdef MOLVAN_HAVE_WEBENGINE
+
+const char* const webFixtures[] = {"billing-agreement", "no-funding-instrument", "three-d-secure"};
+
+std::string testName(const std::string& fixture)
+{
+    std::string name = fixture;
+    std::replace(name.begin(), name.end(), '-', '_');
+    return name;
+}
+
+// How often the sandbox served its web checkout page.
+int webPageLoads(CheckoutRun& run)
+{
+    int loads = 0;
+    for (const auto& entry : run.server().state().requests())
+        loads += entry.value("operation", std::string()) == "WEB_CHECKOUT_PAGE";
+    return loads;
+}
+
+// The host's callbacks are heard on the main thread only.
+struct MainThreadCheck {
+    std::shared_ptr<std::atomic<int>> offMain = std::make_shared<std::atomic<int>>(0);
+    void wrap(CheckoutRun& run)
+    {
+        run.configure = [offMain = offMain, previous = run.configure](Config& config) {
+            if (previous)
+                previous(config);
+            const auto check = [offMain] {
+                if (QThread::currentThread() != QApplication::instance()->thread())
+                    ++*offMain;
+            };
+            config.setOnApprove([check, onApprove = config.onApprove()](const auto& a) {
+                check();
+                onApprove(a);
+            });
+            config.setOnCancel([check, onCancel = config.onCancel()] {
+                check();
+                onCancel();
+            });
+        };
+    }
+};
+
+class WebCheckoutInSheet : public ::testing::TestWithParam<const char*> {};
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, WebCheckoutInSheet, ::testing::ValuesIn(webFixtures),
+    [](const auto& testInfo) { return testName(testInfo.param); });
+
+TEST_P(WebCheckoutInSheet, TheWebPageInTheSheetApprovesAndTheHostHearsOneApproval)
+{
+    CheckoutRun run;
+    MainThreadCheck mainThread;
+    mainThread.wrap(run);
+    run.start(GetParam());
+    ASSERT_TRUE(run.waitForWebPage());
+    // The sheet went to the web without asking: the order cannot be paid natively.
+    EXPECT_TRUE(run.questions().empty());
+    EXPECT_EQ(run.operations(), (std::vector<std::string>{"GET_USER_AND_CHECKOUT_SESSION"}));
+    EXPECT_EQ(run.webPage()->geometry(), run.window()->rect());
+
+    ASSERT_TRUE(run.approveOnWeb());
+    ASSERT_TRUE(run.waitForOutcome());
+    EXPECT_EQ(run.host.heard, "A");
+    const Approval& approval = *run.host.approvals.front();
+    EXPECT_EQ(approval.ecToken(), run.payToken());
+    EXPECT_EQ(approval.payerID(), "SBXPAYER1");
+    EXPECT_EQ(*mainThread.offMain, 0);
+    // The web page went with the sheet; nothing is approved natively besides.
+    EXPECT_EQ(run.webPage(), nullptr);
+    EXPECT_EQ(run.operations(), (std::vector<std::string>{"GET_USER_AND_CHECKOUT_SESSION"}));
+}
+
+TEST_P(WebCheckoutInSheet, AWebPageClosedWithoutApprovalGivesOneCancel)
+{
+    CheckoutRun run;
+    run.start(GetParam());
+    ASSERT_TRUE(run.waitForWebPage());
+    ASSERT_TRUE(run.closeWebPage());
+    run.closeWebPage(); // a second tap while the page slides away
+    ASSERT_TRUE(run.waitForOutcome());
+    EXPECT_EQ(run.host.heard, "C");
+    EXPECT_EQ(run.server().state().checkout(run.payToken()).state, "PAYABLE");
+}
+
+// What the host's onWebAuthenticate does with the address it is asked about.
+struct HostAnswer {
+    const char* name;
+    // Answers (or keeps) the question; `later` is run by the test once the question has been asked.
+    std::function<void(std::optional<std::string> uri, CheckoutConfig::AuthenticateAnswer answer,
+                       std::function<void()>& later)>
+        onWebAuthenticate;
+    bool buyerLeavesFirst = false; // the buyer closes the sheet before the host answers
+    const char* heard;
+    const char* logged = nullptr; // a line the checkout logs about the answer
+};
+
+void PrintTo(const HostAnswer& c, std::ostream* os) { *os << c.name; }
+
+const HostAnswer hostAnswers[] = {
+    {"twice_the_first_answer_counts",
+     [](std::optional<std::string> uri, CheckoutConfig::AuthenticateAnswer answer, std::function<void()>&) {
+         answer(uri, nullptr);
+         answer(std::string("https://elsewhere.example/checkout"), nullptr);
+     },
+     false, "A", "The host's answer to the web authentication: a second answer was ignored"},
+    {"off_the_main_thread",
+     [](std::optional<std::string> uri, CheckoutConfig::AuthenticateAnswer answer, std::function<void()>&) {
+         std::thread([uri, answer] {
+             std::this_thread::sleep_for(50ms);
+             answer(uri, nullptr);
+         }).detach();
+     },
+     false, "A"},
+    {"late_but_while_the_checkout_waits",
+     [](std::optional<std::string> uri, CheckoutConfig::AuthenticateAnswer answer, std::function<void()>& later) {
+         later = [uri, answer] { answer(uri, nullptr); };
+     },
+     false, "A"},
+    {"late_after_the_buyer_left",
+     [](std::optional<std::string> uri, CheckoutConfig::AuthenticateAnswer answer, std::function<void()>& later) {
+         later = [uri, answer] { answer(uri, nullptr); };
+     },
+     true, "C", "The host's answer to the web authentication: an answer after its checkout ended was dropped"},
+};
+
+class HostWebAuthentication : public ::testing::TestWithParam<HostAnswer> {};
+
+INSTANTIATE_TEST_SUITE_P(Answers, HostWebAuthentication, ::testing::ValuesIn(hostAnswers),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+TEST_P(HostWebAuthentication, TheFirstAnswerOnlyOnTheMainThreadAndOneOutcome)
+{
+    const HostAnswer& c = GetParam();
+    test::LogCapture logs;
+    CheckoutRun run;
+    MainThreadCheck mainThread;
+    std::vector<std::string> asked;
+    std::function<void()> later;
+    run.configure = [&](Config& config) {
+        config.setOnWebAuthenticate([&](std::optional<std::string> uri, CheckoutConfig::AuthenticateAnswer answer) {
+            asked.push_back(uri.value_or(""));
+            c.onWebAuthenticate(std::move(uri), std::move(answer), later);
+        });
+    };
+    mainThread.wrap(run);
+    run.start("billing-agreement");
+    ASSERT_TRUE(test::pumpUntil([&] { return !asked.empty(); }, 20s));
+    ASSERT_EQ(asked.size(), 1u);
+    // The host is asked about the sandbox's checkout page for this order.
+    EXPECT_TRUE(asked.front().starts_with(run.server().url() + "/checkoutnow?token=")) << asked.front();
+
+    if (c.buyerLeavesFirst) {
+        EXPECT_EQ(run.webPage(), nullptr);
+        ASSERT_TRUE(run.cancel());
+        ASSERT_TRUE(run.waitForOutcome());
+    }
+    if (later) {
+        run.settle();
+        later();
+    }
+    if (!c.buyerLeavesFirst) {
+        ASSERT_TRUE(run.waitForWebPage());
+        ASSERT_TRUE(run.approveOnWeb());
+        ASSERT_TRUE(run.waitForOutcome());
+    }
+    run.settle();
+
+    EXPECT_EQ(run.host.heard, c.heard);
+    EXPECT_EQ(*mainThread.offMain, 0);
+    EXPECT_EQ(run.webPage(), nullptr);
+    EXPECT_EQ(asked.size(), 1u);
+    if (c.logged) {
+        EXPECT_TRUE(logs.contains(c.logged)) << c.logged;
+    }
+    // The sandbox's page was loaded once, from the first answer (the second's address is elsewhere).
+    EXPECT_EQ(webPageLoads(run), c.buyerLeavesFirst ? 0 : 1);
+}
+
+TEST(WebCheckoutInSheetLooks, TheWebPageOverTheShopInLightAndDark)
+{
+    for (auto style : {InterfaceStyle::light, InterfaceStyle::dark}) {
+        molvan::Appearance::set(style);
+        CheckoutRun run;
+        run.start("billing-agreement");
+        ASSERT_TRUE(run.waitForWebPage());
+        test::saveScreenshot(run.window(), style == InterfaceStyle::light ? "web-checkout-in-sheet-light" : "web-checkout-in-sheet-dark");
+        ASSERT_TRUE(run.closeWebPage());
+        ASSERT_TRUE(run.waitForOutcome());
+    }
+    molvan::Appearance::reset();
+}
+
+#endif
+
+} // namespace
+} // namespace molvan::e2e
