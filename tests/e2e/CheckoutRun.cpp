@@ -74,6 +74,15 @@ std::vector<ui::AlertDialog*> shownDialogs()
     return out;
 }
 
+// Questions an earlier checkout left on screen (an error dialog nobody answered) are not this one's.
+void clearQuestions()
+{
+    for (ui::AlertDialog* dialog : shownDialogs()) {
+        dialog->hide();
+        dialog->deleteLater();
+    }
+}
+
 std::vector<SDK::ProcessPtr> allLists()
 {
     const SDK& sdk = SDK::shared();
@@ -103,6 +112,7 @@ CheckoutRun::CheckoutRun()
     m_server = std::move(*started);
     EXPECT_TRUE(environment::setCustomURLs(m_server->url(), m_server->url()));
 
+    clearQuestions();
     m_window = new QWidget;
     m_window->setObjectName(QStringLiteral("HostWindow"));
     m_window->resize(390, 844);
@@ -119,6 +129,7 @@ CheckoutRun::~CheckoutRun()
     SDK::reset();
     test::pumpEvents();
     (void)environment::setCustomURLs("", "");
+    clearQuestions();
     delete m_window.data();
     test::pumpEvents();
     if (m_server)
