@@ -17,6 +17,7 @@
 #include "support/BusSpy.h"
 #include "support/Pump.h"
 #include "support/Screenshots.h"
+#include "support/SheetFixture.h"
 #include "support/VirtualClock.h"
 
 #include <gtest/gtest.h>
@@ -66,42 +67,20 @@ public:
     ShortPage() { appendView(ui::makeShared<Row>(100, true), PaysheetSection::main); }
 };
 
-class SheetTest : public ::testing::Test {
+class SheetTest : public test::SheetFixture {
 protected:
+    SheetTest()
+        : SheetFixture(Engine::none)
+    {
+    }
     void SetUp() override
     {
-        ui::Screen::setSize({390, 844});
-        Events::resetForConfiguration();
-        Paysheet::dropShared();
-        State::shared()->reset();
-        hostWidget = std::make_unique<QWidget>();
-        hostWidget->setObjectName("HostWindow");
-        hostWidget->resize(390, 844);
-        hostWidget->show();
-        host = ui::ViewController::adopt(hostWidget.get());
-        ui::KeyWindow::set(host);
+        SheetFixture::SetUp();
         sheet = PaysheetViewController::create();
         State::shared()->setPaysheetViewController(sheet);
     }
-    void TearDown() override
-    {
-        State::shared()->setPaysheetViewController(nullptr);
-        sheet.reset();
-        host.reset();
-        hostWidget.reset();
-        ui::KeyWindow::set(nullptr);
-        Paysheet::dropShared();
-        Events::resetForConfiguration();
-        molvan::Appearance::reset();
-        ui::Screen::reset();
-    }
 
     QRectF panel() { return ui::frame(sheet->checkoutBackground()); }
-
-    test::VirtualClock clock;
-    std::unique_ptr<QWidget> hostWidget;
-    std::shared_ptr<ui::ViewController> host;
-    std::shared_ptr<PaysheetViewController> sheet;
 };
 
 TEST_F(SheetTest, ModalPresentationShowsTheStartPageInThreePhases)

@@ -18,8 +18,7 @@
 #include "support/AnalyticsRecorder.h"
 #include "support/Pump.h"
 #include "support/Screenshots.h"
-#include "support/SheetEngine.h"
-#include "support/VirtualClock.h"
+#include "support/SheetFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -29,105 +28,7 @@ using namespace molvan;
 
 namespace {
 
-class SheetPagesTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        previousEngine = EngineServices::current();
-        engine = std::make_shared<test::SheetEngine>();
-        EngineServices::install(engine);
-        ui::Screen::setSize({390, 844});
-        Events::resetForConfiguration();
-        Paysheet::dropShared();
-        State::shared()->reset();
-        hostWidget = std::make_unique<QWidget>();
-        hostWidget->setObjectName("HostWindow");
-        hostWidget->resize(390, 844);
-        hostWidget->show();
-        host = ui::ViewController::adopt(hostWidget.get());
-        ui::KeyWindow::set(host);
-    }
-    void TearDown() override
-    {
-        closeSheet();
-        host.reset();
-        hostWidget.reset();
-        ui::KeyWindow::set(nullptr);
-        Paysheet::dropShared();
-        Events::resetForConfiguration();
-        molvan::Appearance::reset();
-        ui::Screen::reset();
-        EngineServices::install(previousEngine);
-    }
-
-    void openSheet()
-    {
-        sheet = PaysheetViewController::create();
-        State::shared()->setPaysheetViewController(sheet);
-        ASSERT_TRUE(host->present(sheet, true));
-        settle();
-    }
-    void closeSheet()
-    {
-        if (!sheet)
-            return;
-        host->dismiss(false, {});
-        State::shared()->setPaysheetViewController(nullptr);
-        sheet.reset();
-    }
-    // Lets the three phases of a page change play out.
-    void settle()
-    {
-        clock.advance(platform::seconds(1));
-        test::pumpEvents();
-    }
-    void show(const QString& id)
-    {
-        Paysheet::presentPage(id);
-        settle();
-    }
-    QWidget* find(const QString& name)
-    {
-        for (QWidget* w : hostWidget->findChildren<QWidget*>(name))
-            if (w->isVisible())
-                return w;
-        return nullptr;
-    }
-    void tap(QWidget* w, std::optional<QPoint> at = std::nullopt)
-    {
-        QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, at.value_or(w->rect().center()));
-    }
-    // The dialogs on screen now (a question is shown on the next turn of the main queue).
-    std::vector<ui::AlertDialog*> dialogs()
-    {
-        test::pumpEvents();
-        std::vector<ui::AlertDialog*> out;
-        for (auto* d : hostWidget->window()->findChildren<ui::AlertDialog*>())
-            if (d->isVisible())
-                out.push_back(d);
-        return out;
-    }
-    // The buyer picks the action titled `title` in the one dialog on screen.
-    void answer(const QString& title)
-    {
-        auto shown = dialogs();
-        ASSERT_EQ(shown.size(), 1u);
-        const auto titles = shown[0]->actionTitles();
-        const auto it = std::find(titles.begin(), titles.end(), title);
-        ASSERT_NE(it, titles.end()) << title.toStdString();
-        auto* button = shown[0]->findChild<QWidget*>(QStringLiteral("AlertAction%1").arg(it - titles.begin()));
-        ASSERT_NE(button, nullptr);
-        tap(button);
-        test::pumpEvents();
-    }
-
-    test::VirtualClock clock;
-    std::shared_ptr<EngineServices> previousEngine;
-    std::shared_ptr<test::SheetEngine> engine;
-    std::unique_ptr<QWidget> hostWidget;
-    std::shared_ptr<ui::ViewController> host;
-    std::shared_ptr<PaysheetViewController> sheet;
-};
+using SheetPagesTest = test::SheetFixture;
 
 TEST_F(SheetPagesTest, TheHomePagesButtonSitsAcrossTheFooterAndATapContinuesOnce)
 {
