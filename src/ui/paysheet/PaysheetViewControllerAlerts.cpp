@@ -71,6 +71,31 @@ void giveTheButtonBack()
         Paysheet::ctaButton()->rearm();
 }
 
+// A question with its two answers in their fixed order, OK then Cancel. OK records the approval and
+// runs `confirm`; Cancel keeps the session (it was not cancelled after all) and records that. Both
+// record under the question's `function` name; `dismissed` runs once it has gone, whatever the answer.
+std::shared_ptr<DialogControl> makeAlert(const QString& title, const char* function, std::function<void()> confirm,
+                                         std::function<void()> dismissed)
+{
+    auto alert = std::make_shared<DialogControl>(DialogControl::Style::alert, std::move(dismissed));
+    alert->config.title = title;
+    alert->config.actions = {
+        {I18n::dialogOk(), DialogAction::Style::normal,
+            [function, confirm = std::move(confirm)] {
+                trackAnswer(TrackingEventName::clickedOutsidePaysheetDialog, function, true);
+                confirm();
+            }},
+        {I18n::dialogCancel(), DialogAction::Style::cancel,
+            [function] {
+                if (auto state = State::shared())
+                    state->setDidCancel(false);
+                trackAnswer(TrackingEventName::clickedOutsidePaysheetDialog, function, false);
+            }},
+    };
+    alert->config.preferredAction = alert->config.actions.front();
+    return alert;
+}
+
 } // namespace
 
 void PaysheetViewController::registerListeners()
@@ -113,26 +138,15 @@ void PaysheetViewController::showCancelAlert()
     if (m_cancelAlert)
         return; // already up, or on its way
     std::weak_ptr<ui::ViewController> weak = weak_from_this();
-    m_cancelAlert = std::make_shared<DialogControl>(DialogControl::Style::alert, [weak] {
-        if (auto sheet = std::static_pointer_cast<PaysheetViewController>(weak.lock()))
-            sheet->m_cancelAlert.reset();
-    });
-    m_cancelAlert->config.title = I18n::cancelCheckout();
-    m_cancelAlert->config.actions = {
-        {I18n::dialogOk(), DialogAction::Style::normal,
-            [] {
-                trackAnswer(TrackingEventName::clickedOutsidePaysheetDialog, "cancelAlert", true);
-                if (auto sdk = engine())
-                    sdk->invalidatePaysheetSession();
-            }},
-        {I18n::dialogCancel(), DialogAction::Style::cancel,
-            [] {
-                if (auto state = State::shared())
-                    state->setDidCancel(false);
-                trackAnswer(TrackingEventName::clickedOutsidePaysheetDialog, "cancelAlert", false);
-            }},
-    };
-    m_cancelAlert->config.preferredAction = m_cancelAlert->config.actions.front();
+    m_cancelAlert = makeAlert(I18n::cancelCheckout(), "cancelAlert",
+        [] {
+            if (auto sdk = engine())
+                sdk->invalidatePaysheetSession();
+        },
+        [weak] {
+            if (auto sheet = std::static_pointer_cast<PaysheetViewController>(weak.lock()))
+                sheet->m_cancelAlert.reset();
+        });
     m_cancelAlert->present();
 }
 
@@ -141,27 +155,16 @@ void PaysheetViewController::showLogoutAlert()
     if (m_logoutAlert)
         return;
     std::weak_ptr<ui::ViewController> weak = weak_from_this();
-    m_logoutAlert = std::make_shared<DialogControl>(DialogControl::Style::alert, [weak] {
-        if (auto sheet = std::static_pointer_cast<PaysheetViewController>(weak.lock()))
-            sheet->m_logoutAlert.reset();
-        giveTheButtonBack();
-    });
-    m_logoutAlert->config.title = I18n::logoutCheckout();
-    m_logoutAlert->config.actions = {
-        {I18n::dialogOk(), DialogAction::Style::normal,
-            [] {
-                trackAnswer(TrackingEventName::clickedOutsidePaysheetDialog, "logoutAlert", true);
-                if (auto sdk = engine())
-                    sdk->logout();
-            }},
-        {I18n::dialogCancel(), DialogAction::Style::cancel,
-            [] {
-                if (auto state = State::shared())
-                    state->setDidCancel(false);
-                trackAnswer(TrackingEventName::clickedOutsidePaysheetDialog, "logoutAlert", false);
-            }},
-    };
-    m_logoutAlert->config.preferredAction = m_logoutAlert->config.actions.front();
+    m_logoutAlert = makeAlert(I18n::logoutCheckout(), "logoutAlert",
+        [] {
+            if (auto sdk = engine())
+                sdk->logout();
+        },
+        [weak] {
+            if (auto sheet = std::static_pointer_cast<PaysheetViewController>(weak.lock()))
+                sheet->m_logoutAlert.reset();
+            giveTheButtonBack();
+        });
     m_logoutAlert->present();
 }
 
