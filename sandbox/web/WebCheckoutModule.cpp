@@ -79,6 +79,17 @@ void WebCheckoutModule::registerRoutes(Router& router)
             automatic ? "<meta http-equiv=\"refresh\" content=\"0; url=" + target + "\">" : std::string());
     }, operation("WEB_CHECKOUT_PAGE"));
 
+    // Stand-ins for the legal pages the profile links open: each links to the next one (so an in-app web
+    // view builds up a history), and to addresses an in-app view must not follow.
+    router.get(R"(/legal/(policies|privacy|terms))", [](Exchange& ex) {
+        const std::string name = ex.request.matches[1];
+        const std::string next = name == "policies" ? "privacy" : name == "privacy" ? "terms" : "policies";
+        page(ex.response, 200, "Molvan " + name,
+            "<h1 id=\"title\">Molvan " + name + "</h1><p><a id=\"next\" href=\"/legal/" + next + "\">Molvan " + next
+                + "</a></p><p><a id=\"plainWeb\" href=\"http://molvan.example/legal\">Plain web</a></p>"
+                  "<p><a id=\"localFile\" href=\"file:///etc/hostname\">A local file</a></p>");
+    }, operation("LEGAL_PAGE"));
+
     router.get("/checkoutnow/approve", [](Exchange& ex) {
         const std::string token = ex.request.get_param_value("token");
         const std::string redirect = ex.request.get_param_value("redirect_uri");
