@@ -8,6 +8,11 @@
 #include <QTest>
 #include <QWindow>
 
+#ifdef MOLVAN_HAVE_WEBENGINE
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#endif
+
 #include <algorithm>
 #include <cstdio>
 #include <utility>
@@ -29,6 +34,9 @@ constexpr qint64 stepBoundMs = 10000;
 const QStringList callToActionNames = {QStringLiteral("CTAButton"), QStringLiteral("PaysheetCTAButton"),
                                        QStringLiteral("ctaButton")};
 const QString sheetName = QStringLiteral("PaysheetRootView");
+const QString webPageName = QStringLiteral("webCheckoutView");
+// A tap that comes before the page's first frame may be lost; the buyer taps again after a while.
+constexpr qint64 webTapEveryMs = 700;
 
 // Shown, with room, and at least partly inside its window: what a buyer can see and touch. A row the
 // sheet collapsed to no height is still "visible" to Qt.
@@ -94,6 +102,41 @@ QWidget* ScriptedBuyer::callToAction() const
 bool ScriptedBuyer::homeShown() const
 {
     return callToAction() && !visibleWidget(QStringLiteral("ShippingDetailsView"));
+}
+
+QWidget* ScriptedBuyer::webPage() const
+{
+    QWidget* page = visibleWidget(webPageName);
+    // Slid all the way up: its top-left corner on the window's.
+    return page && page->mapTo(page->window(), QPoint(0, 0)) == QPoint(0, 0) ? page : nullptr;
+}
+
+void ScriptedBuyer::tapPayOnWebPage()
+{
+#ifdef MOLVAN_HAVE_WEBENGINE
+    QWidget* page = webPage();
+    auto* view = page ? page->findChild<QWebEngineView*>() : nullptr;
+    if (!view || m_webQueryPending)
+        return;
+    m_webQueryPending = true;
+    QPointer<QWebEngineView> guarded(view);
+    // Where the link is, once the page is complete; a script's click() would not count as the buyer's.
+    view->page()->runJavaScript(QStringLiteral("(function(){var e=document.getElementById('pay');"
+                                               " if(!e || document.readyState!=='complete') return null;"
+                                               " var r=e.getBoundingClientRect(); return [r.left + r.width/2, r.top + r.height/2];})()"),
+        [this, guarded](const QVariant& centre) {
+            m_webQueryPending = false;
+            const QVariantList xy = centre.toList();
+            if (!guarded || xy.size() != 2 || m_stage != Stage::onWebPage)
+                return;
+            std::printf("molvan-shop: tapping \"Pay with Molvan\" on the web page\n");
+            std::fflush(stdout);
+            QWidget* target = guarded->focusProxy() ? guarded->focusProxy() : guarded.data();
+            m_acting = true;
+            QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, QPoint(int(xy[0].toDouble()), int(xy[1].toDouble())));
+            m_acting = false;
+        });
+#endif
 }
 
 // A tap as the platform delivers it: press and release on the window, at the widget's centre.
@@ -327,7 +370,7 @@ void ScriptedBuyer::tick()
     }
     if (now > qint64(m_timeoutSeconds) * 1000) {
         end(3, m_stage == Stage::waitingForHome
-                   ? QStringLiteral("no call-to-action appeared on the sheet within %1 s%2")
+                   ? QStringLiteral("neither the home page's call-to-action nor the web checkout appeared on the sheet within %1 s%2")
                          .arg(m_timeoutSeconds)
                          .arg(m_sawSheet ? QStringLiteral(" (the sheet is up, but shows no home page with its button)")
                                          : QStringLiteral(" (the sheet never appeared)"))
@@ -343,6 +386,19 @@ void ScriptedBuyer::tick()
                 if (m_stage == Stage::waitingForHome)
                     shoot(QStringLiteral("sheet"));
             });
+        }
+        if (webPage()) {
+            if (!m_readySince) {
+                m_readySince = now;
+                return;
+            }
+            if (now - *m_readySince < settleMs)
+                return;
+            shoot(QStringLiteral("web-checkout"));
+            std::printf("molvan-shop: the web checkout is open in the sheet\n");
+            m_stage = Stage::onWebPage;
+            m_readySince.reset();
+            return;
         }
         if (!callToAction()) {
             m_readySince.reset();
@@ -388,6 +444,16 @@ void ScriptedBuyer::tick()
             shoot(current.shot);
         if (current.act)
             current.act();
+        return;
+    }
+
+    if (m_stage == Stage::onWebPage) {
+        if (!webPage())
+            return; // the page slides away with the approval; the outcome follows
+        if (!m_lastWebTap || now - *m_lastWebTap >= webTapEveryMs) {
+            m_lastWebTap = now;
+            tapPayOnWebPage();
+        }
         return;
     }
 

@@ -19,7 +19,9 @@ class ShopWindow;
 // The buyer's script for runs without a display: tap "Pay with Molvan", wait for the sheet's home page,
 // look around the sheet as a buyer does (swipe the cards, star one, switch a balance, choose the other
 // currency conversion, pick another shipping address, open the cart),
-// tap the call-to-action and wait for the outcome. It saves a screenshot at each stage into `shots` and
+// tap the call-to-action and wait for the outcome. An order the sheet cannot serve opens the web checkout
+// inside the sheet instead; the buyer pays there with the page's own "Pay with Molvan". It saves a
+// screenshot at each stage into `shots` and
 // ends with the process's exit code (0 on approval).
 //
 // It finds the sheet's widgets by object name and taps them through the window, as a tester would; it
@@ -35,7 +37,7 @@ signals:
     void done(int exitCode);
 
 private:
-    enum class Stage { waitingForHome, lookingAround, waitingForOutcome, finished };
+    enum class Stage { waitingForHome, lookingAround, onWebPage, waitingForOutcome, finished };
     enum class Direction { left, right };
 
     // One thing the buyer does on the sheet: once `ready` has held for a moment, take the screenshot
@@ -58,6 +60,11 @@ private:
     [[nodiscard]] QWidget* visibleWidget(const QString& objectName, const QWidget* within = nullptr) const;
     [[nodiscard]] QWidget* callToAction() const;
     [[nodiscard]] bool homeShown() const;
+    // The web checkout the sheet embeds when the order cannot be paid on the sheet itself, once it has
+    // slid up over the sheet; null before.
+    [[nodiscard]] QWidget* webPage() const;
+    // Taps the web page's "Pay with Molvan" (its place is read from the page first).
+    void tapPayOnWebPage();
     void tap(QWidget* widget);
     void tapAt(QWidget* widget, QPoint local);
     void swipe(QWidget* widget, Direction direction);
@@ -76,6 +83,8 @@ private:
     std::optional<qint64> m_readySince;
     std::optional<qint64> m_stepStartedAt;
     std::optional<qint64> m_outcomeAt;
+    std::optional<qint64> m_lastWebTap;
+    bool m_webQueryPending = false;
     std::optional<Outcome> m_outcome;
     QString m_lastMotion;
     qint64 m_stillSince = 0;

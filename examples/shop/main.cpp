@@ -57,6 +57,11 @@ int main(int argc, char** argv)
     // follows the screen, and the platform's default screen is shorter than the window.
     if (qgetenv("QT_QPA_PLATFORM") == "offscreen" && !qEnvironmentVariableIsSet("QT_QPA_OFFSCREEN_SCREEN_SIZE"))
         qputenv("QT_QPA_OFFSCREEN_SCREEN_SIZE", "390x844");
+    // The checkout may show the web checkout inside its sheet (Qt WebEngine), which wants shared OpenGL
+    // contexts before the application object exists, and no graphics card where nothing is displayed.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    if (qgetenv("QT_QPA_PLATFORM") == "offscreen" && !qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS"))
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("molvan-shop"));
 
