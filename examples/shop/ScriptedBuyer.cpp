@@ -107,8 +107,8 @@ bool ScriptedBuyer::homeShown() const
 QWidget* ScriptedBuyer::webPage() const
 {
     QWidget* page = visibleWidget(webPageName);
-    // Slid all the way up: its top-left corner on the window's.
-    return page && page->mapTo(page->window(), QPoint(0, 0)) == QPoint(0, 0) ? page : nullptr;
+    // Slid all the way up over the sheet.
+    return page && page->pos() == QPoint(0, 0) ? page : nullptr;
 }
 
 void ScriptedBuyer::tapPayOnWebPage()
@@ -387,7 +387,12 @@ void ScriptedBuyer::tick()
                     shoot(QStringLiteral("sheet"));
             });
         }
-        if (webPage()) {
+        // The web checkout slides up over the sheet, whose button is still there beneath it.
+        if (visibleWidget(webPageName)) {
+            if (!webPage()) {
+                m_readySince.reset();
+                return;
+            }
             if (!m_readySince) {
                 m_readySince = now;
                 return;

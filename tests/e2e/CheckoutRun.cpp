@@ -428,7 +428,7 @@ bool CheckoutRun::waitForWebPage(const std::function<void()>& tick)
             if (tick)
                 tick();
             QWidget* page = webPage();
-            return (page && page->mapTo(m_window, QPoint(0, 0)) == QPoint(0, 0)) || host.outcomes() > m_outcomesBefore;
+            return (page && page->pos() == QPoint(0, 0)) || host.outcomes() > m_outcomesBefore;
         },
         flowBound);
     if (!embedded || host.outcomes() > m_outcomesBefore)
