@@ -118,6 +118,19 @@ TEST_F(SheetPagesTest, ATapOutsideThePanelAsksToCancelAndOnlyOKCancels)
     EXPECT_EQ(analytics.named("clicked_outside_paysheet_dialog").back().outcome, "approved");
 }
 
+TEST_F(SheetPagesTest, WithoutAKeyWindowTheQuestionComesUpOverTheSheetsWindow)
+{
+    ui::KeyWindow::set(nullptr); // a host that names none
+    openSheet();
+    show("HomePage");
+    tap(sheet->view(), QPoint(195, 100));
+    auto shown = dialogs(); // the dialogs on the host's window
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0]->parentWidget(), hostWidget.get());
+    EXPECT_TRUE(shown[0]->isWindow());
+    answer("Cancel");
+}
+
 TEST_F(SheetPagesTest, LogOutIsConfirmedFirst)
 {
     openSheet();

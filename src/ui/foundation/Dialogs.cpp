@@ -1,5 +1,6 @@
 #include "ui/foundation/Dialogs.h"
 
+#include "lifecycle/State.h"
 #include "platform/dispatch/Dispatch.h"
 #include "platform/ui/AlertDialog.h"
 #include "platform/ui/KeyWindow.h"
@@ -46,6 +47,11 @@ void DialogControl::present()
 void DialogControl::presentNow()
 {
     auto top = ui::KeyWindow::topMostViewController();
+    // A host that names no key window still has the sheet's window: the question comes up over it, never
+    // as a loose window of its own somewhere on the screen.
+    if (!top)
+        if (auto state = State::shared())
+            top = state->paysheetViewController();
     QWidget* parent = top ? top->view()->window() : nullptr;
     auto* d = new ui::AlertDialog(parent, config.title.value_or(QString()), config.message.value_or(QString()));
     d->setObjectName(m_style == Style::alert ? "DialogControl" : "DialogControlSheet");
