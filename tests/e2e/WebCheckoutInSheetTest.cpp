@@ -1,12 +1,18 @@
 // Orders the native flow cannot serve, paid on the web checkout that the sheet embeds: real Qt WebEngine
 // on the offscreen window against the sandbox's web page, driven by taps.
+#include "BuyerHands.h"
 #include "CheckoutRun.h"
 #include "support/LogCapture.h"
 #include "support/Pump.h"
 #include "support/Screenshots.h"
+#include "support/WebPage.h"
+#include "ui/funding/CTAButton.h"
+#include "ui/funding/CarouselDataSource.h"
+#include "ui/funding/CarouselView.h"
 #include "ui/foundation/Colors.h"
 
 #include <QApplication>
+#include <QWebEngineView>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -196,6 +202,45 @@ TEST_P(HostWebAuthentication, TheFirstAnswerOnlyOnTheMainThreadAndOneOutcome)
     }
     // The sandbox's page was loaded once, from the first answer (the second's address is elsewhere).
     EXPECT_EQ(webPageLoads(run), c.buyerLeavesFirst ? 0 : 1);
+}
+
+// The buyer adds a card on the web: the carousel's last entry, the sheet's question, then the web page
+// embedded in the sheet, where the buyer approves.
+TEST(AddCardOnTheWeb, TheQuestionThenTheWebPageInTheSheetWhereTheBuyerApproves)
+{
+    CheckoutRun run;
+    ASSERT_TRUE(startAtHome(run, "plain-card"));
+    BuyerHands hands(run.window());
+    CarouselView* carousel = hands.carousel();
+    ASSERT_NE(carousel, nullptr);
+    const int addCard = int(carousel->datasource()->fiList().size()) - 1;
+    ASSERT_GT(addCard, 0);
+    ASSERT_TRUE(hands.swipeToCard(addCard));
+    EXPECT_EQ(hands.centredOptionId(), "");
+
+    // Asked first; Cancel keeps the buyer on the home page, and the button works again.
+    hands.tap(hands.callToAction());
+    EXPECT_EQ(run.questions(), std::vector<QString>{QStringLiteral("Continue on the web?")});
+    ASSERT_TRUE(run.answerQuestion(QStringLiteral("Cancel")));
+    run.settle();
+    EXPECT_EQ(run.webPage(), nullptr);
+    EXPECT_TRUE(run.host.heard.empty());
+
+    hands.tap(hands.callToAction());
+    ASSERT_TRUE(run.answerQuestion(QStringLiteral("OK")));
+    ASSERT_TRUE(run.waitForWebPage());
+    // The web checkout's add-card page for this order.
+    const QUrl shown = test::shownWebEngineView(run.webPage())->url();
+    EXPECT_EQ(shown.path(), "/checkoutnow");
+    EXPECT_TRUE(shown.fragment().contains("addCard")) << shown.toString().toStdString();
+
+    ASSERT_TRUE(run.approveOnWeb());
+    ASSERT_TRUE(run.waitForOutcome());
+    EXPECT_EQ(run.host.heard, "A");
+    EXPECT_EQ(run.host.approvals.front()->ecToken(), run.payToken());
+    EXPECT_EQ(run.host.approvals.front()->payerID(), "SBXPAYER1");
+    // Approved on the web page: the sheet sent no approve request of its own.
+    EXPECT_EQ(run.operations(), (std::vector<std::string>{"GET_USER_AND_CHECKOUT_SESSION"}));
 }
 
 TEST(WebCheckoutInSheetLooks, TheWebPageOverTheShopInLightAndDark)
