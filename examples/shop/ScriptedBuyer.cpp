@@ -359,6 +359,19 @@ bool ScriptedBuyer::sheetAtRest() const
     return m_clock.elapsed() - m_stillSince >= restMs;
 }
 
+bool ScriptedBuyer::heldFor(bool ready, qint64 now, qint64 forMs)
+{
+    if (!ready) {
+        m_readySince.reset();
+        return false;
+    }
+    if (!m_readySince) {
+        m_readySince = now;
+        return false;
+    }
+    return now - *m_readySince >= forMs;
+}
+
 void ScriptedBuyer::tick()
 {
     if (m_stage == Stage::finished || m_acting)
@@ -389,15 +402,7 @@ void ScriptedBuyer::tick()
         }
         // The web checkout slides up over the sheet, whose button is still there beneath it.
         if (visibleWidget(webPageName)) {
-            if (!webPage()) {
-                m_readySince.reset();
-                return;
-            }
-            if (!m_readySince) {
-                m_readySince = now;
-                return;
-            }
-            if (now - *m_readySince < settleMs)
+            if (!heldFor(webPage() != nullptr, now, settleMs) || !sheetAtRest())
                 return;
             shoot(QStringLiteral("web-checkout"));
             std::printf("molvan-shop: the web checkout is open in the sheet\n");
@@ -405,15 +410,7 @@ void ScriptedBuyer::tick()
             m_readySince.reset();
             return;
         }
-        if (!callToAction()) {
-            m_readySince.reset();
-            return;
-        }
-        if (!m_readySince) {
-            m_readySince = now;
-            return;
-        }
-        if (now - *m_readySince < settleMs || !sheetAtRest())
+        if (!heldFor(callToAction() != nullptr, now, settleMs) || !sheetAtRest())
             return;
         shoot(QStringLiteral("home"));
         std::printf("molvan-shop: home page shown\n");
@@ -431,15 +428,7 @@ void ScriptedBuyer::tick()
             end(3, QStringLiteral("the sheet did not show %1 within %2 s").arg(step.what).arg(stepBoundMs / 1000));
             return;
         }
-        if (!step.ready()) {
-            m_readySince.reset();
-            return;
-        }
-        if (!m_readySince) {
-            m_readySince = now;
-            return;
-        }
-        if (now - *m_readySince < (step.shot.isEmpty() ? 0 : settleMs) || (!step.shot.isEmpty() && !sheetAtRest()))
+        if (!heldFor(step.ready(), now, step.shot.isEmpty() ? 0 : settleMs) || (!step.shot.isEmpty() && !sheetAtRest()))
             return;
         Step current = std::move(step);
         m_steps.pop_front();

@@ -50,6 +50,9 @@ private:
     };
 
     void tick();
+    // True once `ready` has held on every tick for `forMs` (at least one tick after it first held); a
+    // tick on which it does not hold starts the wait again.
+    [[nodiscard]] bool heldFor(bool ready, qint64 now, qint64 forMs);
     void planSteps();
     void planChoiceSteps();
     [[nodiscard]] QWidget* centredCard() const;
