@@ -338,6 +338,33 @@ void CheckoutRun::cancelSession()
 
 bool CheckoutRun::cancel(const std::function<void()>& tick)
 {
+    // A question the sheet is asking (to add a card on the web, say) is declined first, and a web page on
+    // the sheet is closed, as a buyer does on the way out. A question with nothing to decline (an
+    // error) stands in the way.
+    test::pumpEvents();
+    if (const auto shown = shownDialogs(); !shown.empty()) {
+        QPushButton* decline = nullptr;
+        for (QPushButton* button : shown.front()->findChildren<QPushButton*>())
+            if (button->text() == I18n::dialogCancel() && button->isVisible())
+                decline = button;
+        if (shown.size() != 1 || !decline)
+            return false;
+        QTest::mouseClick(decline, Qt::LeftButton, Qt::NoModifier, decline->rect().center());
+        test::pumpEvents();
+    }
+    if (webPage()) {
+        closeWebPage();
+        // The page slides away; a web checkout closed ends the session by itself.
+        test::pumpUntil(
+            [&] {
+                if (tick)
+                    tick();
+                return !visibleChild(m_window, {webPageName}) || host.outcomes() > m_outcomesBefore;
+            },
+            flowBound);
+        if (host.outcomes() > m_outcomesBefore)
+            return true;
+    }
     // Above the panel lies the scrim, which is the sheet's root view: a tap there asks to cancel.
     QWidget* root = visibleChild(m_window, {sheetRootName});
     QWidget* panel = root ? visibleChild(root, {panelName}) : nullptr;

@@ -95,7 +95,8 @@ public:
     // The session is cancelled from outside the sheet (what the app's activation check or the host does).
     void cancelSession();
     // The buyer closes the sheet: a tap outside the panel, then OK in the question that asks to cancel.
-    // False when no sheet took the tap or no question came (the sheet has gone, or covers the screen).
+    // A question already up is declined first and a web page on the sheet closed. False when no sheet
+    // took the tap or no question came (the sheet has gone), or a question could not be declined.
     bool cancel(const std::function<void()>& tick = {});
     // The host has heard the session's final outcome and the session has ended (its "Reset environment"
     // has run).
