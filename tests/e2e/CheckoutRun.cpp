@@ -359,10 +359,10 @@ bool CheckoutRun::cancel(const std::function<void()>& tick)
             [&] {
                 if (tick)
                     tick();
-                return !visibleChild(m_window, {webPageName}) || host.outcomes() > m_outcomesBefore;
+                return !visibleChild(m_window, {webPageName}) || host.finalOutcomes() > m_finalsBefore;
             },
             flowBound);
-        if (host.outcomes() > m_outcomesBefore)
+        if (host.finalOutcomes() > m_finalsBefore)
             return true;
     }
     // Above the panel lies the scrim, which is the sheet's root view: a tap there asks to cancel.
@@ -455,10 +455,10 @@ bool CheckoutRun::waitForWebPage(const std::function<void()>& tick)
             if (tick)
                 tick();
             QWidget* page = webPage();
-            return (page && page->pos() == QPoint(0, 0)) || host.outcomes() > m_outcomesBefore;
+            return (page && page->pos() == QPoint(0, 0)) || host.finalOutcomes() > m_finalsBefore;
         },
         flowBound);
-    if (!embedded || host.outcomes() > m_outcomesBefore)
+    if (!embedded || host.finalOutcomes() > m_finalsBefore)
         return false;
     const QString sandbox = QString::fromStdString(m_server->url());
     return test::waitForPage(test::shownWebEngineView(webPage()),
