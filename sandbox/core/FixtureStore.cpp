@@ -9,6 +9,15 @@ namespace molvan::sandbox {
 
 namespace {
 
+// A file's JSON, or a discarded value when it is not JSON.
+Json parseJsonFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return Json::parse(text.str(), nullptr, false);
+}
+
 void addString(std::vector<std::string>& out, const Json& object, const char* key)
 {
     if (object.is_object() && object.contains(key) && object[key].is_string()) {
@@ -77,10 +86,7 @@ bool FixtureStore::load(const std::string& folder, std::string& error)
     for (const auto& entry : fs::directory_iterator(folder, ec)) {
         if (!entry.is_regular_file() || entry.path().extension() != ".json")
             continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        Json json = Json::parse(text.str(), nullptr, false);
+        Json json = parseJsonFile(entry.path());
         if (json.is_discarded() || !json.is_object() || !json.contains("data")) {
             error = "fixture is not a GraphQL answer object: " + entry.path().string();
             return false;
@@ -107,10 +113,7 @@ bool FixtureStore::load(const std::string& folder, std::string& error)
         for (const auto& entry : fs::directory_iterator(buyerFolder, ec)) {
             if (!entry.is_regular_file() || entry.path().extension() != ".json")
                 continue;
-            std::ifstream in(entry.path(), std::ios::binary);
-            std::stringstream text;
-            text << in.rdbuf();
-            Json json = Json::parse(text.str(), nullptr, false);
+            Json json = parseJsonFile(entry.path());
             if (json.is_discarded() || !json.is_object()) {
                 error = "buyer is not a JSON object: " + entry.path().string();
                 return false;

@@ -36,6 +36,31 @@ using namespace std::chrono_literals;
 // Loopback answers are quick; the bounds only keep a broken flow from hanging the suite.
 constexpr auto flowBound = 20s;
 
+// The host's three callbacks, each writing what it heard into the run's log.
+auto heardApproval(HostLog& host)
+{
+    return [&host](const std::shared_ptr<const Approval>& a) {
+        host.approvals.push_back(a);
+        host.heard += 'A';
+    };
+}
+
+auto heardCancel(HostLog& host)
+{
+    return [&host] {
+        ++host.cancels;
+        host.heard += 'C';
+    };
+}
+
+auto heardError(HostLog& host)
+{
+    return [&host](const std::shared_ptr<const ErrorInfo>& e) {
+        host.errors.push_back(e);
+        host.heard += e->endsSession() ? 'E' : 'e';
+    };
+}
+
 // Object names the sheet gives its call-to-action button.
 const QStringList callToActionNames = {QStringLiteral("CTAButton"), QStringLiteral("PaysheetCTAButton"),
                                        QStringLiteral("ctaButton")};
@@ -162,18 +187,7 @@ void CheckoutRun::start(const std::string& fixture, std::optional<std::string> a
     static std::atomic<int> serial = 0;
     m_payToken = fixture + ":" + std::to_string(++serial);
     auto config = Config::make(clientID, m_payToken, "https://shop.example/app", "e2eshop",
-        [this](const std::shared_ptr<const Approval>& a) {
-            host.approvals.push_back(a);
-            host.heard += 'A';
-        },
-        [this] {
-            ++host.cancels;
-            host.heard += 'C';
-        },
-        [this](const std::shared_ptr<const ErrorInfo>& e) {
-            host.errors.push_back(e);
-            host.heard += e->endsSession() ? 'E' : 'e';
-        },
+        heardApproval(host), heardCancel(host), heardError(host),
         Environment::custom);
     *m_accessToken = std::move(accessToken);
     std::weak_ptr<bool> alive = m_alive;
@@ -205,18 +219,7 @@ void CheckoutRun::startFromWebButton(const std::string& fixture, const std::stri
         QPBQueryBodyConfig{"meta", sessionUID, "https%3A%2F%2Fshop.example%2Fcart", "bs-1"});
     auto config = ExtendedConfig::makeForWebButton(body, rtdb::RealtimeDatabase::create(app), Environment::custom,
         ExtendedConfigVerifier().IDs[2], std::nullopt, "e2eshop",
-        [this](const std::shared_ptr<const Approval>& a) {
-            host.approvals.push_back(a);
-            host.heard += 'A';
-        },
-        [this] {
-            ++host.cancels;
-            host.heard += 'C';
-        },
-        [this](const std::shared_ptr<const ErrorInfo>& e) {
-            host.errors.push_back(e);
-            host.heard += e->endsSession() ? 'E' : 'e';
-        });
+        heardApproval(host), heardCancel(host), heardError(host));
     config->setOnAuthenticate([](CheckoutConfig::AuthenticateAnswer answer) { answer(std::string(buyerToken), nullptr); });
     config->setPresentingViewController(m_presenter);
     Checkout::set(config);
