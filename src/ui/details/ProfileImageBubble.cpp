@@ -101,6 +101,16 @@ ProfileImageBubble::~ProfileImageBubble()
     delete m_overhang.data();
 }
 
+namespace {
+
+// The bubble's or its bar's geometry or visibility changed, so the part above the bar moves with it.
+bool movesOverhang(QEvent::Type type)
+{
+    return type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show || type == QEvent::Hide;
+}
+
+} // namespace
+
 bool ProfileImageBubble::event(QEvent* e)
 {
     switch (e->type()) {
@@ -112,13 +122,9 @@ bool ProfileImageBubble::event(QEvent* e)
             m_watchedBar->installEventFilter(this);
         placeOverhang();
         break;
-    case QEvent::Move:
-    case QEvent::Resize:
-    case QEvent::Show:
-    case QEvent::Hide:
-        placeOverhang();
-        break;
     default:
+        if (movesOverhang(e->type()))
+            placeOverhang();
         break;
     }
     return QWidget::event(e);
@@ -126,18 +132,8 @@ bool ProfileImageBubble::event(QEvent* e)
 
 bool ProfileImageBubble::eventFilter(QObject* watched, QEvent* e)
 {
-    if (watched == m_watchedBar) {
-        switch (e->type()) {
-        case QEvent::Move:
-        case QEvent::Resize:
-        case QEvent::Show:
-        case QEvent::Hide:
-            placeOverhang();
-            break;
-        default:
-            break;
-        }
-    }
+    if (watched == m_watchedBar && movesOverhang(e->type()))
+        placeOverhang();
     return QWidget::eventFilter(watched, e);
 }
 
