@@ -284,6 +284,9 @@ void SDK::resetEngine()
     // Nothing of one session's realtime link reaches the next: its callbacks and its token go.
     m_closures = RealtimeClosures{};
     m_sessionToken.clear();
+    // A list still running belongs to the session being torn down: none of its steps runs into the next.
+    for (const ProcessPtr& list : {m_startup, m_authenticate, m_finishing, m_shutdown, m_finishWeb, m_logout, m_error})
+        list->stop();
     invalidateTimer();
     m_sessionRunning = false;
     m_sessionEnding = false;
@@ -525,15 +528,21 @@ void SDK::onErrorEvent(const EventTypeData::onError& payload)
 {
     using Consequence = EventTypeData::ErrorConsequence;
     bool ends = true;
+    bool stopped = false;
     switch (payload.consequence) {
     // While a cancel waits for the approve answer, that cancel is the outcome.
     case Consequence::endsSession: ends = !m_cancelWaiting; break;
-    case Consequence::listStopped: ends = true; break;
+    // Nothing more of the list runs, so nothing else will end the session: the error list does.
+    case Consequence::listStopped: ends = true; stopped = true; break;
     case Consequence::report: ends = false; break;
     // The web page takes over when a sheet shows it; without one the session ends with this error.
     case Consequence::webFallback: ends = !webFallbackIsShown(); break;
     }
     reportErrorToHost(payload.error, std::nullopt, payload.what, ends);
+    // A list of the ending (shutdown, error) that stops is already on its way out; so is a session the web
+    // page has taken over, whose outcome comes from the page.
+    if (stopped && !m_sessionEnding && !m_webTookOver)
+        endSessionWithError();
 }
 
 void SDK::reportErrorToHost(const ErrorPtr& error, std::optional<std::string> reason, std::string_view what,

@@ -3,6 +3,7 @@
 #include "platform/dispatch/Dispatch.h"
 #include "platform/error/Error.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -28,6 +29,11 @@ void reportStepFailure(const ErrorPtr& error);
 // The step that follows is fixed when the current one starts. After a completion the run continues on
 // the list's queue: at once when there is no queue, or when the queue is the main queue and the completion
 // came on the main thread; otherwise on a later turn of that queue.
+//
+// `stop` ends the runs in progress: a completion of their steps that comes later continues nothing (no
+// next step, no error report, no final callback). The engine stops its lists when a session is torn
+// down, so no step of an ended session runs into the next one. (A second `go` does not stop the first
+// run: both go on over the one cursor.)
 //
 //   auto list = SequenceProcessor<State>::create({std::make_shared<AuthenticateStep>(), ...},
 //                                                &dispatch::Queue::main());
@@ -110,6 +116,14 @@ public:
         start(first, context, std::move(completion));
     }
 
+    // Ends the runs in progress, if any; the callbacks stay for the next run.
+    void stop()
+    {
+        ++m_run;
+        m_iterator.reset();
+        m_postSequenceCallback = nullptr;
+    }
+
     // The completion for the step about to start: it holds the step that follows (fetched now) and the
     // run's context. Absent when nothing follows.
     [[nodiscard]] Completion makeNext(ContextPtr context)
@@ -122,8 +136,8 @@ public:
             m_postSequenceCallback = nullptr;
         }
         auto self = this->shared_from_this();
-        return [self, next = std::move(next), context = std::move(context)](ErrorPtr error) {
-            self->completed(next, context, std::move(error));
+        return [self, run = m_run.load(), next = std::move(next), context = std::move(context)](ErrorPtr error) {
+            self->completed(run, next, context, std::move(error));
         };
     }
 
@@ -165,10 +179,13 @@ private:
         body(step->context() ? step->context() : runContext, std::move(completion));
     }
 
-    void completed(CallbackPtr next, ContextPtr context, ErrorPtr error)
+    void completed(std::uint64_t run, CallbackPtr next, ContextPtr context, ErrorPtr error)
     {
         auto self = this->shared_from_this();
-        auto continuation = [self, next = std::move(next), context = std::move(context), error = std::move(error)]() {
+        auto continuation = [self, run, next = std::move(next), context = std::move(context), error = std::move(error)]() {
+            // Checked when the run would go on, not when the step completed: a stop in between counts.
+            if (run != self->m_run)
+                return;
             self->continueWith(next, context, error);
         };
         if (!m_queue || (m_queue->isMain() && dispatch::isMainThread()))
@@ -195,6 +212,9 @@ private:
     std::vector<Listener> m_listeners;
     const dispatch::Queue* m_queue;
     std::optional<Cursor> m_iterator;
+    // Moved on by every stop; a completion made before it is stale.
+    // Atomic: a list without a queue continues on the thread that completed its step.
+    std::atomic<std::uint64_t> m_run = 0;
 };
 
 } // namespace molvan

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace molvan::e2e {
 namespace {
 
@@ -92,6 +94,11 @@ TEST(CInterface, WithoutAWindowToPresentOverTheHostHearsWhyOnce)
     EXPECT_NE(host.reasons[0].find("window"), std::string::npos) << host.reasons[0];
     EXPECT_NE(host.reasons[0].find("mlc_config_set_presenter"), std::string::npos) << host.reasons[0];
     EXPECT_EQ(host.endsSession, std::vector<int>{1});
+    // The session ended by itself, at once, not fifteen minutes later by its timer.
+    const auto& steps = run.stepsStarted();
+    EXPECT_TRUE(test::pumpUntil([&] { return std::ranges::find(steps, "Reset environment") != steps.end(); },
+                                std::chrono::seconds(5)));
+    EXPECT_EQ(host.approvals + host.cancels + host.errors, 1);
 }
 
 } // namespace

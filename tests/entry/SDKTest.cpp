@@ -470,6 +470,50 @@ TEST_F(SDKTest, WithoutASheetAFailureThatWantsTheSheetEndsTheSessionAtOnce)
     }
 }
 
+TEST_F(SDKTest, AListThatStopsEndsTheSessionThroughTheErrorList)
+{
+    // No window to present over, say: the startup list stops at "Initialize UI" and nothing else would
+    // ever end the session but the 900-second timer.
+    SDK::set(makeConfig(host));
+    session->held = {"Initialize UI"};
+    SDK::startup();
+    session->ran.clear();
+    session->release("Initialize UI", makeError("no window to present over"));
+    test::pumpEvents();
+
+    ASSERT_EQ(host.errors.size(), 1u);
+    EXPECT_TRUE(host.errors[0]->endsSession());
+    EXPECT_EQ(session->ran, (std::vector<std::string>{"Received Error", "Shutdown Firebase", "Dismiss UI", "Reset environment"}));
+    EXPECT_FALSE(SDK::shared().isSessionRunning());
+    EXPECT_FALSE(SDK::shared().hasArmedTimer());
+    EXPECT_EQ(host.outcomes(), 1);
+}
+
+TEST_F(SDKTest, AListOfAnEndedSessionDoesNotRunIntoTheNext)
+{
+    // The first session's error list waits on a step when the host configures and starts the next one.
+    SDK::set(makeConfig(host));
+    SDK::startup();
+    session->held = {"Shutdown Firebase"};
+    SDK::error();
+    ASSERT_EQ(host.errors.size(), 1u);
+
+    Host next;
+    SDK::set(makeConfig(next));
+    SDK::startup();
+    session->ran.clear();
+    // The old step completes late: the rest of the old list (its dismissal, its reset of the state and
+    // the shutdown event) must not end the new session.
+    session->release("Shutdown Firebase");
+    test::pumpEvents();
+
+    EXPECT_TRUE(session->ran.empty()) << session->ran.front();
+    EXPECT_EQ(next.outcomes(), 0);
+    EXPECT_TRUE(SDK::shared().isSessionRunning());
+    EXPECT_TRUE(SDK::shared().hasArmedTimer());
+    EXPECT_EQ(host.outcomes(), 1);
+}
+
 TEST_F(SDKTest, CallbacksAreReadWhenTheEventArrives)
 {
     auto config = makeConfig(host);

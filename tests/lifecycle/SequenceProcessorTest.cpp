@@ -216,6 +216,32 @@ TEST_F(SequenceProcessorTest, SecondGoWhileARunIsPendingSharesTheCursor)
     EXPECT_EQ(trace.ran, (std::vector<std::string>{"a", "a", "b", "c"}));
 }
 
+TEST_F(SequenceProcessorTest, AStoppedRunContinuesNothingAndTheNextRunStartsAfresh)
+{
+    Trace trace;
+    test::BusRecorder errors(EventType::onError);
+    Processor::Completion slot;
+    Processor::Completion failing;
+    auto list = Processor::create({held(trace, "a", slot), step(trace, "b")}, &dispatch::Queue::main());
+    list->go(run, step(trace, "final"));
+    list->stop();
+    slot(nullptr);
+    test::pumpEvents();
+    EXPECT_EQ(trace.ran, (std::vector<std::string>{"a"}));
+
+    // A failure that comes after the stop is not reported either.
+    list->setCallbacks({held(trace, "x", failing), step(trace, "y")});
+    list->go(run);
+    list->stop();
+    failing(SDKNonFatalStepErrors::unexpectedMissingNetworkOp().shared());
+    test::pumpEvents();
+    EXPECT_TRUE(errors.received.empty());
+
+    list->setCallbacks({step(trace, "c")});
+    list->go(run, step(trace, "final"));
+    EXPECT_EQ(trace.ran, (std::vector<std::string>{"a", "x", "c", "final"}));
+}
+
 TEST_F(SequenceProcessorTest, ListenersRewriteEveryStepBeforeItStarts)
 {
     Trace trace;
