@@ -10,12 +10,14 @@
 #include "config/ErrorInfo.h"
 #include "config/WebRoute.h"
 #include "entry/ConfigVerifier.h"
-#include "entry/ModelReadings.h"
+#include "entry/EngineRequestContext.h"
 #include "entry/StateSessionAccess.h"
 #include "events/Events.h"
 #include "lifecycle/SessionAccess.h"
 #include "models/payload/CheckoutCompleteResult.h"
+#include "network/CheckoutRequests.h"
 #include "network/DefaultNetworkOperations.h"
+#include "network/ModelReadings.h"
 #include "network/NetworkEngine.h"
 #include "platform/bundle/BundleInfo.h"
 #include "platform/device/DeviceInfo.h"
@@ -130,14 +132,15 @@ public:
 void askEngine(const std::string& authToken, const std::string& payToken,
                std::function<void(Result<std::optional<std::string>>)> answer)
 {
-    SDK::requestCheckoutComplete(authToken, payToken, [answer = std::move(answer)](SDK::PollResult result) {
-        if (!result)
-            return answer(std::unexpected(result.error()));
-        std::optional<std::string> state;
-        if (*result && (*result)->state())
-            state = std::string(rawValues(CheckoutState{}).rawValue(*(*result)->state()));
-        answer(std::move(state));
-    });
+    CheckoutRequests::requestCheckoutComplete(authToken, payToken,
+        [answer = std::move(answer)](CheckoutRequests::PollResult result) {
+            if (!result)
+                return answer(std::unexpected(result.error()));
+            std::optional<std::string> state;
+            if (*result && (*result)->state())
+                state = std::string(rawValues(CheckoutState{}).rawValue(*(*result)->state()));
+            answer(std::move(state));
+        });
 }
 
 
@@ -152,7 +155,7 @@ public:
     [[nodiscard]] NetworkOperationTable networkOperations() const override { return SDK::shared().networkOperations(); }
     void fetchPayload(const std::string& accessToken, const std::string& payToken, Outcome outcome) override
     {
-        SDK::fetchPayload(accessToken, payToken, [outcome = std::move(outcome)](SDK::PayloadResult r) {
+        CheckoutRequests::fetchPayload(accessToken, payToken, [outcome = std::move(outcome)](CheckoutRequests::PayloadResult r) {
             if (outcome)
                 outcome(r ? nullptr : r.error());
         });
@@ -161,8 +164,8 @@ public:
         const std::optional<std::string>& addressId, const std::optional<std::string>& fundingOptionId,
         Outcome outcome) override
     {
-        SDK::finishCheckout(accessToken, payToken, planId, addressId, fundingOptionId,
-            [outcome = std::move(outcome)](SDK::CompleteResult r) {
+        CheckoutRequests::finishCheckout(accessToken, payToken, planId, addressId, fundingOptionId,
+            [outcome = std::move(outcome)](CheckoutRequests::CompleteResult r) {
                 if (outcome)
                     outcome(r ? nullptr : r.error());
             });
@@ -170,8 +173,8 @@ public:
     void setCurrencyConversion(const std::string& accessToken, const std::string& payToken,
         const std::string& conversionType, Outcome outcome) override
     {
-        SDK::setCurrencyConversion(accessToken, payToken, conversionType,
-            [outcome = std::move(outcome)](SDK::ConversionResult r) {
+        CheckoutRequests::setCurrencyConversion(accessToken, payToken, conversionType,
+            [outcome = std::move(outcome)](CheckoutRequests::ConversionResult r) {
                 if (outcome)
                     outcome(r ? nullptr : r.error());
             });
@@ -187,6 +190,7 @@ SDK& SDK::shared()
         auto* sdk = new SDK();
         EngineServices::install(std::make_shared<EngineServicesImpl>());
         NetworkEngine::install(std::make_shared<NetworkEngineImpl>());
+        RequestContext::install(std::make_shared<EngineRequestContext>());
         WebExperienceRouter::installCheckoutStatePoll(&askEngine);
         FirebaseConfig::installEnginePropsSink([](const MessageData& props) { SDK::setProps(props); });
         if (!SessionAccess::current())

@@ -26,8 +26,6 @@ namespace molvan {
 class State;
 class ErrorInfo;
 enum class ButtonStateKey;
-class CheckoutStateResult;
-class CurrencyConversionResult;
 
 // The checkout engine: one object for the process that owns the seven step lists, the realtime link's
 // callbacks and the session timer, and turns the bus's end-of-checkout events into the host's callbacks.
@@ -91,42 +89,6 @@ public:
     // The call-to-action state a page starts from: payNow or continue_, after payMode().
     [[nodiscard]] static ButtonStateKey defaultButtonState();
     [[nodiscard]] static bool defaultButtonStateIsPayNow() { return payMode() == PayMode::payNow; }
-
-    // The engine's GraphQL requests. Each returns at once and sends nothing without a configuration (the
-    // completion then never runs); once sent, its answer is handled on the main thread (correlation IDs,
-    // tracking, bus events and web-fallback decisions), then `completion` runs on a later turn of the main
-    // queue with the result. A custom checkout without its server address fails at once, clearly.
-    using PayloadResult = Result<std::shared_ptr<const UserCheckoutResult>>;
-    using CompleteResult = Result<std::shared_ptr<const CheckoutCompleteResult>>;
-    using PollResult = Result<std::shared_ptr<const CheckoutStateResult>>;
-    using ConversionResult = Result<std::shared_ptr<const CurrencyConversionResult>>;
-
-    // The user-and-checkout-session query.
-    static void fetchPayload(const std::string& accessToken, const std::string& payToken,
-                             std::function<void(PayloadResult)> completion);
-    // The one APPROVE_PAYMENT mutation, carrying the buyer's chosen currency conversion when there is one.
-    static void finishCheckout(const std::string& accessToken, const std::string& payToken,
-                               const std::string& selectedPlanId, std::optional<std::string> selectedAddressId,
-                               std::optional<std::string> preferredFundingOptionId,
-                               std::function<void(CompleteResult)> completion);
-    // The conversion alone ("MOLVAN" or "VENDOR"); only a host-registered operation sends it.
-    static void setCurrencyConversion(const std::string& accessToken, const std::string& payToken,
-                                      const std::string& conversion, std::function<void(ConversionResult)> completion);
-    // The checkout-state poll of the web fallback; sent only for a verified extended configuration.
-    static void requestCheckoutComplete(const std::string& authToken, const std::string& payToken,
-                                        std::function<void(PollResult)> completion);
-
-    // The user-and-checkout-session answer; `debugId` is the response's debug ID for the fallback records.
-    static void handlePayloadAnswer(PayloadResult result, std::optional<std::string> debugId,
-                                    std::function<void(PayloadResult)> completion);
-    // The approve-payment answer's body, absent after a transport failure.
-    static void handleFinishAnswer(std::optional<QByteArray> body, std::function<void(CompleteResult)> completion);
-    static void handleFinishFailure(ErrorPtr error, std::function<void(CompleteResult)> completion);
-    // The checkout-state poll's answer.
-    static void handlePollAnswer(PollResult result, std::function<void(PollResult)> completion);
-    // The conversion request's answer; `debugId` goes into the fallback record.
-    static void handleConversionAnswer(ConversionResult result, std::optional<std::string> debugId,
-                                       std::function<void(ConversionResult)> completion);
 
     // The operation table: after every reset its four kinds, with "GraphQL Payload" under Inbound and
     // "GraphQL Finish Transaction" under Outbound; an extended configuration's operations follow them.
@@ -192,6 +154,9 @@ public:
     SDK& operator=(const SDK&) = delete;
 
 private:
+    // The checkout requests' view of the engine: the session serial and the approve request's bookkeeping.
+    friend class EngineRequestContext;
+
     SDK();
 
     void registerListeners();
@@ -213,9 +178,6 @@ private:
     void endSessionWithError();
     // The session ends on `road` without having told the host its outcome: a final error does.
     void endWithoutOutcome(const char* road);
-    // The approve answer on the main thread: delivered unless its session has ended, then a cancel that
-    // waited for it goes on or is dropped.
-    static void settleApproval(std::uint64_t serial, CompleteResult result, std::function<void(CompleteResult)> completion);
     // The host's onError, once per error value: the reason is `reason` when given, else "<what> failed:
     // <the error's readable reason>"; never a token or a URL's query. `endsSession` marks it the session's
     // final outcome.

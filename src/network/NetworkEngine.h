@@ -44,13 +44,13 @@ public:
     // SDK.networkOperations, read once per run of a network step.
     [[nodiscard]] virtual NetworkOperationTable networkOperations() const = 0;
 
-    // SDK.fetchPayload(accessToken:payToken:completion:).
+    // CheckoutRequests::fetchPayload.
     virtual void fetchPayload(const std::string& accessToken, const std::string& payToken, Outcome outcome) = 0;
-    // SDK.finishCheckout: the one APPROVE_PAYMENT request, with the buyer's conversion when there is one.
+    // CheckoutRequests::finishCheckout: the one APPROVE_PAYMENT request, with the buyer's conversion when there is one.
     virtual void finishCheckout(const std::string& accessToken, const std::string& payToken, const std::string& planId,
         const std::optional<std::string>& addressId, const std::optional<std::string>& fundingOptionId,
         Outcome outcome) = 0;
-    // SDK.setCurrencyConversion(accessToken:payToken:conversion:completion:).
+    // CheckoutRequests::setCurrencyConversion.
     virtual void setCurrencyConversion(const std::string& accessToken, const std::string& payToken,
         const std::string& conversionType, Outcome outcome) = 0;
     // SDK.shutdown(fromWeb: false, completion: nil).

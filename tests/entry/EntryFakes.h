@@ -2,7 +2,7 @@
 
 #include "config/CheckoutConfig.h"
 #include "config/CorrelationIDs.h"
-#include "entry/ModelReadings.h"
+#include "network/ModelReadings.h"
 #include "lifecycle/SessionAccess.h"
 #include "models/payload/CheckoutCompleteResult.h"
 #include "models/payload/UserCheckoutResult.h"

@@ -2,10 +2,11 @@
 #include "config/ErrorInfo.h"
 #include "config/WebRoute.h"
 #include "entry/Config.h"
-#include "entry/PayloadDecision.h"
 #include "entry/SDK.h"
 #include "events/Events.h"
 #include "models/payload/CheckoutCompleteResult.h"
+#include "network/CheckoutRequests.h"
+#include "network/PayloadDecision.h"
 #include "network/RequestError.h"
 #include "support/AnalyticsRecorder.h"
 #include "support/BusSpy.h"
@@ -71,7 +72,7 @@ TEST_F(RequestHandlersTest, ServedPayloadFiresOnlyThePayloadThenAnswers)
 {
     test::BusSpy spy;
     bool answered = false;
-    SDK::handlePayloadAnswer(test::payloadAnswer(false, false, false, "corr-1"), "debug-1", [&](SDK::PayloadResult r) {
+    CheckoutRequests::handlePayloadAnswer(test::payloadAnswer(false, false, false, "corr-1"), "debug-1", [&](CheckoutRequests::PayloadResult r) {
         EXPECT_TRUE(r);
         EXPECT_EQ(spy.kinds(), std::vector<EventType>{EventType::gqlPayload}); // events come first
         answered = true;
@@ -105,7 +106,7 @@ TEST_F(RequestHandlersTest, UnsupportedSessionsFallBackWithTheirRecordAndStillAn
         tracking.clear();
         test::BusSpy spy;
         bool answered = false;
-        SDK::handlePayloadAnswer(c.answer, "debug-7", [&](SDK::PayloadResult r) {
+        CheckoutRequests::handlePayloadAnswer(c.answer, "debug-7", [&](CheckoutRequests::PayloadResult r) {
             EXPECT_TRUE(r); // a session sent to the web is not a failure
             answered = true;
         });
@@ -136,7 +137,7 @@ TEST_F(RequestHandlersTest, FailedPayloadRequestReportsOnceAndFallsBack)
     test::BusSpy spy;
     auto failure = makeError("network down");
     bool answered = false;
-    SDK::handlePayloadAnswer(std::unexpected(failure), std::nullopt, [&](SDK::PayloadResult r) {
+    CheckoutRequests::handlePayloadAnswer(std::unexpected(failure), std::nullopt, [&](CheckoutRequests::PayloadResult r) {
         EXPECT_FALSE(r);
         EXPECT_EQ(r.error(), failure);
         answered = true;
@@ -177,7 +178,7 @@ TEST_F(RequestHandlersTest, FinishAnswerFiresTheApprovalEventBeforeAnswering)
         test::BusSpy spy({EventType::onError, EventType::sdkApprovePayment});
         bool answered = false;
         ErrorPtr answeredError;
-        SDK::handleFinishAnswer(c.body, [&](SDK::CompleteResult r) {
+        CheckoutRequests::handleFinishAnswer(c.body, [&](CheckoutRequests::CompleteResult r) {
             EXPECT_EQ(r.has_value(), c.ok);
             if (!r)
                 answeredError = r.error();
@@ -210,10 +211,10 @@ TEST_F(RequestHandlersTest, FinishAnswerFiresTheApprovalEventBeforeAnswering)
 TEST_F(RequestHandlersTest, PollAnswersTrackTheOutcome)
 {
     bool answered = false;
-    auto done = [&](SDK::PollResult) { answered = true; };
+    auto done = [&](CheckoutRequests::PollResult) { answered = true; };
     auto approved = json::Document::decode<CheckoutStateResult>(R"({"data":{"checkoutSession":{"state":"APPROVED"}},"extensions":{}})");
     ASSERT_TRUE(approved);
-    SDK::handlePollAnswer(std::make_shared<const CheckoutStateResult>(*approved), [&](SDK::PollResult r) {
+    CheckoutRequests::handlePollAnswer(std::make_shared<const CheckoutStateResult>(*approved), [&](CheckoutRequests::PollResult r) {
         ASSERT_TRUE(r);
         EXPECT_EQ((*r)->state(), CheckoutState::approved);
         answered = true;
@@ -226,7 +227,7 @@ TEST_F(RequestHandlersTest, PollAnswersTrackTheOutcome)
     EXPECT_TRUE(errors.empty());
 
     answered = false;
-    SDK::handlePollAnswer(std::unexpected(makeError("timed out")), done);
+    CheckoutRequests::handlePollAnswer(std::unexpected(makeError("timed out")), done);
     test::pumpUntil([&] { return answered; });
     tracked = tracking.named("payment_outcome");
     ASSERT_EQ(tracked.size(), 2u);

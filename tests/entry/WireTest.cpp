@@ -12,6 +12,7 @@
 #include "events/Events.h"
 #include "lifecycle/State.h"
 #include "models/payload/CheckoutCompleteResult.h"
+#include "network/CheckoutRequests.h"
 #include "platform/log/Log.h"
 #include "support/AnalyticsRecorder.h"
 #include "support/BusSpy.h"
@@ -86,9 +87,9 @@ TEST_F(WireTest, TheApproveRequestCarriesTheSelectionsAndTheConversionInOneMutat
         configure(); // a checkout of its own: a session sends one approve request at most
         server->state().clearRequests();
         session->m_conversion = c.conversion;
-        std::optional<SDK::CompleteResult> answer;
-        SDK::finishCheckout("buyer-access-token", "EC-WIRE", "PLAN-VISA", std::string("ADDR-HOME"), std::nullopt,
-                            [&](SDK::CompleteResult r) { answer = std::move(r); });
+        std::optional<CheckoutRequests::CompleteResult> answer;
+        CheckoutRequests::finishCheckout("buyer-access-token", "EC-WIRE", "PLAN-VISA", std::string("ADDR-HOME"), std::nullopt,
+                                         [&](CheckoutRequests::CompleteResult r) { answer = std::move(r); });
         ASSERT_TRUE(test::pumpUntil([&] { return answer.has_value(); }));
         EXPECT_TRUE(*answer) << (answer->has_value() ? "" : answer->error()->description());
 
@@ -127,8 +128,8 @@ TEST_F(WireTest, TheApproveRequestCarriesTheSelectionsAndTheConversionInOneMutat
 TEST_F(WireTest, ThePayloadQueryReachesTheSandboxAndItsAnswerTheBus)
 {
     test::BusSpy spy({EventType::gqlPayload, EventType::openWeb, EventType::onError});
-    std::optional<SDK::PayloadResult> answer;
-    SDK::fetchPayload("buyer-access-token", "EC-WIRE", [&](SDK::PayloadResult r) { answer = std::move(r); });
+    std::optional<CheckoutRequests::PayloadResult> answer;
+    CheckoutRequests::fetchPayload("buyer-access-token", "EC-WIRE", [&](CheckoutRequests::PayloadResult r) { answer = std::move(r); });
     ASSERT_TRUE(test::pumpUntil([&] { return answer.has_value(); }));
     ASSERT_TRUE(*answer);
     EXPECT_EQ(spy.kinds(), std::vector<EventType>{EventType::gqlPayload});
@@ -148,12 +149,12 @@ TEST_F(WireTest, BothRequestPathsSendTheSameHeaders)
             out.insert(QString::fromStdString(pair[0].get<std::string>()).toLower().toStdString());
         return out;
     };
-    std::optional<SDK::PayloadResult> payload;
-    SDK::fetchPayload("buyer-access-token", "EC-WIRE", [&](SDK::PayloadResult r) { payload = std::move(r); });
+    std::optional<CheckoutRequests::PayloadResult> payload;
+    CheckoutRequests::fetchPayload("buyer-access-token", "EC-WIRE", [&](CheckoutRequests::PayloadResult r) { payload = std::move(r); });
     ASSERT_TRUE(test::pumpUntil([&] { return payload.has_value(); }));
-    std::optional<SDK::CompleteResult> finish;
-    SDK::finishCheckout("buyer-access-token", "EC-WIRE", "PLAN-VISA", std::nullopt, std::nullopt,
-                        [&](SDK::CompleteResult r) { finish = std::move(r); });
+    std::optional<CheckoutRequests::CompleteResult> finish;
+    CheckoutRequests::finishCheckout("buyer-access-token", "EC-WIRE", "PLAN-VISA", std::nullopt, std::nullopt,
+                                     [&](CheckoutRequests::CompleteResult r) { finish = std::move(r); });
     ASSERT_TRUE(test::pumpUntil([&] { return finish.has_value(); }));
 
     const Json recorded = requests();
@@ -174,11 +175,11 @@ TEST_F(WireTest, ACustomCheckoutWithoutItsServerFailsAtOnceAndSendsNothing)
 {
     ASSERT_TRUE(environment::setCustomURLs("", ""));
     test::BusSpy spy({EventType::sdkApprovePayment, EventType::openWeb});
-    std::optional<SDK::CompleteResult> finish;
-    SDK::finishCheckout("buyer-access-token", "EC-WIRE", "PLAN-1", std::nullopt, std::nullopt,
-                        [&](SDK::CompleteResult r) { finish = std::move(r); });
-    std::optional<SDK::PayloadResult> payload;
-    SDK::fetchPayload("buyer-access-token", "EC-WIRE", [&](SDK::PayloadResult r) { payload = std::move(r); });
+    std::optional<CheckoutRequests::CompleteResult> finish;
+    CheckoutRequests::finishCheckout("buyer-access-token", "EC-WIRE", "PLAN-1", std::nullopt, std::nullopt,
+                                     [&](CheckoutRequests::CompleteResult r) { finish = std::move(r); });
+    std::optional<CheckoutRequests::PayloadResult> payload;
+    CheckoutRequests::fetchPayload("buyer-access-token", "EC-WIRE", [&](CheckoutRequests::PayloadResult r) { payload = std::move(r); });
     ASSERT_TRUE(test::pumpUntil([&] { return finish.has_value() && payload.has_value(); }));
     EXPECT_FALSE(*finish);
     EXPECT_FALSE(*payload);
@@ -192,7 +193,7 @@ TEST_F(WireTest, ACustomCheckoutWithoutItsServerFailsAtOnceAndSendsNothing)
 TEST_F(WireTest, ThePollIsSentOnlyForAVerifiedConfiguration)
 {
     bool answered = false;
-    SDK::requestCheckoutComplete("buyer-access-token", "EC-WIRE", [&](SDK::PollResult) { answered = true; });
+    CheckoutRequests::requestCheckoutComplete("buyer-access-token", "EC-WIRE", [&](CheckoutRequests::PollResult) { answered = true; });
     test::pumpEvents();
     EXPECT_FALSE(answered);
     EXPECT_TRUE(requests().empty());
@@ -200,8 +201,8 @@ TEST_F(WireTest, ThePollIsSentOnlyForAVerifiedConfiguration)
     auto extended = std::make_shared<ExtendedConfig>(ExtendedConfigVerifier().IDs[2], std::string("EC-WIRE"), std::nullopt,
         "shop", nullptr, nullptr, nullptr, Environment::custom);
     SDK::set(extended);
-    std::optional<SDK::PollResult> poll;
-    SDK::requestCheckoutComplete("buyer-access-token", "EC-WIRE", [&](SDK::PollResult r) { poll = std::move(r); });
+    std::optional<CheckoutRequests::PollResult> poll;
+    CheckoutRequests::requestCheckoutComplete("buyer-access-token", "EC-WIRE", [&](CheckoutRequests::PollResult r) { poll = std::move(r); });
     ASSERT_TRUE(test::pumpUntil([&] { return poll.has_value(); }));
     ASSERT_TRUE(*poll) << poll->error()->description();
     EXPECT_TRUE((**poll)->state().has_value());
@@ -209,9 +210,9 @@ TEST_F(WireTest, ThePollIsSentOnlyForAVerifiedConfiguration)
     EXPECT_EQ(tracking.named("payment_outcome").size(), 1u);
 
     // The web fallback's router polls through the engine and ends once the sandbox says "APPROVED".
-    std::optional<SDK::CompleteResult> approved;
-    SDK::finishCheckout("buyer-access-token", "EC-WIRE", "PLAN-VISA", std::nullopt, std::nullopt,
-                        [&](SDK::CompleteResult r) { approved = std::move(r); });
+    std::optional<CheckoutRequests::CompleteResult> approved;
+    CheckoutRequests::finishCheckout("buyer-access-token", "EC-WIRE", "PLAN-VISA", std::nullopt, std::nullopt,
+                                     [&](CheckoutRequests::CompleteResult r) { approved = std::move(r); });
     ASSERT_TRUE(test::pumpUntil([&] { return approved.has_value(); }));
     State::shared()->setPayToken("EC-WIRE");
     State::shared()->setAuthToken("buyer-access-token");
@@ -231,11 +232,11 @@ TEST_F(WireTest, NoAccessTokenReachesTheLogWithEveryGateOpen)
     const std::string secret = "buyer-secret-token-4711";
     SDK::setSessionToken("realtime-secret-token-0815");
 
-    std::optional<SDK::PayloadResult> payload;
-    SDK::fetchPayload(secret, "EC-WIRE", [&](SDK::PayloadResult r) { payload = std::move(r); });
-    std::optional<SDK::CompleteResult> finish;
-    SDK::finishCheckout(secret, "EC-WIRE", "PLAN-VISA", std::nullopt, std::nullopt,
-                        [&](SDK::CompleteResult r) { finish = std::move(r); });
+    std::optional<CheckoutRequests::PayloadResult> payload;
+    CheckoutRequests::fetchPayload(secret, "EC-WIRE", [&](CheckoutRequests::PayloadResult r) { payload = std::move(r); });
+    std::optional<CheckoutRequests::CompleteResult> finish;
+    CheckoutRequests::finishCheckout(secret, "EC-WIRE", "PLAN-VISA", std::nullopt, std::nullopt,
+                                     [&](CheckoutRequests::CompleteResult r) { finish = std::move(r); });
     ASSERT_TRUE(test::pumpUntil([&] { return payload.has_value() && finish.has_value(); }));
     Events::fire(EventTypeData::onError{makeError("boom")});
     SDK::reset();

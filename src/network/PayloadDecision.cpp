@@ -1,4 +1,4 @@
-#include "entry/PayloadDecision.h"
+#include "network/PayloadDecision.h"
 
 namespace molvan {
 

@@ -14,7 +14,7 @@ namespace molvan {
 class CheckoutCompleteResult;
 class UserCheckoutResult;
 
-// What the entry reads of an approve-payment answer: the approved session's buyer user ID, its cart's ID
+// What the checkout reads of an approve-payment answer: the approved session's buyer user ID, its cart's ID
 // (the express-checkout token), the cart's payment ID and the answer's correlation ID. Each is absent
 // when the answer lacks it.
 struct ApprovedSession {
@@ -24,7 +24,7 @@ struct ApprovedSession {
     std::optional<std::string> correlationID;
 };
 
-// What the entry reads of a user-and-checkout-session answer to decide whether the in-app checkout can
+// What the checkout reads of a user-and-checkout-session answer to decide whether the in-app checkout can
 // serve it: the four checks and the answer's correlation ID.
 struct PayloadReadings {
     bool isBillingAgreement = false;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "entry/ModelReadings.h"
+#include "network/ModelReadings.h"
 
 #include <optional>
 #include <string>

@@ -1,4 +1,4 @@
-#include "entry/ModelReadings.h"
+#include "network/ModelReadings.h"
 
 #include "models/payload/CheckoutCompleteResult.h"
 #include "models/payload/UserCheckoutResult.h"

@@ -1,18 +1,13 @@
-// The handlers of the engine's GraphQL answers: what reaches the bus, the correlation IDs, the tracking
-// records and the web fallback, in the order the listeners rely on.
+#include "network/CheckoutRequests.h"
 
 #include "analytics/Analytics.h"
 #include "analytics/TrackApp.h"
 #include "analytics/TrackingCodes.h"
+#include "config/CheckoutConfig.h"
 #include "config/CorrelationIDs.h"
 #include "config/Environment.h"
 #include "config/WebRoute.h"
-#include "entry/ModelReadings.h"
-#include "entry/PayloadDecision.h"
-#include "entry/SDK.h"
 #include "events/Events.h"
-#include "lifecycle/LifecycleErrors.h"
-#include "lifecycle/SessionAccess.h"
 #include "models/payload/CheckoutCompleteResult.h"
 #include "models/payload/UserCheckoutResult.h"
 #include "network/CheckoutCompleteQuery.h"
@@ -21,15 +16,22 @@
 #include "network/Fetch.h"
 #include "network/GraphQLHeaders.h"
 #include "network/GraphQLServer.h"
+#include "network/ModelReadings.h"
+#include "network/PayloadDecision.h"
 #include "network/QueryExecutor.h"
+#include "network/RequestContext.h"
 #include "network/RequestError.h"
 #include "network/UserCheckoutQuery.h"
 #include "platform/dispatch/Dispatch.h"
 #include "platform/log/Log.h"
 
+#include <utility>
+
 namespace molvan {
 
 namespace {
+
+using CompleteResult = CheckoutRequests::CompleteResult;
 
 void trackOutcome(TrackingEventName event, TrackingOutcome outcome, std::optional<std::string> message,
                   std::optional<TrackingViewName> view, const CodeLocation& where)
@@ -44,8 +46,15 @@ void fireWeb(FallbackType type)
 
 std::shared_ptr<CorrelationIDs> correlationIDs()
 {
-    auto session = SessionAccess::current();
-    return session ? session->correlationIDs() : nullptr;
+    auto context = RequestContext::current();
+    return context ? context->correlationIDs() : nullptr;
+}
+
+// An answer without data: the engine's own failure for it, wrapping what led to it when known.
+ErrorPtr dataMissing(ErrorPtr cause = nullptr)
+{
+    auto context = RequestContext::current();
+    return context ? context->dataMissingError(std::move(cause)) : makeError("Data missing");
 }
 
 // Answers arrive on the network's thread; everything they touch belongs to the main thread.
@@ -60,7 +69,7 @@ void onMain(std::function<void()> work)
 // The approval event with the answer or the failure (a failure first as `onError`, carrying the same
 // error object, so the host hears of it once), then the caller's completion on a later turn. The caller
 // hears of a failure as a request error: the undecodable (or missing) answer wrapping that error.
-void deliverFinish(SDK::CompleteResult result, const std::function<void(SDK::CompleteResult)>& completion)
+void deliverFinish(CompleteResult result, const std::function<void(CompleteResult)>& completion)
 {
     if (result) {
         Events::fire(EventTypeData::sdkApprovePayment{.result = *result, .error = nullptr});
@@ -80,7 +89,8 @@ void deliverFinish(SDK::CompleteResult result, const std::function<void(SDK::Com
 void inSession(std::uint64_t serial, const char* what, std::function<void()> work)
 {
     onMain([serial, what, work = std::move(work)] {
-        if (!SDK::shared().isCurrentSession(serial)) {
+        auto context = RequestContext::current();
+        if (!context || !context->isCurrentSession(serial)) {
             log(LogLevel::log, {std::string("An answer of an ended session was dropped: ") + what});
             return;
         }
@@ -89,22 +99,22 @@ void inSession(std::uint64_t serial, const char* what, std::function<void()> wor
 }
 
 // Only a 2xx answer without GraphQL errors that decodes is an approval.
-SDK::CompleteResult judgeApproval(const std::optional<std::string>& bytes, const std::optional<http::HttpResponse>& response,
-                                  const ErrorPtr& error)
+CompleteResult judgeApproval(const std::optional<std::string>& bytes, const std::optional<http::HttpResponse>& response,
+                              const ErrorPtr& error)
 {
     if (response && !response->isSuccess())
         return std::unexpected(RequestError::statusCode(response->statusCode).shared());
     if (error && bytes)
         return std::unexpected(error); // an "errors" list, or a body that is no JSON object
     if (!bytes)
-        return std::unexpected(SDKGeneralErrors::unknownError("Data missing", error).shared());
+        return std::unexpected(dataMissing(error));
     return decodeApprovePaymentAnswer(QByteArray::fromStdString(*bytes));
 }
 
 } // namespace
 
-void SDK::handlePayloadAnswer(PayloadResult result, std::optional<std::string> debugId,
-                              std::function<void(PayloadResult)> completion)
+void CheckoutRequests::handlePayloadAnswer(PayloadResult result, std::optional<std::string> debugId,
+                                           std::function<void(PayloadResult)> completion)
 {
     onMain([result = std::move(result), debugId = std::move(debugId), completion = std::move(completion)] {
         const auto where = CodeLocation::here("fetchPayload(accessToken:payToken:completion:)");
@@ -141,41 +151,41 @@ void SDK::handlePayloadAnswer(PayloadResult result, std::optional<std::string> d
     });
 }
 
-void SDK::handleFinishAnswer(std::optional<QByteArray> body, std::function<void(CompleteResult)> completion)
+void CheckoutRequests::handleFinishAnswer(std::optional<QByteArray> body, std::function<void(CompleteResult)> completion)
 {
     onMain([body = std::move(body), completion = std::move(completion)] {
         CompleteResult result = body ? decodeApprovePaymentAnswer(*body)
-                                     : CompleteResult(std::unexpected(SDKGeneralErrors::unknownError("Data missing").shared()));
+                                     : CompleteResult(std::unexpected(dataMissing()));
         deliverFinish(std::move(result), completion);
     });
 }
 
-void SDK::handleFinishFailure(ErrorPtr error, std::function<void(CompleteResult)> completion)
+void CheckoutRequests::handleFinishFailure(ErrorPtr error, std::function<void(CompleteResult)> completion)
 {
     onMain([error = std::move(error), completion = std::move(completion)] {
         deliverFinish(std::unexpected(error), completion);
     });
 }
 
-void SDK::settleApproval(std::uint64_t serial, CompleteResult result, std::function<void(CompleteResult)> completion)
+void CheckoutRequests::settleApproval(std::uint64_t serial, CompleteResult result, std::function<void(CompleteResult)> completion)
 {
     inSession(serial, "approve payment", [result = std::move(result), completion = std::move(completion)] {
-        SDK& sdk = SDK::shared();
-        sdk.m_approveInFlight = false;
+        auto context = RequestContext::current();
+        context->approveAnswered();
         const bool approved = result.has_value();
         deliverFinish(result, completion);
-        if (!std::exchange(sdk.m_cancelWaiting, false))
+        if (!context->takeWaitingCancel())
             return;
         if (approved) {
             log(LogLevel::warn, {"The order was approved before the cancel could take effect; cancel dropped"},
                 LogAudience::firstParty, LogGating::release);
             return;
         }
-        SDK::invalidatePaysheetSession();
+        context->resumeCancel();
     });
 }
 
-void SDK::handlePollAnswer(PollResult result, std::function<void(PollResult)> completion)
+void CheckoutRequests::handlePollAnswer(PollResult result, std::function<void(PollResult)> completion)
 {
     onMain([result = std::move(result), completion = std::move(completion)] {
         const auto where = CodeLocation::here("requestCheckoutComplete(authToken:payToken:completion:)");
@@ -195,8 +205,8 @@ void SDK::handlePollAnswer(PollResult result, std::function<void(PollResult)> co
     });
 }
 
-void SDK::handleConversionAnswer(ConversionResult result, std::optional<std::string> debugId,
-                                 std::function<void(ConversionResult)> completion)
+void CheckoutRequests::handleConversionAnswer(ConversionResult result, std::optional<std::string> debugId,
+                                              std::function<void(ConversionResult)> completion)
 {
     onMain([result = std::move(result), debugId = std::move(debugId), completion = std::move(completion)] {
         const auto where = CodeLocation::here("setCurrencyConversion(accessToken:payToken:conversion:completion:)");
@@ -226,8 +236,8 @@ namespace {
 
 std::shared_ptr<const CheckoutConfig> sessionConfig()
 {
-    auto session = SessionAccess::current();
-    return session ? session->config() : nullptr;
+    auto context = RequestContext::current();
+    return context ? context->config() : nullptr;
 }
 
 ErrorPtr noServerError()
@@ -237,8 +247,8 @@ ErrorPtr noServerError()
 
 } // namespace
 
-void SDK::fetchPayload(const std::string& accessToken, const std::string& payToken,
-                       std::function<void(PayloadResult)> completion)
+void CheckoutRequests::fetchPayload(const std::string& accessToken, const std::string& payToken,
+                                    std::function<void(PayloadResult)> completion)
 {
     auto config = sessionConfig();
     if (!config)
@@ -250,7 +260,7 @@ void SDK::fetchPayload(const std::string& accessToken, const std::string& payTok
         return;
     }
     auto query = std::make_shared<UserCheckoutQuery>(config->clientID(), accessToken, payToken);
-    const std::uint64_t serial = shared().sessionSerial();
+    const std::uint64_t serial = RequestContext::current()->sessionSerial();
     QueryExecutor::execute<UserCheckoutResult>(query, server,
         [query, serial, completion = std::move(completion)](std::expected<UserCheckoutResult, RequestError> answer) {
             PayloadResult result = answer ? PayloadResult(std::make_shared<const UserCheckoutResult>(std::move(*answer)))
@@ -262,16 +272,16 @@ void SDK::fetchPayload(const std::string& accessToken, const std::string& payTok
         where);
 }
 
-void SDK::finishCheckout(const std::string& accessToken, const std::string& payToken,
-                         const std::string& selectedPlanId, std::optional<std::string> selectedAddressId,
-                         std::optional<std::string> preferredFundingOptionId,
-                         std::function<void(CompleteResult)> completion)
+void CheckoutRequests::finishCheckout(const std::string& accessToken, const std::string& payToken,
+                                      const std::string& selectedPlanId, std::optional<std::string> selectedAddressId,
+                                      std::optional<std::string> preferredFundingOptionId,
+                                      std::function<void(CompleteResult)> completion)
 {
     auto config = sessionConfig();
     if (!config)
         return;
-    SDK& sdk = shared();
-    if (sdk.m_approveSent) {
+    auto context = RequestContext::current();
+    if (context->approveSent()) {
         log(LogLevel::warn, {"An approve request was already sent in this session; not sending another"},
             LogAudience::firstParty, LogGating::release);
         return;
@@ -283,12 +293,10 @@ void SDK::finishCheckout(const std::string& accessToken, const std::string& payT
         handleFinishFailure(noServerError(), std::move(completion));
         return;
     }
-    sdk.m_approveSent = true;
-    sdk.m_approveInFlight = true;
-    const std::uint64_t serial = sdk.m_sessionSerial;
+    context->approveSending();
+    const std::uint64_t serial = context->sessionSerial();
     std::optional<CurrencyConversionQuery> conversion;
-    auto session = SessionAccess::current();
-    if (auto chosen = session ? session->currencyConversion() : std::nullopt)
+    if (auto chosen = context->chosenConversion())
         conversion.emplace(config->clientID(), accessToken, payToken, *chosen);
     const CheckoutFinishQuery finish(config->clientID(), accessToken, payToken, selectedPlanId,
         std::move(selectedAddressId), std::move(preferredFundingOptionId), std::nullopt, conversion);
@@ -305,8 +313,8 @@ void SDK::finishCheckout(const std::string& accessToken, const std::string& payT
         });
 }
 
-void SDK::setCurrencyConversion(const std::string& accessToken, const std::string& payToken,
-                                const std::string& conversion, std::function<void(ConversionResult)> completion)
+void CheckoutRequests::setCurrencyConversion(const std::string& accessToken, const std::string& payToken,
+                                             const std::string& conversion, std::function<void(ConversionResult)> completion)
 {
     auto config = sessionConfig();
     if (!config)
@@ -318,7 +326,7 @@ void SDK::setCurrencyConversion(const std::string& accessToken, const std::strin
         return;
     }
     auto query = std::make_shared<CurrencyConversionQuery>(config->clientID(), accessToken, payToken, conversion);
-    const std::uint64_t serial = shared().sessionSerial();
+    const std::uint64_t serial = RequestContext::current()->sessionSerial();
     QueryExecutor::execute<CurrencyConversionResult>(query, server,
         [query, serial, completion = std::move(completion)](std::expected<CurrencyConversionResult, RequestError> answer) {
             ConversionResult result = answer ? ConversionResult(std::make_shared<const CurrencyConversionResult>(std::move(*answer)))
@@ -330,11 +338,11 @@ void SDK::setCurrencyConversion(const std::string& accessToken, const std::strin
         where);
 }
 
-void SDK::requestCheckoutComplete(const std::string& authToken, const std::string& payToken,
-                                  std::function<void(PollResult)> completion)
+void CheckoutRequests::requestCheckoutComplete(const std::string& authToken, const std::string& payToken,
+                                               std::function<void(PollResult)> completion)
 {
     auto config = sessionConfig();
-    if (!config || !shared().configVerified())
+    if (!config || !RequestContext::current()->configVerified())
         return;
     const auto where = CodeLocation::here("requestCheckoutComplete(authToken:payToken:completion:)");
     const auto server = GraphQLServer::forEnvironment(config->environment());
@@ -343,7 +351,7 @@ void SDK::requestCheckoutComplete(const std::string& authToken, const std::strin
         return;
     }
     auto query = std::make_shared<CheckoutCompleteQuery>(config->clientID(), authToken, payToken);
-    const std::uint64_t serial = shared().sessionSerial();
+    const std::uint64_t serial = RequestContext::current()->sessionSerial();
     QueryExecutor::execute<CheckoutStateResult>(query, server,
         [query, serial, completion = std::move(completion)](std::expected<CheckoutStateResult, RequestError> answer) {
             PollResult result = answer ? PollResult(std::make_shared<const CheckoutStateResult>(std::move(*answer)))
