@@ -4,11 +4,14 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
 
+#include "support/QtMessages.h"
 #include "support/VirtualClock.h"
 
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QScreen>
+#include <QTest>
 
 #include <cstdlib>
 #include <functional>
@@ -259,6 +262,53 @@ TEST(Animations, KeyframesFadeInHoldAndOut)
         EXPECT_NEAR(ui::alpha(&w), p.alpha, 0.01);
     }
     EXPECT_TRUE(done);
+}
+
+// A view that fades while views inside it carry alpha of their own (a dimmed line in a list that fades
+// out on a page change) draws those views too, at every alpha of the fade, and Qt never finds a device
+// already taken by another painter. A fade that starts on a real clock reads a hair below opaque on its
+// first frame; Qt draws an effect that close to opaque straight onto the window, and every effect inside
+// it then found the window's device taken and drew nothing.
+TEST(Animations, AFadingViewDrawsTheDimmedViewsInsideIt)
+{
+    const auto filled = [](QWidget* w, QColor c) {
+        w->setAutoFillBackground(true);
+        QPalette p = w->palette();
+        p.setColor(QPalette::Window, c);
+        w->setPalette(p);
+    };
+    QWidget window;
+    window.resize(100, 100);
+    filled(&window, Qt::white);
+    auto* list = new QWidget(&window);
+    list->setGeometry(0, 0, 100, 100);
+    filled(list, Qt::red);
+    auto* dimmed = new QWidget(list);
+    dimmed->setGeometry(20, 20, 40, 40);
+    filled(dimmed, Qt::blue);
+    ui::setAlpha(dimmed, 0.5);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    struct Case {
+        const char* name;
+        double listAlpha;
+    };
+    for (const Case c : {Case{"a fade's first frame", 1.0 - 1e-13}, Case{"halfway", 0.5}, Case{"the last frame of a fade out", 1e-13}}) {
+        SCOPED_TRACE(c.name);
+        test::QtMessages messages;
+        ui::setAlpha(list, c.listAlpha);
+        window.repaint();
+        const QImage shot = window.screen()->grabWindow(window.winId()).toImage();
+        // Beside the dimmed view the list's red over white; inside it half blue over that red.
+        const QColor beside = shot.pixelColor(80, 80);
+        const QColor inside = shot.pixelColor(40, 40);
+        const double expectedBlue = 255 * (1 - c.listAlpha) + 127.5 * c.listAlpha;
+        EXPECT_NEAR(beside.red(), 255, 2);
+        EXPECT_NEAR(beside.blue(), 255 * (1 - c.listAlpha), 2);
+        EXPECT_NEAR(inside.blue(), expectedBlue, 3);
+        EXPECT_EQ(messages.containing("QPainter").join('\n').toStdString(), "");
+    }
 }
 
 TEST(Animations, BlockAnimationWithDelayAndWithoutAnimation)

@@ -95,7 +95,12 @@ void setAlpha(QWidget* view, double value)
     ViewState::of(view).alpha = value;
     auto* effect = qobject_cast<QGraphicsOpacityEffect*>(view->graphicsEffect());
     const bool ours = effect && effect->objectName() == ownEffectName;
-    if (value >= 1.0) {
+    // The painter blends in steps of 1/256: an alpha that close to 1 draws as opaque and one that close to 0
+    // draws nothing, so they are drawn so. Above all, an effect a hair below opaque (the first frame of a fade
+    // on a real clock) is one Qt paints straight onto the window, and every effect inside it (a dimmed line,
+    // a shadow) then finds the window's device taken by that painter and is not drawn at all.
+    constexpr double step = 1.0 / 512;
+    if (value >= 1.0 - step) {
         if (ours)
             view->setGraphicsEffect(nullptr);
         return;
@@ -107,7 +112,7 @@ void setAlpha(QWidget* view, double value)
         effect->setObjectName(ownEffectName);
         view->setGraphicsEffect(effect);
     }
-    effect->setOpacity(value);
+    effect->setOpacity(value <= step ? 0.0 : value);
 }
 
 double alpha(const QWidget* view)
