@@ -57,15 +57,6 @@ ErrorPtr dataMissing(ErrorPtr cause = nullptr)
     return context ? context->dataMissingError(std::move(cause)) : makeError("Data missing");
 }
 
-// Answers arrive on the network's thread; everything they touch belongs to the main thread.
-void onMain(std::function<void()> work)
-{
-    if (dispatch::isMainThread())
-        work();
-    else
-        dispatch::mainAsync(std::move(work));
-}
-
 // The approval event with the answer or the failure (a failure first as `onError`, carrying the same
 // error object, so the host hears of it once), then the caller's completion on a later turn. The caller
 // hears of a failure as a request error: the undecodable (or missing) answer wrapping that error.
@@ -88,7 +79,8 @@ void deliverFinish(CompleteResult result, const std::function<void(CompleteResul
 // session's answer must never reach the next session's host.
 void inSession(std::uint64_t serial, const char* what, std::function<void()> work)
 {
-    onMain([serial, what, work = std::move(work)] {
+    // Answers arrive on the network's thread; everything they touch belongs to the main thread.
+    dispatch::onMain([serial, what, work = std::move(work)] {
         auto context = RequestContext::current();
         if (!context || !context->isCurrentSession(serial)) {
             log(LogLevel::log, {std::string("An answer of an ended session was dropped: ") + what});
@@ -116,7 +108,7 @@ CompleteResult judgeApproval(const std::optional<std::string>& bytes, const std:
 void CheckoutRequests::handlePayloadAnswer(PayloadResult result, std::optional<std::string> debugId,
                                            std::function<void(PayloadResult)> completion)
 {
-    onMain([result = std::move(result), debugId = std::move(debugId), completion = std::move(completion)] {
+    dispatch::onMain([result = std::move(result), debugId = std::move(debugId), completion = std::move(completion)] {
         const auto where = CodeLocation::here("fetchPayload(accessToken:payToken:completion:)");
         auto ids = correlationIDs();
         if (!result) {
@@ -153,7 +145,7 @@ void CheckoutRequests::handlePayloadAnswer(PayloadResult result, std::optional<s
 
 void CheckoutRequests::handleFinishAnswer(std::optional<QByteArray> body, std::function<void(CompleteResult)> completion)
 {
-    onMain([body = std::move(body), completion = std::move(completion)] {
+    dispatch::onMain([body = std::move(body), completion = std::move(completion)] {
         CompleteResult result = body ? decodeApprovePaymentAnswer(*body)
                                      : CompleteResult(std::unexpected(dataMissing()));
         deliverFinish(std::move(result), completion);
@@ -162,7 +154,7 @@ void CheckoutRequests::handleFinishAnswer(std::optional<QByteArray> body, std::f
 
 void CheckoutRequests::handleFinishFailure(ErrorPtr error, std::function<void(CompleteResult)> completion)
 {
-    onMain([error = std::move(error), completion = std::move(completion)] {
+    dispatch::onMain([error = std::move(error), completion = std::move(completion)] {
         deliverFinish(std::unexpected(error), completion);
     });
 }
@@ -187,7 +179,7 @@ void CheckoutRequests::settleApproval(std::uint64_t serial, CompleteResult resul
 
 void CheckoutRequests::handlePollAnswer(PollResult result, std::function<void(PollResult)> completion)
 {
-    onMain([result = std::move(result), completion = std::move(completion)] {
+    dispatch::onMain([result = std::move(result), completion = std::move(completion)] {
         const auto where = CodeLocation::here("requestCheckoutComplete(authToken:payToken:completion:)");
         if (result) {
             trackOutcome(TrackingEventName::paymentOutcome, TrackingOutcome::success, std::nullopt, TrackingViewName::callToActionButtonView, where);
@@ -208,7 +200,7 @@ void CheckoutRequests::handlePollAnswer(PollResult result, std::function<void(Po
 void CheckoutRequests::handleConversionAnswer(ConversionResult result, std::optional<std::string> debugId,
                                               std::function<void(ConversionResult)> completion)
 {
-    onMain([result = std::move(result), debugId = std::move(debugId), completion = std::move(completion)] {
+    dispatch::onMain([result = std::move(result), debugId = std::move(debugId), completion = std::move(completion)] {
         const auto where = CodeLocation::here("setCurrencyConversion(accessToken:payToken:conversion:completion:)");
         auto ids = correlationIDs();
         if (!result) {
