@@ -237,6 +237,24 @@ ErrorPtr noServerError()
     return makeError("The custom environment has no server address; nothing was sent", "MolvanCheckout.Environment");
 }
 
+// Sends `query` in the running session and hands its answer (with the response's debug ID) to `handle`
+// on the main thread, unless that session has ended by then.
+template<typename Success>
+void sendInSession(std::shared_ptr<NetworkQuery> query, const GraphQLServer& server, const char* what,
+                   const CodeLocation& where,
+                   std::function<void(Result<std::shared_ptr<const Success>>, std::optional<std::string>)> handle)
+{
+    using Answer = Result<std::shared_ptr<const Success>>;
+    const std::uint64_t serial = RequestContext::current()->sessionSerial();
+    QueryExecutor::execute<Success>(query, server,
+        [query, serial, what, handle = std::move(handle)](std::expected<Success, RequestError> answer) {
+            Answer result = answer ? Answer(std::make_shared<const Success>(std::move(*answer)))
+                                   : Answer(std::unexpected(answer.error().shared()));
+            inSession(serial, what, [result = std::move(result), query, handle] { handle(result, query->debugId()); });
+        },
+        where);
+}
+
 } // namespace
 
 void CheckoutRequests::fetchPayload(const std::string& accessToken, const std::string& payToken,
@@ -251,17 +269,11 @@ void CheckoutRequests::fetchPayload(const std::string& accessToken, const std::s
         handlePayloadAnswer(std::unexpected(noServerError()), std::nullopt, std::move(completion));
         return;
     }
-    auto query = std::make_shared<UserCheckoutQuery>(config->clientID(), accessToken, payToken);
-    const std::uint64_t serial = RequestContext::current()->sessionSerial();
-    QueryExecutor::execute<UserCheckoutResult>(query, server,
-        [query, serial, completion = std::move(completion)](std::expected<UserCheckoutResult, RequestError> answer) {
-            PayloadResult result = answer ? PayloadResult(std::make_shared<const UserCheckoutResult>(std::move(*answer)))
-                                          : PayloadResult(std::unexpected(answer.error().shared()));
-            inSession(serial, "checkout payload", [result = std::move(result), query, completion] {
-                handlePayloadAnswer(result, query->debugId(), completion);
-            });
-        },
-        where);
+    sendInSession<UserCheckoutResult>(std::make_shared<UserCheckoutQuery>(config->clientID(), accessToken, payToken),
+        server, "checkout payload", where,
+        [completion = std::move(completion)](PayloadResult result, std::optional<std::string> debugId) {
+            handlePayloadAnswer(std::move(result), std::move(debugId), completion);
+        });
 }
 
 void CheckoutRequests::finishCheckout(const std::string& accessToken, const std::string& payToken,
@@ -317,17 +329,12 @@ void CheckoutRequests::setCurrencyConversion(const std::string& accessToken, con
         handleConversionAnswer(std::unexpected(noServerError()), std::nullopt, std::move(completion));
         return;
     }
-    auto query = std::make_shared<CurrencyConversionQuery>(config->clientID(), accessToken, payToken, conversion);
-    const std::uint64_t serial = RequestContext::current()->sessionSerial();
-    QueryExecutor::execute<CurrencyConversionResult>(query, server,
-        [query, serial, completion = std::move(completion)](std::expected<CurrencyConversionResult, RequestError> answer) {
-            ConversionResult result = answer ? ConversionResult(std::make_shared<const CurrencyConversionResult>(std::move(*answer)))
-                                             : ConversionResult(std::unexpected(answer.error().shared()));
-            inSession(serial, "currency conversion", [result = std::move(result), query, completion] {
-                handleConversionAnswer(result, query->debugId(), completion);
-            });
-        },
-        where);
+    sendInSession<CurrencyConversionResult>(
+        std::make_shared<CurrencyConversionQuery>(config->clientID(), accessToken, payToken, conversion), server,
+        "currency conversion", where,
+        [completion = std::move(completion)](ConversionResult result, std::optional<std::string> debugId) {
+            handleConversionAnswer(std::move(result), std::move(debugId), completion);
+        });
 }
 
 void CheckoutRequests::requestCheckoutComplete(const std::string& authToken, const std::string& payToken,
@@ -342,15 +349,11 @@ void CheckoutRequests::requestCheckoutComplete(const std::string& authToken, con
         handlePollAnswer(std::unexpected(noServerError()), std::move(completion));
         return;
     }
-    auto query = std::make_shared<CheckoutCompleteQuery>(config->clientID(), authToken, payToken);
-    const std::uint64_t serial = RequestContext::current()->sessionSerial();
-    QueryExecutor::execute<CheckoutStateResult>(query, server,
-        [query, serial, completion = std::move(completion)](std::expected<CheckoutStateResult, RequestError> answer) {
-            PollResult result = answer ? PollResult(std::make_shared<const CheckoutStateResult>(std::move(*answer)))
-                                       : PollResult(std::unexpected(answer.error().shared()));
-            inSession(serial, "checkout state", [result = std::move(result), completion] { handlePollAnswer(result, completion); });
-        },
-        where);
+    sendInSession<CheckoutStateResult>(std::make_shared<CheckoutCompleteQuery>(config->clientID(), authToken, payToken),
+        server, "checkout state", where,
+        [completion = std::move(completion)](PollResult result, std::optional<std::string>) {
+            handlePollAnswer(std::move(result), completion);
+        });
 }
 
 } // namespace molvan
