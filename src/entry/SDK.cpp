@@ -4,10 +4,7 @@
 
 #include "analytics/TrackApp.h"
 #include "analytics/TrackError.h"
-#include "config/Approval.h"
-#include "config/CorrelationIDs.h"
 #include "config/Environment.h"
-#include "config/ErrorInfo.h"
 #include "config/WebRoute.h"
 #include "entry/ConfigVerifier.h"
 #include "entry/EngineRequestContext.h"
@@ -17,12 +14,10 @@
 #include "models/payload/CheckoutCompleteResult.h"
 #include "network/CheckoutRequests.h"
 #include "network/DefaultNetworkOperations.h"
-#include "network/ModelReadings.h"
 #include "network/NetworkEngine.h"
 #include "platform/bundle/BundleInfo.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/dispatch/Dispatch.h"
-#include "platform/error/ErrorReason.h"
 #include "platform/files/Files.h"
 #include "platform/log/Log.h"
 #include "platform/notifications/AppNotifications.h"
@@ -45,9 +40,6 @@ namespace {
 using StepKind = SessionAccess::StepKind;
 
 constexpr const char* shutdownListenerId = "SDK";
-constexpr const char* approveListenerId = "Approve Payment";
-constexpr const char* errorListenerId = "Checkout Error";
-constexpr const char* cancelListenerId = "Cancel RTDB message";
 constexpr const char* webRoadListenerId = "SDK: web road";
 constexpr const char* approveErrorListenerId = "SDK: approve error";
 // The sheet's listeners (registered when it is made): while they are there, the sheet takes the web
@@ -98,9 +90,9 @@ public:
     [[nodiscard]] PayMode payMode() const override { return SDK::payMode(); }
     void webCheckoutApproved(std::optional<std::string> payerID, std::string token) override
     {
-        SDK::shared().onWebApproval(std::move(payerID), std::move(token));
+        SDK::shared().reporter().onWebApproval(std::move(payerID), std::move(token));
     }
-    void webCheckoutCancelled() override { SDK::shared().onWebCancel(); }
+    void webCheckoutCancelled() override { SDK::shared().reporter().onWebCancel(); }
     [[nodiscard]] std::optional<MessageData> setProps() const override { return SDK::props(); }
     void setSessionToken(const std::string& token) override { SDK::setSessionToken(token); }
     [[nodiscard]] RealtimeClosures realtimeClosures() const override { return SDK::shared().realtimeClosures(); }
@@ -201,7 +193,8 @@ SDK& SDK::shared()
 }
 
 SDK::SDK()
-    : m_startup(Process::create({}, &dispatch::Queue::main()))
+    : m_reporter(*this)
+    , m_startup(Process::create({}, &dispatch::Queue::main()))
     , m_authenticate(Process::create({}, &dispatch::Queue::main()))
     , m_finishing(Process::create({}, &dispatch::Queue::main()))
     , m_shutdown(Process::create({}, &dispatch::Queue::main()))
@@ -304,9 +297,7 @@ void SDK::beginSessionRecord()
     m_approveSent = false;
     m_approveInFlight = false;
     m_cancelWaiting = false;
-    m_reportedErrors.clear();
-    m_finalOutcomeGiven = false;
-    m_lastReportedReason.reset();
+    m_reporter.beginSession();
     m_webTookOver = false;
 }
 
@@ -371,48 +362,12 @@ void SDK::buildLists()
 
 // MARK: - Listeners
 
-namespace {
-
-// Session tokens are masked wherever they would show; short values are not (they would mask ordinary
-// words and numbers, and a real token is never that short).
-std::vector<std::string> sessionSecrets(const SessionAccess& session)
-{
-    std::vector<std::string> secrets;
-    for (std::string token : {session.authToken(), session.payToken()})
-        if (token.size() >= 8)
-            secrets.push_back(std::move(token));
-    return secrets;
-}
-
-ErrorInfo hostErrorInfo(const ErrorPtr& error, std::optional<std::string> reason, std::string_view what,
-                        const SessionAccess& session, bool endsSession)
-{
-    const auto secrets = sessionSecrets(session);
-    std::optional<ErrorInfo::Cause> cause;
-    if (error) {
-        if (!reason)
-            reason = ErrorReason::of(what, *error, secrets);
-        cause = ErrorInfo::Cause{ErrorReason::safe(error->localizedDescription(), secrets), error->domain(), error->code()};
-    }
-    if (reason)
-        reason = ErrorReason::safe(*reason, secrets);
-    return ErrorInfo(std::move(reason), session.correlationIDs(), std::move(cause), endsSession);
-}
-
-} // namespace
-
 void SDK::registerListeners()
 {
     Events::listen(EventType::sdkShutdown, shutdownListenerId, EventPlayback::lastSuccessful,
         [](const EventTypeData&, const ErrorPtr& error) { SDK::shared().onShutdownEvent(error); });
-    Events::listenFor<EventTypeData::sdkApprovePayment>(approveListenerId, EventPlayback::lastSuccessful,
-        [](const EventTypeData::sdkApprovePayment& payload, const ErrorPtr&) {
-            SDK::shared().onApprovePaymentEvent(payload);
-        });
-    Events::listenFor<EventTypeData::onError>(errorListenerId, EventPlayback::lastSuccessful,
-        [](const EventTypeData::onError& payload, const ErrorPtr&) { SDK::shared().onErrorEvent(payload); });
-    Events::listen(EventType::onCancel, cancelListenerId, EventPlayback::lastSuccessful,
-        [](const EventTypeData&, const ErrorPtr&) { SDK::shared().onCancelEvent(); });
+    // The approval, error and cancel events become the host's callbacks.
+    m_reporter.registerListeners();
     // The sheet shows the web fallback and the approve-error dialog; a session without a sheet to do so
     // must not wait for a buyer who can never answer: it ends at once with its error.
     // The end comes on the next turn, once every listener has heard the event.
@@ -430,6 +385,14 @@ void SDK::registerListeners()
             if (!sheetListens(EventType::errorApprovingPayment, sheetApproveErrorListenerId))
                 SDK::shared().endSessionWithError();
         });
+}
+
+void SDK::endAfterStoppedList()
+{
+    // A list of the ending (shutdown, error) that stops is already on its way out; so is a session the web
+    // page has taken over, whose outcome comes from the page.
+    if (!m_sessionEnding && !m_webTookOver)
+        endSessionWithError();
 }
 
 void SDK::endSessionWithError()
@@ -450,7 +413,7 @@ bool SDK::webFallbackIsShown()
 
 void SDK::onShutdownEvent(const ErrorPtr& error)
 {
-    endWithoutOutcome("shutdown");
+    m_reporter.endWithoutOutcome("shutdown");
     // Every shutdown listener sees the ending configuration; the engine resets once the delivery is over,
     // unless a newer configuration has arrived by then.
     const std::uint64_t generation = m_generation;
@@ -468,139 +431,6 @@ void SDK::onShutdownEvent(const ErrorPtr& error)
         if (auto url = openablePageURL(*page))
             platform::UrlOpener::current().open(*url, [](bool) {});
     }
-}
-
-void SDK::onApprovePaymentEvent(const EventTypeData::sdkApprovePayment& payload)
-{
-    if (payload.error) {
-        reportErrorToHost(payload.error, std::nullopt, "approval", !m_cancelWaiting);
-        return;
-    }
-    if (!payload.result)
-        return;
-    const ApprovedSession approved = approvedSession(*payload.result);
-    auto session = SessionAccess::current();
-    const auto intent = session ? session->intent() : std::nullopt;
-    if (!approved.payerID || !approved.ecToken || !intent) {
-        // The payment went through on the server but the answer does not say who paid for what; the host
-        // must hear that rather than nothing.
-        reportErrorToHost(nullptr, "approval response incomplete");
-        return;
-    }
-    auto config = this->config();
-    if (!config || !takeFinalOutcome("approval"))
-        return;
-    if (auto onApprove = config->onApprove())
-        onApprove(std::make_shared<const Approval>(*approved.payerID, *approved.ecToken, *intent));
-}
-
-bool SDK::takeFinalOutcome(const char* what)
-{
-    // Outside a session (a configuration that was never started) there is no session to end.
-    if (!m_sessionRunning)
-        return true;
-    if (m_finalOutcomeGiven) {
-        log(LogLevel::warn, {std::string("The session's outcome was already given; dropped: ") + what},
-            LogAudience::firstParty, LogGating::release);
-        return false;
-    }
-    m_finalOutcomeGiven = true;
-    return true;
-}
-
-void SDK::onWebApproval(std::optional<std::string> payerID, std::string token)
-{
-    auto session = SessionAccess::current();
-    auto config = session ? session->config() : nullptr;
-    if (!config || !takeFinalOutcome("web approval"))
-        return;
-    // The web page approved the order: the host hears it like a native approval, with what the web
-    // return gave (the poll's road gives no payer ID) and the cart's intent when the payload had one.
-    const std::string intent = session->intent().value_or(std::string());
-    if (auto onApprove = config->onApprove())
-        onApprove(std::make_shared<const Approval>(payerID.value_or(std::string()), std::move(token), intent));
-}
-
-void SDK::onWebCancel()
-{
-    // The buyer closed the web page: the session's one outcome is a cancel (the host's onCancel, and the
-    // cancel message to the web button).
-    Events::fire(EventTypeData::onCancel{});
-}
-
-void SDK::onErrorEvent(const EventTypeData::onError& payload)
-{
-    using Consequence = EventTypeData::ErrorConsequence;
-    bool ends = true;
-    bool stopped = false;
-    switch (payload.consequence) {
-    // While a cancel waits for the approve answer, that cancel is the outcome.
-    case Consequence::endsSession: ends = !m_cancelWaiting; break;
-    // Nothing more of the list runs, so nothing else will end the session: the error list does.
-    case Consequence::listStopped: ends = true; stopped = true; break;
-    case Consequence::report: ends = false; break;
-    // The web page takes over when a sheet shows it; without one the session ends with this error.
-    case Consequence::webFallback: ends = !webFallbackIsShown(); break;
-    }
-    reportErrorToHost(payload.error, std::nullopt, payload.what, ends);
-    // A list of the ending (shutdown, error) that stops is already on its way out; so is a session the web
-    // page has taken over, whose outcome comes from the page.
-    if (stopped && !m_sessionEnding && !m_webTookOver)
-        endSessionWithError();
-}
-
-void SDK::reportErrorToHost(const ErrorPtr& error, std::optional<std::string> reason, std::string_view what,
-                            bool endsSession)
-{
-    if (m_sessionRunning && m_finalOutcomeGiven) {
-        log(LogLevel::log, {"An error after the session's outcome is not reported: "
-                            + (error ? error->description() : reason.value_or(std::string()))});
-        return;
-    }
-    if (error) {
-        std::erase_if(m_reportedErrors, [](const auto& weak) { return weak.expired(); });
-        for (const auto& seen : m_reportedErrors) {
-            if (seen.lock() == error) {
-                log(LogLevel::log, {"Error already reported to the host: " + error->description()});
-                return;
-            }
-        }
-        m_reportedErrors.push_back(error);
-    }
-    auto session = SessionAccess::current();
-    auto config = session ? session->config() : nullptr;
-    if (!config)
-        return;
-    auto info = std::make_shared<const ErrorInfo>(hostErrorInfo(error, std::move(reason), what, *session, endsSession));
-    if (endsSession)
-        m_finalOutcomeGiven = m_sessionRunning;
-    else
-        m_lastReportedReason = info->reason();
-    auto onError = config->onError();
-    if (!onError)
-        return;
-    onError(info);
-}
-
-void SDK::endWithoutOutcome(const char* road)
-{
-    if (m_finalOutcomeGiven || !m_sessionRunning)
-        return;
-    // A session that ends must tell the host so: the failure it last reported, or that it could not go on.
-    log(LogLevel::warn, {std::string("The session ended without an outcome (") + road + "); the host hears an error"},
-        LogAudience::firstParty, LogGating::release);
-    reportErrorToHost(nullptr, m_lastReportedReason.value_or("The checkout could not go on"), {}, true);
-}
-
-void SDK::onCancelEvent()
-{
-    auto session = SessionAccess::current();
-    if (auto config = session ? session->config() : nullptr; config && takeFinalOutcome("cancel")) {
-        if (auto onCancel = config->onCancel())
-            onCancel();
-    }
-    if (m_closures.onCancelRTDBMessageClosure)
-        m_closures.onCancelRTDBMessageClosure(OnCancel{.expressCheckoutToken = session ? session->payToken() : std::string()});
 }
 
 // MARK: - Session control
@@ -686,7 +516,7 @@ void SDK::error(Completion completion)
     }
     sdk.m_sessionEnding = true;
     sdk.invalidateTimer();
-    sdk.endWithoutOutcome("error list");
+    sdk.m_reporter.endWithoutOutcome("error list");
     sdk.runList(sdk.m_error, std::move(completion), true);
 }
 

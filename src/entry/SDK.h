@@ -3,6 +3,7 @@
 #include "config/CheckoutConfig.h"
 #include "config/MessageData.h"
 #include "config/NetworkOperation.h"
+#include "entry/HostReporter.h"
 #include "events/EventTypeData.h"
 #include "lifecycle/EngineServices.h"
 #include "lifecycle/SequenceProcessor.h"
@@ -28,7 +29,8 @@ class ErrorInfo;
 enum class ButtonStateKey;
 
 // The checkout engine: one object for the process that owns the seven step lists, the realtime link's
-// callbacks and the session timer, and turns the bus's end-of-checkout events into the host's callbacks.
+// callbacks and the session timer; its `HostReporter` turns the bus's end-of-checkout events into the
+// host's callbacks.
 //
 // The host reaches it through `Checkout`; the sheet, the network steps, the web fallback and the timer
 // reach it through the static operations below. Everything runs on the main thread.
@@ -119,10 +121,8 @@ public:
     [[nodiscard]] const ProcessPtr& logoutProcess() const { return m_logout; }
     [[nodiscard]] const ProcessPtr& errorProcess() const { return m_error; }
 
-    // The web checkout ended with an approval (the host's onApprove, with the return's payer ID when
-    // there is one) or without one (onCancel): the web road's one outcome.
-    void onWebApproval(std::optional<std::string> payerID, std::string token);
-    void onWebCancel();
+    // What tells the host the session's outcome.
+    [[nodiscard]] HostReporter& reporter() { return m_reporter; }
 
     // Whether a sheet is there to show the web fallback (and the approve-error dialog with it).
     [[nodiscard]] static bool webFallbackIsShown();
@@ -156,6 +156,8 @@ public:
 private:
     // The checkout requests' view of the engine: the session serial and the approve request's bookkeeping.
     friend class EngineRequestContext;
+    // The reporter reads whether a cancel waits for the approve answer, and hands back a stopped list.
+    friend class HostReporter;
 
     SDK();
 
@@ -168,21 +170,16 @@ private:
     void runList(const ProcessPtr& list, Completion completion, bool withPostCallback);
     void invalidateTimer();
 
+    // The session's end as the engine takes it: a final error when the host heard no outcome, the engine's
+    // reset once the event's delivery is over, the merchant's page after a web-button checkout.
     void onShutdownEvent(const ErrorPtr& error);
-    void onApprovePaymentEvent(const EventTypeData::sdkApprovePayment& payload);
-    void onErrorEvent(const EventTypeData::onError& payload);
-    void onCancelEvent();
-    // Records the session's one final outcome; false (and logged) when it was given already.
-    bool takeFinalOutcome(const char* what);
     // Runs the error list on the next turn, unless the session has ended by then.
     void endSessionWithError();
-    // The session ends on `road` without having told the host its outcome: a final error does.
-    void endWithoutOutcome(const char* road);
-    // The host's onError, once per error value: the reason is `reason` when given, else "<what> failed:
-    // <the error's readable reason>"; never a token or a URL's query. `endsSession` marks it the session's
-    // final outcome.
-    void reportErrorToHost(const ErrorPtr& error, std::optional<std::string> reason = std::nullopt,
-                           std::string_view what = {}, bool endsSession = true);
+    // A list stopped on an error: the session ends with the error list unless it is ending already or the
+    // web page has it.
+    void endAfterStoppedList();
+
+    HostReporter m_reporter;
 
     ProcessPtr m_startup;
     ProcessPtr m_authenticate;
@@ -209,15 +206,8 @@ private:
     bool m_approveInFlight = false;
     // A cancel that arrived while the approve request was in flight; settled by its answer.
     bool m_cancelWaiting = false;
-    // Errors already handed to the host in this session: one failure is reported once, however many
-    // events carry it.
-    std::vector<std::weak_ptr<const Error>> m_reportedErrors;
-    // The host has heard the session's final outcome (an approval, a cancel or an error that ends it).
-    bool m_finalOutcomeGiven = false;
     // The web fallback took over the session: the native flow approves nothing more.
     bool m_webTookOver = false;
-    // The reason of the last report that did not end the session, for an end that comes without one.
-    std::optional<std::string> m_lastReportedReason;
 
     // Guards the operation table, which performIO may read off the main thread.
     mutable std::mutex m_operationsMutex;
