@@ -50,7 +50,7 @@ ErrorInfo hostErrorInfo(const ErrorPtr& error, std::optional<std::string> reason
 
 void HostReporter::registerListeners()
 {
-    // The engine is made once and never goes, and its reporter with it.
+    // The listeners hold `this`: the engine, and its reporter with it, is made once and never goes.
     Events::listenFor<EventTypeData::sdkApprovePayment>(approveListenerId, EventPlayback::lastSuccessful,
         [this](const EventTypeData::sdkApprovePayment& payload, const ErrorPtr&) { onApprovePaymentEvent(payload); });
     Events::listenFor<EventTypeData::onError>(errorListenerId, EventPlayback::lastSuccessful,
