@@ -55,6 +55,26 @@ int VirtualClock::advance(platform::Duration by)
         std::lock_guard lock(m_mutex);
         target = m_now + std::chrono::duration_cast<std::chrono::system_clock::duration>(by);
     }
+    const int ran = runUntil(target, true);
+    std::lock_guard lock(m_mutex);
+    if (m_now < target)
+        m_now = target;
+    return ran;
+}
+
+int VirtualClock::stall(platform::Duration by)
+{
+    platform::TimePoint target;
+    {
+        std::lock_guard lock(m_mutex);
+        m_now += std::chrono::duration_cast<std::chrono::system_clock::duration>(by);
+        target = m_now;
+    }
+    return runUntil(target, false);
+}
+
+int VirtualClock::runUntil(platform::TimePoint target, bool stepTime)
+{
     int ran = 0;
     for (;;) {
         std::function<void()> fn;
@@ -63,16 +83,14 @@ int VirtualClock::advance(platform::Duration by)
             if (m_queue.empty() || m_queue.begin()->first.first > target)
                 break;
             auto it = m_queue.begin();
-            m_now = it->first.first;
+            if (stepTime)
+                m_now = it->first.first;
             fn = std::move(it->second.fn);
             m_queue.erase(it);
         }
         fn();
         ++ran;
     }
-    std::lock_guard lock(m_mutex);
-    if (m_now < target)
-        m_now = target;
     return ran;
 }
 

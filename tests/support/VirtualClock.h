@@ -27,10 +27,17 @@ public:
     int advance(platform::Duration by);
     // Runs what is due now without moving time.
     int runDue() { return advance(platform::Duration(0)); }
+    // The main thread held up for `by`, as on a loaded machine: time jumps ahead at once, then whatever
+    // fell due meanwhile runs in due order, every callback seeing the later time (late frames, late
+    // timers). Returns how many ran.
+    int stall(platform::Duration by);
     [[nodiscard]] std::size_t pendingCount() const;
     void setNow(platform::TimePoint t);
 
 private:
+    // Runs the callbacks due by `target` in due order; with `stepTime` each runs at its own due time.
+    int runUntil(platform::TimePoint target, bool stepTime);
+
     struct Entry {
         platform::TimerId id;
         std::function<void()> fn;

@@ -16,6 +16,7 @@
 #include "config/WebRoute.h"
 
 #include "support/AnalyticsRecorder.h"
+#include "support/BusSpy.h"
 #include "support/Pump.h"
 #include "support/Screenshots.h"
 #include "support/SheetFixture.h"
@@ -146,6 +147,46 @@ TEST_F(SheetPagesTest, LogOutIsConfirmedFirst)
     EXPECT_EQ(shown[0]->title(), "Log out and return to the store?");
     answer("OK");
     EXPECT_EQ(engine->calls, std::vector<std::string>{"logout"});
+}
+
+// The profile page left for the loading page, and that for the home page a few milliseconds later (as a
+// log-out does); then the main thread is held up past both changes' first phase, so their late frames
+// run in one go, the later change's first. The bars still end with the home page's views, and the
+// page-change notices come in the order the pages were presented.
+TEST_F(SheetPagesTest, PagesPresentedInQuickSuccessionEndWithTheLastPagesBarsAfterAHoldUp)
+{
+    openSheet();
+    show("HomePage");
+    show("ProfilePage");
+    test::BusSpy changes({EventType::uiPageWillChange});
+    Paysheet::presentPage("LoadingPage<Start>");
+    clock.advance(platform::seconds(0.005));
+    Paysheet::presentPage("HomePage");
+    // Both changes under way, the later one's next frame due before the earlier one's.
+    clock.advance(platform::seconds(0.014));
+    clock.stall(platform::seconds(0.6));
+    settle();
+
+    const auto home = Paysheet::shared().currentPage();
+    ASSERT_EQ(home->id(), "HomePage");
+    QWidget* header = find("PaysheetHeaderView");
+    QWidget* footer = find("PaysheetFooterView");
+    ASSERT_NE(header, nullptr);
+    ASSERT_NE(footer, nullptr);
+    for (const auto& [bar, views] : {std::pair{header, home->headerViews()}, std::pair{footer, home->footerViews()}}) {
+        ASSERT_FALSE(views.empty());
+        for (const auto& v : views) {
+            EXPECT_EQ(v->contentView()->parentWidget(), bar) << v->contentView()->objectName().toStdString();
+            EXPECT_DOUBLE_EQ(ui::alpha(v->contentView()), 1.0) << v->contentView()->objectName().toStdString();
+        }
+    }
+    EXPECT_NE(find("ProfileImageBubble"), nullptr);
+    ASSERT_NE(find("CTAButton"), nullptr);
+    EXPECT_EQ(static_cast<CTAButton*>(find("CTAButton"))->title(), "Continue");
+    std::vector<QString> presented;
+    for (const auto& change : changes.all<EventTypeData::uiPageWillChange>())
+        presented.push_back(change.newPage->id());
+    EXPECT_EQ(presented, (std::vector<QString>{"LoadingPage<Start>", "HomePage"}));
 }
 
 TEST_F(SheetPagesTest, AFailedApprovalStoredBeforeTheSheetOffersTheErrorDialog)

@@ -363,6 +363,11 @@ void PaysheetViewController::changePage(const PaysheetPagePtr& next, const Paysh
     if (!next || !isActiveSheet())
         return;
     view(); // the bars live in the root view
+    // A change that starts before the one before it has put its page's views into the bars ends that
+    // first phase now. Left running, the two first phases end in whatever order a held-up main thread
+    // runs their late frames, and the older page's views can land in the bars over this page's.
+    if (auto pending = m_barSwap.lock())
+        pending->finishAnimation();
     const double duration = Paysheet::config().animationTiming;
     const HeightChange change = heightChange(m_previousHeight, desiredHeight());
     const bool pageChange = !(previous && previous->isSamePage(*next));
@@ -445,6 +450,7 @@ void PaysheetViewController::changePage(const PaysheetPagePtr& next, const Paysh
         fade(next->footerViews(), 0);
         swapBars(*next);
     }
+    m_barSwap = phase1;
     phase1->startAnimation();
 }
 

@@ -19,6 +19,10 @@
 
 namespace molvan {
 
+namespace ui {
+class PropertyAnimator;
+}
+
 class DialogControl;
 
 // The panel of the sheet: a plain view with rounded top corners in the panel colour.
@@ -165,6 +169,8 @@ private:
     ui::ConstraintPtr m_bottomConstraint;
     ui::ConstraintPtr m_footerBottomConstraint;
     double m_previousHeight = 0;
+    // The first phase of the latest page change, until it has put that page's views into the bars.
+    std::weak_ptr<ui::PropertyAnimator> m_barSwap;
     std::uint64_t m_resignObserver = 0;
     std::shared_ptr<WebExperienceRouter> m_router;
     std::shared_ptr<DialogControl> m_cancelAlert;
