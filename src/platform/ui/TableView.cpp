@@ -3,6 +3,7 @@
 #include "platform/ui/TapGesture.h"
 #include "platform/ui/View.h"
 
+#include <QMouseEvent>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -211,6 +212,51 @@ double TableView::contentOffset() const
 void TableView::setContentOffset(double y)
 {
     verticalScrollBar()->setValue(int(std::lround(y)));
+}
+
+double TableView::maximumContentOffset() const
+{
+    return std::max(0, verticalScrollBar()->maximum());
+}
+
+void TableView::mousePressEvent(QMouseEvent* event)
+{
+    m_dragging = false;
+    if (event->button() != Qt::LeftButton || maximumContentOffset() <= 0) {
+        // Nothing to scroll here: the view around the table may scroll instead.
+        event->ignore();
+        return;
+    }
+    m_dragging = true;
+    m_dragMoved = false;
+    m_dragStartY = event->globalPosition().y();
+    m_dragStartOffset = contentOffset();
+    event->accept();
+}
+
+void TableView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!m_dragging) {
+        event->ignore();
+        return;
+    }
+    const double travel = event->globalPosition().y() - m_dragStartY;
+    if (std::abs(travel) > tapSlop)
+        m_dragMoved = true;
+    // The rows follow the finger, and stop at either end (no bounce).
+    if (m_dragMoved)
+        setContentOffset(std::clamp(m_dragStartOffset - travel, 0.0, maximumContentOffset()));
+    event->accept();
+}
+
+void TableView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!m_dragging) {
+        event->ignore();
+        return;
+    }
+    mouseMoveEvent(event);
+    m_dragging = false;
 }
 
 void TableView::tapRow(int row)

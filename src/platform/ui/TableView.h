@@ -22,7 +22,11 @@ struct RowUpdate {
 // delegate gives, with a section header of its own height. The cells are widgets the data source owns
 // (it may cache them); a reload detaches the old ones, never deletes them. Rows change at reloadData()
 // or in a batch of row updates (beginUpdates ... endUpdates), as on the platform. A tap on a row asks
-// shouldHighlight, then calls didSelect.
+// shouldHighlight, then calls didSelect. Rows always keep the heights the delegate gives: when they are
+// taller together than the table, the buyer scrolls them, with a finger drawn up or down the table
+// (one that starts on a row's text or background; a control in a row keeps its own press) or with the
+// wheel. A table whose rows all fit leaves both to the view around it, so a list inside a scrolling
+// table moves that table.
 //
 //   ui::TableView table;
 //   table.setDataSource({.numberOfRows = [] { return 3; },
@@ -78,6 +82,8 @@ public:
 
     [[nodiscard]] double contentOffset() const;
     void setContentOffset(double y);
+    // The furthest the rows scroll: how much taller they are than the table, 0 when they fit.
+    [[nodiscard]] double maximumContentOffset() const;
 
     // Whether `row` is highlighted (between a press and the deselection).
     [[nodiscard]] int highlightedRow() const { return m_highlighted; }
@@ -87,6 +93,9 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void layoutRows();
@@ -106,6 +115,12 @@ private:
     std::vector<Row> m_rows;
     double m_headerHeight = 0;
     int m_highlighted = -1;
+    // A finger on the rows: where it went down and the offset then; it scrolls once it has moved
+    // further than a tap may.
+    bool m_dragging = false;
+    bool m_dragMoved = false;
+    double m_dragStartY = 0;
+    double m_dragStartOffset = 0;
     int m_batchDepth = 0;
     std::vector<RowUpdate> m_pending;
     std::vector<std::vector<RowUpdate>> m_updateLog;

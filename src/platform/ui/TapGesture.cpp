@@ -4,6 +4,8 @@
 #include <QMouseEvent>
 #include <QPointer>
 
+#include <cmath>
+
 namespace molvan::ui {
 
 namespace {
@@ -32,6 +34,7 @@ protected:
             if (!touched)
                 touched = m_view;
             m_pressed = !m_gesture.shouldReceive || m_gesture.shouldReceive(touched);
+            m_pressedAt = e->globalPosition();
             return false;
         }
         if (event->type() == QEvent::MouseButtonRelease) {
@@ -41,6 +44,11 @@ protected:
             m_pressed = false;
             if (!m_view->rect().contains(e->position().toPoint()))
                 return false;
+            const QPointF travel = e->globalPosition() - m_pressedAt;
+            if (std::hypot(travel.x(), travel.y()) > tapSlop) {
+                m_count = 0;
+                return false;
+            }
             if (++m_count < std::max(1, m_gesture.taps))
                 return false;
             m_count = 0;
@@ -54,6 +62,7 @@ private:
     QWidget* m_view;
     TapGesture m_gesture;
     bool m_pressed = false;
+    QPointF m_pressedAt;
     int m_count = 0;
 };
 
