@@ -15,6 +15,8 @@
 
 #include <QApplication>
 #include <QTest>
+#include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -65,6 +67,42 @@ void BuyerHands::tap(QWidget* target, std::optional<QPoint> local) const
         return;
     }
     tapAt(target->mapTo(m_window, local.value_or(target->rect().center())));
+}
+
+void BuyerHands::drag(QWidget* over, int points, std::optional<QPoint> from) const
+{
+    if (!over) {
+        ADD_FAILURE() << "nothing to drag on";
+        return;
+    }
+    QWindow* handle = m_window->windowHandle();
+    const QPoint start = over->mapTo(m_window, from.value_or(over->rect().center()));
+    const QPoint end = start - QPoint(0, points);
+    QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, start);
+    constexpr int moves = 8;
+    for (int i = 1; i <= moves; ++i)
+        QTest::mouseMove(handle, start + (end - start) * i / moves, 30);
+    QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, end, 300);
+    test::pumpEvents();
+}
+
+void BuyerHands::wheel(QWidget* over, int notches) const
+{
+    if (!over) {
+        ADD_FAILURE() << "nothing to turn the wheel over";
+        return;
+    }
+    // Each notch given to the window as the platform gives it: spontaneous, so it travels up from
+    // whatever lies under the pointer to the first view that takes it (sendEvent would mark it as the
+    // program's own, which stays with the view under the pointer).
+    const QPoint at = over->mapTo(m_window, over->rect().center());
+    for (int i = 0; i < std::abs(notches); ++i) {
+        QWheelEvent turn(at, m_window->mapToGlobal(at), QPoint(), QPoint(0, notches > 0 ? 120 : -120), Qt::NoButton,
+            Qt::NoModifier, Qt::NoScrollPhase, false);
+        QSpontaneKeyEvent::setSpontaneous(&turn);
+        QCoreApplication::instance()->notify(m_window->windowHandle(), &turn);
+        test::pumpEvents();
+    }
 }
 
 CarouselView* BuyerHands::carousel() const

@@ -53,6 +53,12 @@ public:
     void tapAt(QPoint where) const;
     void tap(QWidget* target, std::optional<QPoint> local = std::nullopt) const;
 
+    // A finger drawn up across `over` by `points` (negative: down), starting at `from` in its
+    // coordinates (its centre by default), slowly enough not to fling, then lifted.
+    void drag(QWidget* over, int points, std::optional<QPoint> from = std::nullopt) const;
+    // The mouse wheel turned over the middle of `over` by `notches` (positive: towards the top of a list).
+    void wheel(QWidget* over, int notches) const;
+
     // The home page's parts.
     [[nodiscard]] CarouselView* carousel() const;
     [[nodiscard]] CTAButton* callToAction() const;

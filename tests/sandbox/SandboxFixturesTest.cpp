@@ -55,6 +55,7 @@ TEST_F(SandboxTest, EachFixtureIsServedForItsTokenAndShowsWhatItsNameSays)
         {"currency-authorize", 2, 1, "CONTINUE", false, false, true, 0},
         {"currency-bad-input", 3, 1, "CONTINUE", false, false, true, 0},
         {"two-addresses", 1, 2, "CONTINUE", false, false, false, 0},
+        {"nine-addresses", 1, 9, "CONTINUE", false, false, false, 0},
         {"billing-agreement", 1, 1, "CONTINUE", true, false, false, 0},
         {"no-funding-instrument", 0, 1, "CONTINUE", false, false, false, 0},
         {"three-d-secure", 1, 1, "CONTINUE", false, true, false, 0},

@@ -1,0 +1,183 @@
+// Pages taller than the sheet can grow on a short screen: the rows keep their own heights and the buyer
+// scrolls them by dragging or with the wheel, between bars that stay where they are; a drag is never
+// taken for a tap on the row it ends on.
+#include "BuyerHands.h"
+#include "CheckoutRun.h"
+#include "LightAndDark.h"
+
+#include "platform/ui/Screen.h"
+#include "support/Screenshots.h"
+#include "ui/details/ShippingView.h"
+#include "ui/paysheet/ContentView.h"
+#include "ui/paysheet/Paysheet.h"
+#include "ui/paysheet/PaysheetContainerView.h"
+
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+namespace molvan::e2e {
+namespace {
+
+// The checkout on a screen (and host window) of that size for the test's length.
+class ShortScreen {
+public:
+    ShortScreen(QWidget* window, QSize size)
+    {
+        ui::Screen::setSize(size);
+        window->resize(size);
+    }
+    ~ShortScreen() { ui::Screen::reset(); }
+    ShortScreen(const ShortScreen&) = delete;
+    ShortScreen& operator=(const ShortScreen&) = delete;
+};
+
+constexpr QSize shortScreen(390, 600);
+
+QRect inWindow(QWidget* window, const QWidget* widget)
+{
+    return QRect(widget->mapTo(window, QPoint()), widget->size());
+}
+
+// Every row stands as tall as its view asks, whatever room the sheet has.
+void expectNaturalRowHeights(PaysheetContainerView* container)
+{
+    const auto views = container->viewModel().views();
+    ASSERT_EQ(std::size_t(container->numberOfRows()), views.size());
+    for (int row = 0; row < container->numberOfRows(); ++row) {
+        ContentView* view = views[std::size_t(row)].get();
+        QWidget* cell = container->cellForRow(row);
+        ASSERT_NE(cell, nullptr);
+        SCOPED_TRACE(view->contentView()->objectName().toStdString());
+        const double natural = view->isVisible() ? view->desiredHeight() : 0.0;
+        EXPECT_DOUBLE_EQ(cell->height(), std::round(natural));
+        if (natural > 0)
+            EXPECT_EQ(view->contentView()->height(), cell->height());
+    }
+}
+
+// Drags up the rows a table's height less a margin at a time, until they go no further.
+void scrollToTheEnd(const BuyerHands& hands, PaysheetContainerView* container)
+{
+    for (int tries = 0; tries < 12 && container->contentOffset() < container->maximumContentOffset(); ++tries)
+        hands.drag(container, container->height() - 40);
+}
+
+class TallPages : public LightAndDark {};
+MOLVAN_LIGHT_AND_DARK(TallPages);
+
+TEST_P(TallPages, TheOpenCartScrollsUnderTheBarsKeepsItsRowHeightsAndTheBuyerPays)
+{
+    CheckoutRun run;
+    ShortScreen screen(run.window(), shortScreen);
+    ASSERT_TRUE(startAtHome(run, "cart-twelve-items"));
+    QWidget* window = run.window();
+    BuyerHands hands(window);
+    auto* container = qobject_cast<PaysheetContainerView*>(hands.shown("PaysheetContainerView"));
+    ASSERT_NE(container, nullptr);
+
+    // The home page fits: a drag moves nothing.
+    EXPECT_EQ(container->maximumContentOffset(), 0);
+    hands.drag(container, 60);
+    EXPECT_EQ(container->contentOffset(), 0);
+
+    // The cart, opened from the amount, is taller than the sheet at its tallest.
+    hands.tap(hands.shown("amountLabel"));
+    BuyerHands::settle();
+    ASSERT_NE(hands.shown("CartDetailsView"), nullptr);
+    QWidget* panel = hands.shown("checkoutBackground");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_DOUBLE_EQ(panel->height(), std::round(shortScreen.height() - Paysheet::config().topMargin));
+    expectNaturalRowHeights(container);
+    ASSERT_GT(container->maximumContentOffset(), 0);
+    EXPECT_DOUBLE_EQ(container->maximumContentOffset(), container->contentHeight() - container->height());
+
+    // The bars hold the sheet's top and bottom; the call-to-action shows whole above the bottom edge.
+    QWidget* header = hands.shown("PaysheetHeaderView");
+    QWidget* footer = hands.shown("PaysheetFooterView");
+    QWidget* cta = hands.shown("CTAButton");
+    ASSERT_TRUE(header && footer && cta);
+    const QRect headerAt = inWindow(window, header);
+    const QRect ctaAt = inWindow(window, cta);
+    EXPECT_EQ(inWindow(window, container).top(), headerAt.bottom() + 1);
+    EXPECT_EQ(inWindow(window, container).bottom() + 1, inWindow(window, footer).top());
+    EXPECT_EQ(inWindow(window, footer).bottom(), window->rect().bottom());
+    EXPECT_TRUE(window->rect().contains(ctaAt));
+
+    // The last row (the address) lies below the visible rows until the buyer drags them up.
+    QWidget* address = container->findChild<ShippingView*>("ShippingView");
+    ASSERT_NE(address, nullptr);
+    const QRect visible = inWindow(window, container);
+    EXPECT_FALSE(visible.intersects(inWindow(window, address)));
+    scrollToTheEnd(hands, container);
+    EXPECT_EQ(container->contentOffset(), container->maximumContentOffset());
+    EXPECT_TRUE(visible.contains(inWindow(window, address)));
+    // Scrolling moved the rows only: their heights, the bars and the button stay.
+    expectNaturalRowHeights(container);
+    EXPECT_EQ(inWindow(window, header), headerAt);
+    EXPECT_EQ(inWindow(window, cta), ctaAt);
+    test::saveScreenshot(window, shot("tall-cart-scrolled-to-the-end"));
+
+    // A drag that begins and ends on the address row scrolls; it does not open the address list.
+    const double before = container->contentOffset();
+    hands.drag(address, -30, QPoint(address->width() / 2, 10));
+    EXPECT_DOUBLE_EQ(container->contentOffset(), before - 30);
+    BuyerHands::settle();
+    EXPECT_EQ(Paysheet::currentPageIfAny()->id().toStdString(), "HomePage");
+
+    // The wheel takes the buyer back to the first item.
+    hands.wheel(container, 20);
+    EXPECT_EQ(container->contentOffset(), 0);
+    test::saveScreenshot(window, shot("tall-cart-top"));
+
+    const auto variables = payOnce(run);
+    EXPECT_EQ(variables.value("selectedAddressId", ""), "ADDR-HOME");
+}
+
+TEST_P(TallPages, ALongAddressListScrollsAndTheAddressTappedAtItsEndIsTheOneApproved)
+{
+    CheckoutRun run;
+    ShortScreen screen(run.window(), shortScreen);
+    ASSERT_TRUE(startAtHome(run, "nine-addresses"));
+    QWidget* window = run.window();
+    BuyerHands hands(window);
+    hands.tap(hands.shown("ShippingView"));
+    ASSERT_TRUE(BuyerHands::waitForPage("ShippingDetailsPage"));
+    auto* container = qobject_cast<PaysheetContainerView*>(hands.shown("PaysheetContainerView"));
+    QWidget* list = hands.shown("ShippingDetailsView");
+    ASSERT_TRUE(container && list);
+    expectNaturalRowHeights(container);
+    ASSERT_GT(container->maximumContentOffset(), 0);
+
+    ShippingView* last = nullptr;
+    for (auto* address : list->findChildren<ShippingView*>("ShippingView")) {
+        EXPECT_DOUBLE_EQ(address->height(), std::round(address->desiredHeight()));
+        if (address->findChild<QLabel*>("fullAddressLabel")->text().contains("Last Stop"))
+            last = address;
+    }
+    ASSERT_NE(last, nullptr);
+    const QRect visible = inWindow(window, container);
+    EXPECT_FALSE(visible.contains(inWindow(window, last)));
+
+    // The finger starts on an address of the list, which scrolls the page it sits in; no address is
+    // chosen by the drags.
+    scrollToTheEnd(hands, container);
+    EXPECT_EQ(container->contentOffset(), container->maximumContentOffset());
+    EXPECT_TRUE(visible.contains(inWindow(window, last)));
+    BuyerHands::settle();
+    EXPECT_EQ(Paysheet::currentPageIfAny()->id().toStdString(), "ShippingDetailsPage");
+    test::saveScreenshot(window, shot("tall-address-list-scrolled-to-the-end"));
+
+    hands.tap(last);
+    ASSERT_TRUE(BuyerHands::waitForPage("HomePage"));
+    auto* chosen = qobject_cast<ShippingView*>(hands.shown("ShippingView"));
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_TRUE(chosen->findChild<QLabel*>("fullAddressLabel")->text().contains("Last Stop"));
+    run.continueOnHome();
+    ASSERT_TRUE(run.waitForOutcome());
+    ASSERT_EQ(run.host.approvals.size(), 1u);
+    EXPECT_EQ(run.requests().back()["json"]["variables"].value("selectedAddressId", ""), "ADDR-LAST");
+}
+
+} // namespace
+} // namespace molvan::e2e
