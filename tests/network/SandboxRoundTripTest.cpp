@@ -69,6 +69,7 @@ TEST_F(SandboxRoundTrip, EveryFixtureDecodesAndPassesOrFailsTheChecksByDesign)
         {"currency-authorize", {}},
         {"currency-bad-input", {}},
         {"two-addresses", {}},
+        {"nine-addresses", {}},
         {"billing-agreement", {"Billing agreement"}},
         {"no-funding-instrument", {"Financial Instruments"}},
         {"three-d-secure", {"Contingencies: 3DS"}},
