@@ -51,8 +51,9 @@ void expectNaturalRowHeights(PaysheetContainerView* container)
         SCOPED_TRACE(view->contentView()->objectName().toStdString());
         const double natural = view->isVisible() ? view->desiredHeight() : 0.0;
         EXPECT_DOUBLE_EQ(cell->height(), std::round(natural));
-        if (natural > 0)
+        if (natural > 0) {
             EXPECT_EQ(view->contentView()->height(), cell->height());
+        }
     }
 }
 
@@ -63,18 +64,31 @@ void scrollToTheEnd(const BuyerHands& hands, PaysheetContainerView* container)
         hands.drag(container, container->height() - 40);
 }
 
-class TallPages : public LightAndDark {};
+// A checkout on the short screen, started and at its home page.
+class TallPages : public LightAndDark {
+protected:
+    void start(const std::string& fixture)
+    {
+        ASSERT_TRUE(startAtHome(run, fixture));
+        m_container = qobject_cast<PaysheetContainerView*>(hands.shown("PaysheetContainerView"));
+        ASSERT_NE(m_container, nullptr);
+    }
+    [[nodiscard]] PaysheetContainerView* container() const { return m_container; }
+
+    CheckoutRun run;
+    ShortScreen screen {run.window(), shortScreen};
+    QWidget* window = run.window();
+    BuyerHands hands {run.window()};
+
+private:
+    PaysheetContainerView* m_container = nullptr;
+};
 MOLVAN_LIGHT_AND_DARK(TallPages);
 
 TEST_P(TallPages, TheOpenCartScrollsUnderTheBarsKeepsItsRowHeightsAndTheBuyerPays)
 {
-    CheckoutRun run;
-    ShortScreen screen(run.window(), shortScreen);
-    ASSERT_TRUE(startAtHome(run, "cart-twelve-items"));
-    QWidget* window = run.window();
-    BuyerHands hands(window);
-    auto* container = qobject_cast<PaysheetContainerView*>(hands.shown("PaysheetContainerView"));
-    ASSERT_NE(container, nullptr);
+    start("cart-twelve-items");
+    PaysheetContainerView* container = this->container();
 
     // The home page fits: a drag moves nothing.
     EXPECT_EQ(container->maximumContentOffset(), 0);
@@ -136,16 +150,12 @@ TEST_P(TallPages, TheOpenCartScrollsUnderTheBarsKeepsItsRowHeightsAndTheBuyerPay
 
 TEST_P(TallPages, ALongAddressListScrollsAndTheAddressTappedAtItsEndIsTheOneApproved)
 {
-    CheckoutRun run;
-    ShortScreen screen(run.window(), shortScreen);
-    ASSERT_TRUE(startAtHome(run, "nine-addresses"));
-    QWidget* window = run.window();
-    BuyerHands hands(window);
+    start("nine-addresses");
+    PaysheetContainerView* container = this->container();
     hands.tap(hands.shown("ShippingView"));
     ASSERT_TRUE(BuyerHands::waitForPage("ShippingDetailsPage"));
-    auto* container = qobject_cast<PaysheetContainerView*>(hands.shown("PaysheetContainerView"));
     QWidget* list = hands.shown("ShippingDetailsView");
-    ASSERT_TRUE(container && list);
+    ASSERT_NE(list, nullptr);
     expectNaturalRowHeights(container);
     ASSERT_GT(container->maximumContentOffset(), 0);
 
