@@ -57,11 +57,18 @@ void expectNaturalRowHeights(PaysheetContainerView* container)
     }
 }
 
-// Drags up the rows a table's height less a margin at a time, until they go no further.
-void scrollToTheEnd(const BuyerHands& hands, PaysheetContainerView* container)
+// `row` lies below the visible rows until the buyer drags them up, a table's height less a margin at a
+// time, as far as they go; then it shows whole.
+void scrollIntoViewByDrags(const BuyerHands& hands, PaysheetContainerView* container, QWidget* row)
 {
+    QWidget* window = hands.window();
+    const QRect visible = inWindow(window, container);
+    EXPECT_FALSE(visible.contains(inWindow(window, row)));
     for (int tries = 0; tries < 12 && container->contentOffset() < container->maximumContentOffset(); ++tries)
         hands.drag(container, container->height() - 40);
+    EXPECT_EQ(container->contentOffset(), container->maximumContentOffset());
+    EXPECT_TRUE(visible.contains(inWindow(window, row)));
+    EXPECT_EQ(inWindow(window, container), visible);
 }
 
 // A checkout on the short screen, started and at its home page.
@@ -121,11 +128,8 @@ TEST_P(TallPages, TheOpenCartScrollsUnderTheBarsKeepsItsRowHeightsAndTheBuyerPay
     // The last row (the address) lies below the visible rows until the buyer drags them up.
     QWidget* address = container->findChild<ShippingView*>("ShippingView");
     ASSERT_NE(address, nullptr);
-    const QRect visible = inWindow(window, container);
-    EXPECT_FALSE(visible.intersects(inWindow(window, address)));
-    scrollToTheEnd(hands, container);
-    EXPECT_EQ(container->contentOffset(), container->maximumContentOffset());
-    EXPECT_TRUE(visible.contains(inWindow(window, address)));
+    EXPECT_FALSE(inWindow(window, container).intersects(inWindow(window, address)));
+    scrollIntoViewByDrags(hands, container, address);
     // Scrolling moved the rows only: their heights, the bars and the button stay.
     expectNaturalRowHeights(container);
     EXPECT_EQ(inWindow(window, header), headerAt);
@@ -166,14 +170,10 @@ TEST_P(TallPages, ALongAddressListScrollsAndTheAddressTappedAtItsEndIsTheOneAppr
             last = address;
     }
     ASSERT_NE(last, nullptr);
-    const QRect visible = inWindow(window, container);
-    EXPECT_FALSE(visible.contains(inWindow(window, last)));
 
     // The finger starts on an address of the list, which scrolls the page it sits in; no address is
     // chosen by the drags.
-    scrollToTheEnd(hands, container);
-    EXPECT_EQ(container->contentOffset(), container->maximumContentOffset());
-    EXPECT_TRUE(visible.contains(inWindow(window, last)));
+    scrollIntoViewByDrags(hands, container, last);
     BuyerHands::settle();
     EXPECT_EQ(Paysheet::currentPageIfAny()->id().toStdString(), "ShippingDetailsPage");
     test::saveScreenshot(window, shot("tall-address-list-scrolled-to-the-end"));
