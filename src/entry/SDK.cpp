@@ -1,20 +1,18 @@
 #include "entry/SDK.h"
 
 #include "analytics/Analytics.h"
-
 #include "analytics/TrackApp.h"
 #include "analytics/TrackError.h"
-#include "config/Environment.h"
 #include "config/WebRoute.h"
 #include "entry/ConfigVerifier.h"
 #include "entry/EngineRequestContext.h"
+#include "entry/EngineServicesImpl.h"
+#include "entry/NetworkEngineImpl.h"
 #include "entry/StateSessionAccess.h"
 #include "events/Events.h"
 #include "lifecycle/SessionAccess.h"
-#include "models/payload/CheckoutCompleteResult.h"
 #include "network/CheckoutRequests.h"
 #include "network/DefaultNetworkOperations.h"
-#include "network/NetworkEngine.h"
 #include "platform/bundle/BundleInfo.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/dispatch/Dispatch.h"
@@ -78,102 +76,6 @@ std::optional<QUrl> openablePageURL(const std::string& encoded)
     return url;
 }
 
-// What the lifecycle's steps ask of the engine, answered by the engine's statics.
-class EngineServicesImpl final : public EngineServices {
-public:
-    void invalidatePaysheetSession() override { SDK::invalidatePaysheetSession(); }
-    void shutdown(bool fromWeb, std::function<void()> completion) override { SDK::shutdown(fromWeb, std::move(completion)); }
-    void finishing() override { SDK::finishing(); }
-    void logout() override { SDK::logout(); }
-    void error(std::function<void()> completion) override { SDK::error(std::move(completion)); }
-    void reset() override { SDK::reset(); }
-    [[nodiscard]] PayMode payMode() const override { return SDK::payMode(); }
-    void webCheckoutApproved(std::optional<std::string> payerID, std::string token) override
-    {
-        SDK::shared().reporter().onWebApproval(std::move(payerID), std::move(token));
-    }
-    void webCheckoutCancelled() override { SDK::shared().reporter().onWebCancel(); }
-    [[nodiscard]] std::optional<MessageData> setProps() const override { return SDK::props(); }
-    void setSessionToken(const std::string& token) override { SDK::setSessionToken(token); }
-    [[nodiscard]] RealtimeClosures realtimeClosures() const override { return SDK::shared().realtimeClosures(); }
-    [[nodiscard]] std::optional<QUrl> webURL(Environment e, const std::string& path,
-                                             const std::map<std::string, std::string>& query) const override
-    {
-        if (query.empty())
-            return environment::url(e, path);
-        std::map<std::string, std::optional<std::string>> items(query.begin(), query.end());
-        return environment::url(e, path, items);
-    }
-    [[nodiscard]] std::optional<QUrl> routeURL(Environment e, const WebRoute& route, const std::string& payToken,
-                                               const std::string& authToken) const override
-    {
-        return environment::routeURL(e, route, payToken, authToken);
-    }
-    [[nodiscard]] std::optional<std::string> routeURIString(Environment e, const WebRoute& route,
-        const std::string& payToken, const std::string& authToken) const override
-    {
-        return environment::uriString(e, route, payToken, authToken);
-    }
-    [[nodiscard]] std::optional<QUrl> cachePath() const override { return SDK::shared().cachePath(); }
-    [[nodiscard]] std::string userAgent() const override { return SDK::shared().userAgent(); }
-    [[nodiscard]] std::string version() const override { return SDK::version; }
-    [[nodiscard]] std::string phoneModel() const override { return SDK::shared().phoneModel(); }
-};
-
-// The engine's checkout-state request, answering the state's wire text.
-void askEngine(const std::string& authToken, const std::string& payToken,
-               std::function<void(Result<std::optional<std::string>>)> answer)
-{
-    CheckoutRequests::requestCheckoutComplete(authToken, payToken,
-        [answer = std::move(answer)](CheckoutRequests::PollResult result) {
-            if (!result)
-                return answer(std::unexpected(result.error()));
-            std::optional<std::string> state;
-            if (*result && (*result)->state())
-                state = std::string(rawValues(CheckoutState{}).rawValue(*(*result)->state()));
-            answer(std::move(state));
-        });
-}
-
-
-// What the network operations and steps ask of the engine.
-class NetworkEngineImpl final : public NetworkEngine {
-public:
-    [[nodiscard]] Session session() const override
-    {
-        auto access = SessionAccess::current();
-        return access ? access->networkSession() : Session{};
-    }
-    [[nodiscard]] NetworkOperationTable networkOperations() const override { return SDK::shared().networkOperations(); }
-    void fetchPayload(const std::string& accessToken, const std::string& payToken, Outcome outcome) override
-    {
-        CheckoutRequests::fetchPayload(accessToken, payToken, [outcome = std::move(outcome)](CheckoutRequests::PayloadResult r) {
-            if (outcome)
-                outcome(r ? nullptr : r.error());
-        });
-    }
-    void finishCheckout(const std::string& accessToken, const std::string& payToken, const std::string& planId,
-        const std::optional<std::string>& addressId, const std::optional<std::string>& fundingOptionId,
-        Outcome outcome) override
-    {
-        CheckoutRequests::finishCheckout(accessToken, payToken, planId, addressId, fundingOptionId,
-            [outcome = std::move(outcome)](CheckoutRequests::CompleteResult r) {
-                if (outcome)
-                    outcome(r ? nullptr : r.error());
-            });
-    }
-    void setCurrencyConversion(const std::string& accessToken, const std::string& payToken,
-        const std::string& conversionType, Outcome outcome) override
-    {
-        CheckoutRequests::setCurrencyConversion(accessToken, payToken, conversionType,
-            [outcome = std::move(outcome)](CheckoutRequests::ConversionResult r) {
-                if (outcome)
-                    outcome(r ? nullptr : r.error());
-            });
-    }
-    void shutdown() override { SDK::shutdown(false, nullptr); }
-};
-
 } // namespace
 
 SDK& SDK::shared()
@@ -183,7 +85,7 @@ SDK& SDK::shared()
         EngineServices::install(std::make_shared<EngineServicesImpl>());
         NetworkEngine::install(std::make_shared<NetworkEngineImpl>());
         RequestContext::install(std::make_shared<EngineRequestContext>());
-        WebExperienceRouter::installCheckoutStatePoll(&askEngine);
+        WebExperienceRouter::installCheckoutStatePoll(&NetworkEngineImpl::askCheckoutState);
         FirebaseConfig::installEnginePropsSink([](const MessageData& props) { SDK::setProps(props); });
         if (!SessionAccess::current())
             SessionAccess::install(StateSessionAccess::make());
