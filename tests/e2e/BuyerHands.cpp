@@ -2,16 +2,21 @@
 
 #include "CheckoutRun.h"
 
+#include "lifecycle/State.h"
 #include "models/funding/FundingOption.h"
 #include "platform/ui/AlertDialog.h"
 #include "platform/ui/CollectionView.h"
+#include "platform/ui/View.h"
 #include "support/Pump.h"
+#include "ui/details/ProfileImageBubble.h"
 #include "ui/funding/CTAButton.h"
 #include "ui/funding/CarouselCell.h"
 #include "ui/funding/CarouselDataSource.h"
 #include "ui/funding/CarouselFlowLayout.h"
 #include "ui/funding/CarouselView.h"
+#include "ui/funding/SplitBalanceRow.h"
 #include "ui/paysheet/Paysheet.h"
+#include "ui/paysheet/PaysheetViewController.h"
 
 #include <QApplication>
 #include <QTest>
@@ -64,6 +69,10 @@ void BuyerHands::tap(QWidget* target, std::optional<QPoint> local) const
 {
     if (!target) {
         ADD_FAILURE() << "nothing to tap";
+        return;
+    }
+    if (!m_window || !m_window->isAncestorOf(target)) {
+        ADD_FAILURE() << target->objectName().toStdString() << " is not on the window";
         return;
     }
     tapAt(target->mapTo(m_window, local.value_or(target->rect().center())));
@@ -154,10 +163,11 @@ void BuyerHands::swipeCards(int points) const
     constexpr int moves = 8;
     for (int i = 1; i <= moves; ++i)
         QTest::mouseMove(handle, from + (to - from) * i / moves, 30);
-    // Held still before lifting: a drag, not a fling.
+    // Held still before lifting (the events' own clock): a drag, not a fling.
     QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, to, 300);
-    // The strip glides to its snap, then waits out the settle delay before it selects.
-    test::pumpUntil([] { return false; }, std::chrono::milliseconds(int(CarouselView::settleDelay * 1000)) + 700ms);
+    // The strip glides to its snap and, once it has been still for the settle delay, selects the card
+    // in the middle; the rows that follow that card play in.
+    settle();
 }
 
 bool BuyerHands::swipeToCard(int index) const
@@ -232,10 +242,58 @@ void BuyerHands::answer(const QString& title)
     test::pumpEvents();
 }
 
+bool BuyerHands::stripAtRest(const CarouselView* carousel)
+{
+    const ui::CollectionView* strip = carousel->collectionView();
+    const auto centred = strip->indexForItem(QPointF(strip->width() / 2.0, strip->height() / 2.0));
+    if (!centred || *centred != carousel->lastFiIndex())
+        return false;
+    for (const auto& attributes : strip->visibleAttributes())
+        if (attributes.index == *centred)
+            return std::abs(attributes.frame.center().x() - strip->contentOffset() - strip->width() / 2.0) <= 0.5;
+    return false;
+}
+
+bool BuyerHands::atRest()
+{
+    const auto sheet = std::dynamic_pointer_cast<PaysheetViewController>(State::shared()->paysheetViewController());
+    if (!sheet || !sheet->isViewLoaded())
+        return true;
+    QWidget* root = sheet->view();
+    // Faded in over the host, no page change playing, no web page sliding.
+    if (ui::alpha(root) < 1.0 || sheet->isChangingPage())
+        return false;
+    if (QWidget* web = sheet->webChild(); web && !ui::translation(web).isNull())
+        return false;
+    const auto shown = [](const QWidget* w) { return w->isVisible(); };
+    for (const CarouselView* carousel : root->findChildren<CarouselView*>())
+        if (shown(carousel) && !stripAtRest(carousel))
+            return false;
+    for (const CarouselCell* cell : root->findChildren<CarouselCell*>())
+        if (shown(cell) && cell->starIsAnimating())
+            return false;
+    for (const SplitBalanceRow* row : root->findChildren<SplitBalanceRow*>())
+        if (shown(row) && !ui::translation(row->alertBox()).isNull())
+            return false;
+    for (const ProfileImageBubble* bubble : root->findChildren<ProfileImageBubble*>())
+        if (shown(bubble) && bubble->fadeProgress() < 1.0)
+            return false;
+    return true;
+}
+
 void BuyerHands::settle()
 {
-    const auto phases = std::chrono::milliseconds(int(Paysheet::config().animationTiming * 1000 * 3));
-    test::pumpUntil([] { return false; }, phases + 300ms);
+    // At rest on two checks with the main queue's work run between them: what one state change sets
+    // off on a later turn (the rows that follow a selected card) has begun by the second.
+    int calm = 0;
+    const bool rested = test::pumpUntil(
+        [&] {
+            calm = atRest() ? calm + 1 : 0;
+            return calm >= 2;
+        },
+        restBound);
+    if (!rested)
+        ADD_FAILURE() << "the sheet never came to rest";
 }
 
 bool BuyerHands::waitForPage(const QString& id)

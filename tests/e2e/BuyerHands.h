@@ -9,6 +9,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -79,8 +80,16 @@ public:
     // Waits for the sheet's question and taps its action of that title.
     static void answer(const QString& title);
 
-    // Lets a page change or a row's animation play out (a wait only, nothing is measured).
+    // The sheet at rest: shown, no page change playing out and no web page sliding, every strip on
+    // screen resting on the card it has selected, no star playing, no balance alert sliding, the
+    // buyer's picture faded in.
+    [[nodiscard]] static bool atRest();
+    // The strip still, the card in its middle centred and selected.
+    [[nodiscard]] static bool stripAtRest(const CarouselView* carousel);
+    // Waits until the sheet is at rest (a wait on that state; nothing is measured, the bound is only
+    // there so a broken checkout fails instead of hanging). A failure when it never rests.
     static void settle();
+    static constexpr std::chrono::seconds restBound{30};
     static bool waitForPage(const QString& id);
 
 private:

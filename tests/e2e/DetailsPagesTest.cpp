@@ -1,6 +1,7 @@
 // Whole checkouts in which the buyer looks through the sheet's details by taps: the home page's rows,
 // the cart opened from the amount, the profile page from the picture, and the address list, whose second
 // address the approve request then carries.
+#include "BuyerHands.h"
 #include "CheckoutRun.h"
 
 #include "ui/foundation/Colors.h"
@@ -45,34 +46,9 @@ QWidget* shownOne(QWidget* window, const QString& name)
 
 // A tap the way the platform delivers it: on the window, at a point of the window, so whatever lies on
 // top there (masks, clipping) decides who gets it.
-void tapAt(QWidget* window, QPoint where)
-{
-    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, where);
-    test::pumpEvents();
-}
-
 void tap(QWidget* window, QWidget* target, std::optional<QPoint> local = std::nullopt)
 {
-    if (!target) {
-        ADD_FAILURE() << "nothing to tap";
-        return;
-    }
-    tapAt(window, target->mapTo(window, local.value_or(target->rect().center())));
-}
-
-// Lets the sheet's page change play out: three phases of the configured timing each (real animations
-// here), with room to spare. Only a wait, nothing is measured.
-void settle()
-{
-    const auto phases = std::chrono::milliseconds(int(Paysheet::config().animationTiming * 1000 * 3));
-    test::pumpUntil([] { return false; }, phases + std::chrono::milliseconds(300));
-}
-
-bool waitForPage(const QString& id)
-{
-    const bool reached = test::pumpUntil([&] { return Paysheet::currentPageIfAny()->id() == id; });
-    settle();
-    return reached;
+    BuyerHands(window).tap(target, local);
 }
 
 // The whole of a label's text fits inside the label and the label inside the window.
@@ -153,7 +129,7 @@ TEST_P(DetailsPages, TheBuyerSeesTheRowsOpensTheProfileAndAddressesAndPaysForThe
     run.start("two-addresses");
     ASSERT_TRUE(run.waitForHome());
     QWidget* window = run.window();
-    settle();
+    BuyerHands::settle();
 
     // The home page: the shipping row is filled and laid out across the sheet.
     auto* row = qobject_cast<ShippingView*>(shownOne(window, "ShippingView"));
@@ -182,7 +158,7 @@ TEST_P(DetailsPages, TheBuyerSeesTheRowsOpensTheProfileAndAddressesAndPaysForThe
     QWidget* bubble = shownOne(window, "ProfileImageBubble");
     ASSERT_NE(bubble, nullptr);
     tap(window, bubble, QPoint(bubble->width() / 2, bubble->height() / 5));
-    ASSERT_TRUE(waitForPage("ProfilePage"));
+    ASSERT_TRUE(BuyerHands::waitForPage("ProfilePage"));
     auto* header = window->findChild<ProfilePageHeaderView*>("ProfilePageHeaderView");
     ASSERT_NE(header, nullptr);
     expectUnclipped(window, header->userFullName());
@@ -218,11 +194,11 @@ TEST_P(DetailsPages, TheBuyerSeesTheRowsOpensTheProfileAndAddressesAndPaysForThe
     }
 
     tap(window, shownOne(window, "BackAction"));
-    ASSERT_TRUE(waitForPage("HomePage"));
+    ASSERT_TRUE(BuyerHands::waitForPage("HomePage"));
 
     // The address row opens the list; the second address is chosen there.
     tap(window, shownOne(window, "ShippingView"));
-    ASSERT_TRUE(waitForPage("ShippingDetailsPage"));
+    ASSERT_TRUE(BuyerHands::waitForPage("ShippingDetailsPage"));
     QWidget* list = shownOne(window, "ShippingDetailsView");
     ASSERT_NE(list, nullptr);
     std::vector<ShippingView*> addresses;
@@ -237,7 +213,7 @@ TEST_P(DetailsPages, TheBuyerSeesTheRowsOpensTheProfileAndAddressesAndPaysForThe
     ShippingView* second = addresses[0]->findChild<QLabel*>("fullAddressLabel")->text().contains("Market") ? addresses[0] : addresses[1];
     // Choosing an address takes the buyer back to the home page.
     tap(window, second);
-    ASSERT_TRUE(waitForPage("HomePage"));
+    ASSERT_TRUE(BuyerHands::waitForPage("HomePage"));
     auto* homeRow = qobject_cast<ShippingView*>(shownOne(window, "ShippingView"));
     ASSERT_NE(homeRow, nullptr);
     EXPECT_TRUE(homeRow->findChild<QLabel*>("fullAddressLabel")->text().contains("200 Market Street"));
@@ -257,7 +233,7 @@ TEST_P(DetailsPages, TheAmountOpensAndClosesTheCartAndTheBuyerPaysOnce)
     run.start("pay-now");
     ASSERT_TRUE(run.waitForHome());
     QWidget* window = run.window();
-    settle();
+    BuyerHands::settle();
     QWidget* amount = shownOne(window, "amountLabel");
     ASSERT_NE(amount, nullptr);
     expectUnclipped(window, qobject_cast<QLabel*>(amount));
@@ -266,7 +242,7 @@ TEST_P(DetailsPages, TheAmountOpensAndClosesTheCartAndTheBuyerPaysOnce)
     test::saveScreenshot(window, shot("checkout-home-pay-now"));
 
     tap(window, amount);
-    settle();
+    BuyerHands::settle();
     QWidget* cart = shownOne(window, "CartDetailsView");
     ASSERT_NE(cart, nullptr);
     EXPECT_DOUBLE_EQ(cart->height(), ContentView::from(cart)->desiredHeight());
@@ -276,7 +252,7 @@ TEST_P(DetailsPages, TheAmountOpensAndClosesTheCartAndTheBuyerPaysOnce)
     test::saveScreenshot(window, shot("checkout-cart-open"));
 
     tap(window, shownOne(window, "amountLabel"));
-    settle();
+    BuyerHands::settle();
     EXPECT_EQ(shownOne(window, "CartDetailsView"), nullptr);
 
     run.continueOnHome();
@@ -304,7 +280,7 @@ TEST(DetailsPicture, TheBuyersPictureIsFetchedFromTheSandboxAndShownInTheBubble)
     auto* bubble = qobject_cast<ProfileImageBubble*>(shownOne(window, "ProfileImageBubble"));
     ASSERT_NE(bubble, nullptr);
     ASSERT_TRUE(test::pumpUntil([&] { return samePixels(bubble->image(), expected); }));
-    settle(); // the fade
+    BuyerHands::settle(); // the fade
     EXPECT_TRUE(ProfileImageBubble::userImage() && samePixels(*ProfileImageBubble::userImage(), expected));
     // Wider than the bubble: scaled to fit, so the face fills the middle.
     EXPECT_EQ(bubble->contentMode(), ProfileImageBubble::ContentMode::scaleAspectFit);
@@ -361,7 +337,7 @@ TEST(DetailsPicture, APictureTheSandboxFailsLeavesTheLogoAndTheCheckoutGoesOn)
                     return true;
             return false;
         }));
-        settle();
+        BuyerHands::settle();
         EXPECT_TRUE(samePixels(bubble->image(), logo));
         EXPECT_FALSE(ProfileImageBubble::userImage());
 
@@ -404,11 +380,11 @@ TEST(DetailsLogout, TheNextBuyersPictureOrInitialsReplaceThePreviousBuyers)
         ASSERT_NE(bubble, nullptr);
         const QImage previous = c.previous();
         ASSERT_TRUE(test::pumpUntil([&] { return samePixels(bubble->image(), previous); }));
-        settle();
+        BuyerHands::settle();
 
         // Profile, then Log Out, then the question's OK; the host's next login is another buyer.
         tap(window, bubble, QPoint(bubble->width() / 2, bubble->height() * 3 / 4));
-        ASSERT_TRUE(waitForPage("ProfilePage"));
+        ASSERT_TRUE(BuyerHands::waitForPage("ProfilePage"));
         run.setAccessToken(c.nextToken);
         QWidget* logout = shownOne(window, "CTAButton");
         ASSERT_NE(logout, nullptr);
@@ -425,7 +401,7 @@ TEST(DetailsLogout, TheNextBuyersPictureOrInitialsReplaceThePreviousBuyers)
         }, std::chrono::seconds(20));
         ASSERT_TRUE(reached) << "the next buyer's picture did not come";
         EXPECT_FALSE(previousShown) << "the previous buyer's picture was shown after the log-out";
-        settle();
+        BuyerHands::settle();
         EXPECT_TRUE(samePixels(bubble->image(), next));
         ASSERT_TRUE(ProfileImageBubble::userImage());
         EXPECT_TRUE(samePixels(*ProfileImageBubble::userImage(), next));
@@ -434,7 +410,7 @@ TEST(DetailsLogout, TheNextBuyersPictureOrInitialsReplaceThePreviousBuyers)
 
         // The profile page is the next buyer's too.
         tap(window, bubble, QPoint(bubble->width() / 2, bubble->height() * 3 / 4));
-        ASSERT_TRUE(waitForPage("ProfilePage"));
+        ASSERT_TRUE(BuyerHands::waitForPage("ProfilePage"));
         auto* header = window->findChild<ProfilePageHeaderView*>("ProfilePageHeaderView");
         ASSERT_NE(header, nullptr);
         EXPECT_EQ(header->userFullName()->text(), c.nextName);

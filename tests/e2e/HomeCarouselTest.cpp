@@ -97,7 +97,7 @@ TEST_P(HomeCarousel, TheBuyerSwipesToACardStarsItAndPaysWithIt)
     ASSERT_NE(cell, nullptr);
     ASSERT_EQ(cell->model()->data()->id(), "FO-MC");
     hands.tap(cell->preferredView()->starTappedGestureView());
-    ASSERT_TRUE(test::pumpUntil([&] { return carousel->datasource()->fiList()[4]->preferred(); }, 5s));
+    ASSERT_TRUE(test::pumpUntil([&] { return carousel->datasource()->fiList()[4]->preferred(); }, BuyerHands::restBound));
     EXPECT_FALSE(carousel->datasource()->fiList()[3]->preferred());
     BuyerHands::settle();
     test::saveScreenshot(run.window(), shot("home-carousel-starred"));

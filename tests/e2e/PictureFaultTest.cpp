@@ -1,5 +1,6 @@
 // The carousel's card pictures failing every way a fetch fails: the buyer still sees every card, swipes
 // and pays, and the host hears exactly one approval. A picture is decoration; it never ends a session.
+#include "BuyerHands.h"
 #include "CheckoutRun.h"
 
 #include "platform/ui/CollectionView.h"
@@ -91,7 +92,8 @@ Cell play(const PictureFault& kind)
     for (int i = 1; i <= 6; ++i)
         QTest::mouseMove(window.windowHandle(), QPoint(300 - 200 * i / 6, middle.y()), 30);
     QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {}, QPoint(100, middle.y()), 300);
-    test::pumpUntil([] { return false; }, 900ms);
+    EXPECT_TRUE(test::pumpUntil([&] { return BuyerHands::stripAtRest(carousel); }, BuyerHands::restBound))
+        << "the strip never came to rest";
 
     run.continueOnHome();
     run.continueOnHome(); // a double tap pays once

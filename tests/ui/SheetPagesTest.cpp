@@ -164,8 +164,10 @@ TEST_F(SheetPagesTest, PagesPresentedInQuickSuccessionEndWithTheLastPagesBarsAft
     Paysheet::presentPage("HomePage");
     // Both changes under way, the later one's next frame due before the earlier one's.
     clock.advance(platform::seconds(0.014));
+    EXPECT_TRUE(sheet->isChangingPage());
     clock.stall(platform::seconds(0.6));
     settle();
+    EXPECT_FALSE(sheet->isChangingPage());
 
     const auto home = Paysheet::shared().currentPage();
     ASSERT_EQ(home->id(), "HomePage");

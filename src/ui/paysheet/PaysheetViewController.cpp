@@ -368,6 +368,7 @@ void PaysheetViewController::changePage(const PaysheetPagePtr& next, const Paysh
     // runs their late frames, and the older page's views can land in the bars over this page's.
     if (auto pending = m_barSwap.lock())
         pending->finishAnimation();
+    ++m_changesPlaying;
     const double duration = Paysheet::config().animationTiming;
     const HeightChange change = heightChange(m_previousHeight, desiredHeight());
     const bool pageChange = !(previous && previous->isSamePage(*next));
@@ -436,6 +437,8 @@ void PaysheetViewController::changePage(const PaysheetPagePtr& next, const Paysh
             });
         }
         phase3->addCompletion([self, oldPage, newPage](ui::AnimatingPosition) {
+            if (auto s = self())
+                --s->m_changesPlaying;
             Events::fire(EventTypeData::uiPageDidChange{{oldPage, newPage}});
             if (auto s = self())
                 s->m_previousHeight = s->desiredHeight();

@@ -84,6 +84,8 @@ public:
     [[nodiscard]] const ui::ConstraintPtr& checkoutBackgroundHeightConstraint() const { return m_heightConstraint; }
     [[nodiscard]] const ui::ConstraintPtr& checkoutBackgroundBottomConstraint() const { return m_bottomConstraint; }
     [[nodiscard]] double previousHeight() const { return m_previousHeight; }
+    // Whether a page change is still playing out (not all of its three phases have ended).
+    [[nodiscard]] bool isChangingPage() const { return m_changesPlaying > 0; }
 
     // The sections from top to bottom: header bar, container, footer bar.
     [[nodiscard]] std::vector<ContentView*> sections();
@@ -171,6 +173,7 @@ private:
     double m_previousHeight = 0;
     // The first phase of the latest page change, until it has put that page's views into the bars.
     std::weak_ptr<ui::PropertyAnimator> m_barSwap;
+    int m_changesPlaying = 0;
     std::uint64_t m_resignObserver = 0;
     std::shared_ptr<WebExperienceRouter> m_router;
     std::shared_ptr<DialogControl> m_cancelAlert;
