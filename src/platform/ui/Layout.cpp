@@ -151,12 +151,6 @@ bool isPlainWidget(const QWidget* w)
 
 double intrinsic(QWidget* view, Axis axis, std::optional<double> width)
 {
-    const QVariant v = view->property("_molvan_intrinsicSize");
-    if (v.isValid()) {
-        const QSizeF s = v.toSizeF();
-        if ((axis == Axis::x ? s.width() : s.height()) >= 0)
-            return axis == Axis::x ? s.width() : s.height();
-    }
     const QRectF current = frame(view);
     if (isPlainWidget(view))
         return axis == Axis::x ? current.width() : current.height();
