@@ -1,5 +1,6 @@
 #include "platform/ui/Animator.h"
 #include "platform/ui/Constraint.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
@@ -140,6 +141,69 @@ TEST(Layout, SafeAreaGuideAndIntrinsicSize)
     EXPECT_EQ(ui::frame(f.a), QRectF(0, 47, 10, 844 - 47 - 34));
     EXPECT_EQ(ui::frame(label).topLeft(), QPointF(16, 100));
     EXPECT_EQ(ui::frame(label).size(), QSizeF(label->sizeHint())); // no size constraint: the intrinsic size
+}
+
+// A pass keeps the frames of a space whose inputs read as they did at its last pass; each thing the
+// solving reads, changed between two passes, still moves what depends on it.
+TEST(Layout, APassAfterAnyChangeOfWhatTheSpaceReadsReLaysIt)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Fixture&, QLabel*, QWidget*)> change;
+        std::function<void(Fixture&, QLabel*, QWidget*)> check;
+    };
+    // `label` wraps its text at the root's width minus 32 and takes its height; `a` hangs below the
+    // label; `known` is placed by hand and `b` sits on its right edge.
+    const Case cases[] = {
+        {"the label's text grows to more lines",
+            [](Fixture&, QLabel* label, QWidget*) { label->setText(QString("many words ").repeated(30)); },
+            [](Fixture& f, QLabel* label, QWidget*) {
+                EXPECT_EQ(ui::frame(label).height(), label->heightForWidth(390 - 32));
+                EXPECT_EQ(ui::frame(f.a).top(), 10 + ui::frame(label).height());
+            }},
+        {"the label's font grows",
+            [](Fixture&, QLabel* label, QWidget*) {
+                QFont font = label->font();
+                font.setPixelSize(40);
+                label->setFont(font);
+            },
+            [](Fixture&, QLabel* label, QWidget*) { EXPECT_EQ(ui::frame(label).height(), label->heightForWidth(390 - 32)); }},
+        {"a view the constraints place is moved by hand",
+            [](Fixture& f, QLabel*, QWidget*) { ui::setFrame(f.a, QRectF(3, 4, 5, 6)); },
+            [](Fixture& f, QLabel* label, QWidget*) { EXPECT_EQ(ui::frame(f.a).topLeft(), QPointF(16, 10 + ui::frame(label).height())); }},
+        {"a view placed by hand that a constraint reads moves",
+            [](Fixture&, QLabel*, QWidget* known) { ui::setFrame(known, QRectF(50, 400, 100, 20)); },
+            [](Fixture& f, QLabel*, QWidget*) { EXPECT_EQ(ui::frame(f.b).left(), 150); }},
+        {"the view that was placed by hand is placed by constraints from now on",
+            [](Fixture& f, QLabel*, QWidget* known) {
+                ui::setTranslatesAutoresizingMask(known, false);
+                f.list.push_back(anchor(known, A::width).equalTo(30));
+                f.list.push_back(anchor(known, A::left).equalTo(anchor(f.root.get(), A::left)));
+                f.list.push_back(anchor(known, A::top).equalTo(anchor(f.root.get(), A::top)));
+                f.list.push_back(anchor(known, A::height).equalTo(5));
+                ui::Constraint::activate(f.list);
+            },
+            [](Fixture& f, QLabel*, QWidget*) { EXPECT_EQ(ui::frame(f.b).left(), 30); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        auto* label = new QLabel(QStringLiteral("A few words"), f.root.get());
+        label->setWordWrap(true);
+        ui::setTranslatesAutoresizingMask(label, false);
+        auto* known = new QWidget(f.root.get());
+        ui::setFrame(known, QRectF(10, 300, 100, 20));
+        f.activate({anchor(label, A::leading).equalTo(anchor(f.root.get(), A::leading), 16),
+            anchor(label, A::trailing).equalTo(anchor(f.root.get(), A::trailing), -16), anchor(label, A::top).equalTo(anchor(f.root.get(), A::top), 10),
+            anchor(f.a, A::top).equalTo(anchor(label, A::bottom)), anchor(f.a, A::leading).equalTo(anchor(label, A::leading)),
+            anchor(f.a, A::width).equalTo(10), anchor(f.a, A::height).equalTo(10), anchor(f.b, A::left).equalTo(anchor(known, A::right)),
+            anchor(f.b, A::top).equalTo(anchor(f.root.get(), A::top)), anchor(f.b, A::width).equalTo(10), anchor(f.b, A::height).equalTo(10)});
+        ui::layoutIfNeeded(f.root.get()); // a second pass with nothing changed keeps everything
+        EXPECT_EQ(ui::frame(f.b).left(), 110);
+        c.change(f, label, known);
+        ui::layoutIfNeeded(f.root.get());
+        c.check(f, label, known);
+    }
 }
 
 TEST(Layout, ConstantChangesAndSwapsRelayAndResizesFollow)
@@ -309,6 +373,31 @@ TEST(Animations, AFadingViewDrawsTheDimmedViewsInsideIt)
         EXPECT_NEAR(inside.blue(), expectedBlue, 3);
         EXPECT_EQ(messages.containing("QPainter").join('\n').toStdString(), "");
     }
+}
+
+// The picture is drawn once at the view's size and kept; a new image, tint, corner or size is drawn anew.
+TEST(ImageViewTest, EachChangeOfWhatIsDrawnShowsAtTheNextPaint)
+{
+    const auto solid = [](QColor c) {
+        QImage image(40, 40, QImage::Format_ARGB32_Premultiplied);
+        image.fill(c);
+        return image;
+    };
+    ui::ImageView view;
+    view.resize(20, 20);
+    view.setImage(solid(Qt::red));
+    EXPECT_EQ(view.grab().toImage().pixelColor(10, 10), QColor(Qt::red));
+    view.setImage(solid(Qt::blue));
+    EXPECT_EQ(view.grab().toImage().pixelColor(10, 10), QColor(Qt::blue));
+    view.setTemplateTint(QColor(Qt::green));
+    EXPECT_EQ(view.grab().toImage().pixelColor(10, 10), QColor(Qt::green));
+    EXPECT_EQ(view.grab().toImage().pixelColor(0, 0), QColor(Qt::green));
+    view.setCornerRadius(8);
+    EXPECT_EQ(view.grab().toImage().pixelColor(0, 0).alpha(), 0); // the corner is cut away
+    view.resize(40, 20);
+    const QImage wide = view.grab().toImage();
+    EXPECT_EQ(wide.pixelColor(20, 10), QColor(Qt::green)); // fitted, centred
+    EXPECT_EQ(wide.pixelColor(2, 10).alpha(), 0);
 }
 
 TEST(Animations, BlockAnimationWithDelayAndWithoutAnimation)

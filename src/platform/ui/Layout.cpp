@@ -3,10 +3,12 @@
 #include "platform/ui/Constraint.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
+#include "platform/ui/ViewState.h"
 #include "platform/ui/detail/ConstraintRegistry.h"
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLabel>
 #include <QPointer>
 
 #include <algorithm>
@@ -149,18 +151,181 @@ bool isPlainWidget(const QWidget* w)
     return w->metaObject() == &QWidget::staticMetaObject;
 }
 
+bool same(const QRectF& a, const QRectF& b)
+{
+    return a.x() == b.x() && a.y() == b.y() && a.width() == b.width() && a.height() == b.height();
+}
+
+bool same(const QMarginsF& a, const QMarginsF& b)
+{
+    return a.left() == b.left() && a.top() == b.top() && a.right() == b.right() && a.bottom() == b.bottom();
+}
+
+} // namespace
+
+namespace detail {
+
+// A plain text label's heights for the widths the layout asked, with everything the label's own
+// measuring reads: a label measures its text afresh at every call, and the layout asks again on every
+// frame of an animation.
+struct HeightMemo {
+    QString text;
+    QFont font;
+    Qt::Alignment alignment;
+    bool wordWrap = false;
+    int margin = 0;
+    int indent = 0;
+    QMargins contents;
+    QSize minimum;
+    int maximumWidth = 0;
+    int frameWidth = 0;
+    int dpi = 0;
+    Qt::TextFormat format = Qt::AutoText;
+    Qt::LayoutDirection direction = Qt::LeftToRight;
+    Qt::TextInteractionFlags interaction;
+    bool hasBuddy = false;
+    // (width, height), the latest last; a few, as a pass may ask at more than one width.
+    std::vector<std::pair<int, int>> heights;
+
+    static HeightMemo of(const QLabel* label)
+    {
+        return {label->text(), label->font(), label->alignment(), label->wordWrap(), label->margin(), label->indent(),
+            label->contentsMargins(), label->minimumSize(), label->maximumWidth(), label->frameWidth(), label->logicalDpiY(),
+            label->textFormat(), label->layoutDirection(), label->textInteractionFlags(), label->buddy() != nullptr, {}};
+    }
+
+    [[nodiscard]] bool sameInputs(const HeightMemo& o) const
+    {
+        return alignment == o.alignment && wordWrap == o.wordWrap && margin == o.margin && indent == o.indent && contents == o.contents
+            && minimum == o.minimum && maximumWidth == o.maximumWidth && frameWidth == o.frameWidth && dpi == o.dpi && format == o.format
+            && direction == o.direction && interaction == o.interaction && hasBuddy == o.hasBuddy && text == o.text && font == o.font;
+    }
+};
+
+} // namespace detail
+
+namespace {
+
+int heightForWidth(QWidget* view, int width)
+{
+    // Only labels that measure as Qt's own class does: a subclass may measure by rules of its own.
+    auto* label = qobject_cast<QLabel*>(view);
+    if (label && label->metaObject() != &QLabel::staticMetaObject) {
+        const ViewState* state = ViewState::find(view);
+        if (!state || !state->measuresAsLabel)
+            label = nullptr;
+    }
+    if (!label || !label->pixmap().isNull() || !label->picture().isNull() || label->movie())
+        return view->heightForWidth(width);
+    auto now = detail::HeightMemo::of(label);
+    auto& memo = ViewState::of(view).heightMemo;
+    if (!memo || !memo->sameInputs(now))
+        memo = std::make_shared<detail::HeightMemo>(std::move(now));
+    auto& heights = memo->heights;
+    for (const auto& [w, h] : heights)
+        if (w == width)
+            return h;
+    const int h = view->heightForWidth(width);
+    if (heights.size() == 4)
+        heights.erase(heights.begin());
+    heights.emplace_back(width, h);
+    return h;
+}
+
 double intrinsic(QWidget* view, Axis axis, std::optional<double> width)
 {
     const QRectF current = frame(view);
     if (isPlainWidget(view))
         return axis == Axis::x ? current.width() : current.height();
     if (axis == Axis::y && width && view->hasHeightForWidth())
-        return view->heightForWidth(int(std::lround(*width)));
+        return heightForWidth(view, int(std::lround(*width)));
     const QSize hint = view->sizeHint();
     const int h = axis == Axis::x ? hint.width() : hint.height();
     if (h >= 0)
         return h;
     return axis == Axis::x ? current.width() : current.height();
+}
+
+// One outside value a pass read: a view's frame in the space, a guide's insets, an intrinsic size.
+struct Probe {
+    enum class Kind { rect, insets, intrinsic };
+    Kind kind;
+    QPointer<QWidget> view;
+    Guide guide = Guide::view;
+    Axis axis = Axis::x;
+    std::optional<double> width;
+    QRectF rect;
+    QMarginsF insets;
+    double value = 0;
+};
+
+} // namespace
+
+namespace detail {
+
+// What a pass over a space went by and what it placed. A pass is a function of these alone, so while
+// every one of them reads the same again the frames it set still stand and the next pass has nothing
+// to do: an animation frame that moves the panel re-lays the sheet's root, not every row inside it.
+struct SpaceMemo {
+    struct Input {
+        std::weak_ptr<Constraint> constraint;
+        double constant;
+        bool firstTranslates;
+    };
+    struct Placed {
+        QPointer<QWidget> view;
+        QPointF offset;
+        QRectF frame;
+    };
+    std::vector<Input> inputs;
+    std::vector<Probe> probes;
+    std::vector<Placed> placed;
+};
+
+} // namespace detail
+
+namespace {
+
+QPointF offsetInSpace(QWidget* view, QWidget* space)
+{
+    QPointF offset;
+    for (QWidget* p = view->parentWidget(); p && p != space; p = p->parentWidget())
+        offset += frame(p).topLeft();
+    return offset;
+}
+
+bool stillHolds(const detail::SpaceMemo& memo, QWidget* space, const std::vector<Constraint*>& constraints)
+{
+    if (memo.inputs.size() != constraints.size())
+        return false;
+    for (std::size_t i = 0; i < constraints.size(); ++i) {
+        const auto& in = memo.inputs[i];
+        const Constraint* c = constraints[i];
+        if (in.constraint.lock().get() != c || in.constant != c->constant() || in.firstTranslates != translatesAutoresizingMask(c->first().view))
+            return false;
+    }
+    for (const Probe& p : memo.probes) {
+        if (!p.view)
+            return false;
+        switch (p.kind) {
+        case Probe::Kind::rect:
+            if (!same(rectInSpace(p.view, space), p.rect))
+                return false;
+            break;
+        case Probe::Kind::insets:
+            if (!same(guideInsets(p.view, p.guide), p.insets))
+                return false;
+            break;
+        case Probe::Kind::intrinsic:
+            if (intrinsic(p.view, p.axis, p.width) != p.value)
+                return false;
+            break;
+        }
+    }
+    for (const auto& placed : memo.placed)
+        if (!placed.view || !same(frame(placed.view), placed.frame) || offsetInSpace(placed.view, space) != placed.offset)
+            return false;
+    return true;
 }
 
 class Solver {
@@ -169,12 +334,18 @@ public:
         : m_space(space)
         , m_constraints(std::move(constraints))
     {
+        m_memo.inputs.reserve(m_constraints.size());
         for (Constraint* c : m_constraints) {
             QWidget* v = c->first().view;
-            if (v != m_space && !translatesAutoresizingMask(v) && m_unknown.insert(v).second)
+            const bool translates = translatesAutoresizingMask(v);
+            m_memo.inputs.push_back({c->shared_from_this(), c->constant(), translates});
+            if (v != m_space && !translates && m_unknown.insert(v).second)
                 m_unknownInOrder.push_back(v);
         }
     }
+
+    // What this pass went by and placed, once it has run.
+    detail::SpaceMemo takeMemo() { return std::move(m_memo); }
 
     void run()
     {
@@ -215,6 +386,27 @@ public:
 private:
     AxisValue& value(QWidget* view, Axis axis) { return m_values[{view, axis}]; }
 
+    QRectF probeRect(QWidget* view)
+    {
+        const QRectF r = rectInSpace(view, m_space);
+        m_memo.probes.push_back({Probe::Kind::rect, view, Guide::view, Axis::x, std::nullopt, r, {}, 0});
+        return r;
+    }
+
+    QMarginsF probeInsets(QWidget* view, Guide guide)
+    {
+        const QMarginsF in = guideInsets(view, guide);
+        m_memo.probes.push_back({Probe::Kind::insets, view, guide, Axis::x, std::nullopt, {}, in, 0});
+        return in;
+    }
+
+    double probeIntrinsic(QWidget* view, Axis axis, std::optional<double> width)
+    {
+        const double v = intrinsic(view, axis, width);
+        m_memo.probes.push_back({Probe::Kind::intrinsic, view, Guide::view, axis, width, {}, {}, v});
+        return v;
+    }
+
     // The known value of an item's attribute, in space coordinates.
     std::optional<double> read(const Constraint::Item& item)
     {
@@ -226,7 +418,7 @@ private:
         if (m_unknown.count(v)) {
             raw = value(v, attr->first).slot(attr->second);
         } else {
-            const QRectF r = rectInSpace(v, m_space);
+            const QRectF r = probeRect(v);
             const bool x = attr->first == Axis::x;
             switch (attr->second) {
             case Kind::lo: raw = x ? r.left() : r.top(); break;
@@ -237,7 +429,7 @@ private:
         }
         if (!raw || item.guide == Guide::view)
             return raw;
-        const QMarginsF in = guideInsets(v, item.guide);
+        const QMarginsF in = probeInsets(v, item.guide);
         const bool x = attr->first == Axis::x;
         const double before = x ? in.left() : in.top();
         const double after = x ? in.right() : in.bottom();
@@ -315,7 +507,7 @@ private:
                     std::optional<double> width;
                     if (axis == Axis::y)
                         width = value(v, Axis::x).size;
-                    box.size = intrinsic(v, axis, width);
+                    box.size = probeIntrinsic(v, axis, width);
                     box.derive();
                     progress = true;
                     break;
@@ -326,7 +518,7 @@ private:
             for (QWidget* v : m_unknownInOrder) {
                 auto& box = value(v, axis);
                 if (box.known() == 0 || (box.known() == 1 && box.size)) {
-                    const QRectF r = rectInSpace(v, m_space);
+                    const QRectF r = probeRect(v);
                     if (!box.size)
                         box.size = axis == Axis::x ? r.width() : r.height();
                     box.lo = axis == Axis::x ? r.left() : r.top();
@@ -349,10 +541,10 @@ private:
             const auto& y = value(v, Axis::y);
             if (!x.lo || !x.size || !y.lo || !y.size)
                 continue;
-            QPointF offset;
-            for (QWidget* p = v->parentWidget(); p && p != m_space; p = p->parentWidget())
-                offset += frame(p).topLeft();
-            setFrame(v, QRectF(*x.lo - offset.x(), *y.lo - offset.y(), std::max(0.0, *x.size), std::max(0.0, *y.size)));
+            const QPointF offset = offsetInSpace(v, m_space);
+            const QRectF f(*x.lo - offset.x(), *y.lo - offset.y(), std::max(0.0, *x.size), std::max(0.0, *y.size));
+            setFrame(v, f);
+            m_memo.placed.push_back({v, offset, f});
         }
     }
 
@@ -363,6 +555,7 @@ private:
     std::set<QWidget*> m_unknown;
     std::vector<QWidget*> m_unknownInOrder;
     std::map<std::pair<QWidget*, Axis>, AxisValue> m_values;
+    detail::SpaceMemo m_memo;
 };
 
 // Re-lays a space when its size changes, like the platform's layout on bounds changes.
@@ -386,11 +579,31 @@ protected:
 
 void watch(QWidget* space)
 {
-    if (!space->findChild<QObject*>("_molvan_layoutWatcher", Qt::FindDirectChildrenOnly))
+    bool& watched = ViewState::of(space).layoutWatched;
+    if (!watched)
         new SpaceWatcher(space);
+    watched = true;
+}
+
+void solve(QWidget* space, std::vector<Constraint*> constraints)
+{
+    auto& memo = ViewState::of(space).spaceMemo;
+    if (memo && stillHolds(*memo, space, constraints))
+        return;
+    const QPointer<QWidget> alive(space);
+    Solver solver(space, std::move(constraints));
+    solver.run();
+    // The memo is looked up again: the pass may have made and dropped other views' entries.
+    if (alive)
+        ViewState::of(space).spaceMemo = std::make_shared<detail::SpaceMemo>(solver.takeMemo());
 }
 
 } // namespace
+
+void setMeasuresAsLabel(QLabel* label)
+{
+    ViewState::of(label).measuresAsLabel = true;
+}
 
 void setNeedsLayout(QWidget*)
 {
@@ -425,7 +638,7 @@ void layoutIfNeeded(QWidget* view)
     ++g_solving;
     for (QWidget* space : spaces) {
         watch(space);
-        Solver(space, bySpace[space]).run();
+        solve(space, std::move(bySpace[space]));
     }
     --g_solving;
 }

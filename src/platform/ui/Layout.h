@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+class QLabel;
+
 namespace molvan::ui {
 
 // The resolver of active constraints. Changes mark the layout dirty and a pass runs on the next turn
@@ -19,7 +21,14 @@ namespace molvan::ui {
 //   ui::Constraint::activate(list);
 //   ui::layoutIfNeeded(root);
 void setNeedsLayout(QWidget* view);
-// Resolves every space in `view`'s window (all spaces when view is null).
+// Resolves every space in `view`'s window (all spaces when view is null). A space whose constraints,
+// size and the frames and intrinsic sizes it reads are what they were at its last pass keeps the frames
+// that pass set.
 void layoutIfNeeded(QWidget* view);
+
+// A label subclass that keeps QLabel's own measuring (no heightForWidth or size hints of its own) says so
+// here; the layout then keeps its heights as it does a plain label's, until its text, font or other
+// inputs to that measuring change.
+void setMeasuresAsLabel(QLabel* label);
 
 } // namespace molvan::ui

@@ -3,11 +3,17 @@
 #include <QPointF>
 #include <QRectF>
 
+#include <memory>
 #include <optional>
 
 class QWidget;
 
 namespace molvan::ui {
+
+namespace detail {
+struct SpaceMemo;
+struct HeightMemo;
+} // namespace detail
 
 // What the view functions keep for a widget beside Qt's own state: the frame in points, the translation,
 // the alpha and whether the autoresizing mask becomes constraints. Layout reads these for every widget on
@@ -22,6 +28,13 @@ struct ViewState {
     QPointF translation;
     std::optional<double> alpha;
     std::optional<bool> translatesAutoresizingMask;
+    // The layout's own notes (Layout.cpp): what its last pass over this view as a space read and placed,
+    // a label's last heights for widths, whether the view's resizes are watched, and whether a label
+    // subclass measures as a plain label does.
+    std::shared_ptr<detail::SpaceMemo> spaceMemo;
+    std::shared_ptr<detail::HeightMemo> heightMemo;
+    bool layoutWatched = false;
+    bool measuresAsLabel = false;
 
     // The entry of `view`, made when it has none.
     [[nodiscard]] static ViewState& of(const QWidget* view);

@@ -25,6 +25,7 @@ TransitionLabel::TransitionLabel(const QString& text, QMarginsF insets, Qt::Alig
     setWordWrap(true);
     setAlignment(alignment);
     ui::setTranslatesAutoresizingMask(this, false);
+    ui::setMeasuresAsLabel(this);
     setText(text);
 }
 
