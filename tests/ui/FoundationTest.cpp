@@ -137,6 +137,14 @@ TEST(TextMeasurement, FixedFamilyAndStableSizes)
     EXPECT_EQ(requiredHeight(&label), once.height()); // half of the 390-point screen
     ui::Screen::reset();
     EXPECT_EQ(requiredHeight(&label, QRectF(0, 0, 1000, 10)), ui::measureText(text, font, 1000).height());
+
+    // Answers are kept; each asks for its own text, font and width all the same.
+    const QFont larger = ui::systemFont(28);
+    EXPECT_GT(ui::measureText(text, larger, 195).height(), once.height());
+    EXPECT_GT(ui::measureText(text, font, 120).height(), once.height());
+    EXPECT_LT(ui::measureText(text + "!", font, 0).width() - ui::measureText(text, font, 0).width(), 20);
+    EXPECT_GT(ui::measureText(text + "!", font, 0).width(), ui::measureText(text, font, 0).width());
+    EXPECT_EQ(ui::measureText(text, font, 195), once);
 }
 
 TEST(Images, AssetsDecodingTintAndAverage)

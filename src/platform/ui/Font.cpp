@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 
 #include <cmath>
+#include <vector>
 
 namespace molvan::ui {
 
@@ -30,7 +31,9 @@ QFont scaledFont(QFont font, double scale)
     return font;
 }
 
-QSizeF measureText(const QString& text, const QFont& font, double width)
+namespace {
+
+QSizeF measureTextNow(const QString& text, const QFont& font, double width)
 {
     const QFontMetricsF metrics(font);
     if (text.isEmpty())
@@ -39,6 +42,31 @@ QSizeF measureText(const QString& text, const QFont& font, double width)
     const QRectF box(0, 0, width > 0 ? width : 1e6, 1e6);
     const QRectF r = metrics.boundingRect(box, flags | Qt::AlignLeft | Qt::AlignTop, text);
     return QSizeF(std::ceil(r.width()), std::ceil(r.height()));
+}
+
+} // namespace
+
+QSizeF measureText(const QString& text, const QFont& font, double width)
+{
+    // Rows ask for their text's size on every frame of an animation that resizes them, and shaping the
+    // text is the dear part; the answer depends on these three alone. The latest answers are kept, per
+    // thread, the most recent at the back.
+    struct Entry {
+        QString text;
+        QFont font;
+        double width;
+        QSizeF size;
+    };
+    thread_local std::vector<Entry> recent;
+    for (auto it = recent.rbegin(); it != recent.rend(); ++it)
+        if (it->width == width && it->text == text && it->font == font)
+            return it->size;
+    const QSizeF size = measureTextNow(text, font, width);
+    constexpr std::size_t kept = 64;
+    if (recent.size() == kept)
+        recent.erase(recent.begin());
+    recent.push_back({text, font, width, size});
+    return size;
 }
 
 } // namespace molvan::ui
