@@ -47,18 +47,30 @@ void ImageView::paintEvent(QPaintEvent*)
 {
     if (m_rendered.isNull() || width() == 0 || height() == 0)
         return;
-    QSizeF size = m_rendered.size();
-    size.scale(QSizeF(this->size()), Qt::KeepAspectRatio);
-    const QRectF target(QPointF((width() - size.width()) / 2, (height() - size.height()) / 2), size);
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    if (m_cornerRadius > 0) {
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath clip;
-        clip.addRoundedRect(target, m_cornerRadius, m_cornerRadius);
-        painter.setClipPath(clip);
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    if (m_drawn.isNull() || m_drawn.size() != pixels || m_drawn.devicePixelRatio() != ratio || m_drawnFrom != m_rendered.cacheKey()
+        || m_drawnRadius != m_cornerRadius) {
+        m_drawn = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        m_drawn.setDevicePixelRatio(ratio);
+        m_drawn.fill(Qt::transparent);
+        QSizeF fitted = m_rendered.size();
+        fitted.scale(QSizeF(size()), Qt::KeepAspectRatio);
+        const QRectF target(QPointF((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted);
+        QPainter painter(&m_drawn);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        if (m_cornerRadius > 0) {
+            painter.setRenderHint(QPainter::Antialiasing);
+            QPainterPath clip;
+            clip.addRoundedRect(target, m_cornerRadius, m_cornerRadius);
+            painter.setClipPath(clip);
+        }
+        painter.drawImage(target, m_rendered);
+        m_drawnFrom = m_rendered.cacheKey();
+        m_drawnRadius = m_cornerRadius;
     }
-    painter.drawImage(target, m_rendered);
+    QPainter painter(this);
+    painter.drawImage(QPointF(0, 0), m_drawn);
 }
 
 } // namespace molvan::ui

@@ -36,6 +36,11 @@ protected:
 private:
     QImage m_image;
     QImage m_rendered;
+    // The picture as last drawn at the view's size: fitting a large image into a small view filters it
+    // afresh on every paint, and a view inside an animation is painted on every frame.
+    QImage m_drawn;
+    qint64 m_drawnFrom = 0;
+    double m_drawnRadius = 0;
     std::optional<QColor> m_tint;
     double m_cornerRadius = 0;
 };
