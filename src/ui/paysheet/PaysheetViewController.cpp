@@ -21,6 +21,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <cmath>
+
 namespace molvan {
 
 using A = ui::Attribute;
@@ -95,17 +97,24 @@ void PaysheetPanelView::setCornerRadius(double r)
 void PaysheetPanelView::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
     const QRectF r = rect();
     const double radius = std::min({m_radius, r.width() / 2, r.height()});
-    // Only the two top corners are rounded.
+    // Only the two top corners are rounded. Below them the panel is a plain rectangle on whole pixels,
+    // which a plain fill draws pixel for pixel as the smoothed outline would, without tracing the outline
+    // down the panel's whole height on every frame that resizes it.
+    double bottom = r.bottom();
+    if (radius == std::floor(radius) && radius < r.height()) {
+        bottom = r.top() + radius;
+        p.fillRect(QRectF(r.left(), bottom, r.width(), r.bottom() - bottom), m_color);
+    }
+    p.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;
-    path.moveTo(r.left(), r.bottom());
+    path.moveTo(r.left(), bottom);
     path.lineTo(r.left(), r.top() + radius);
     path.arcTo(QRectF(r.left(), r.top(), 2 * radius, 2 * radius), 180, -90);
     path.lineTo(r.right() - radius, r.top());
     path.arcTo(QRectF(r.right() - 2 * radius, r.top(), 2 * radius, 2 * radius), 90, -90);
-    path.lineTo(r.right(), r.bottom());
+    path.lineTo(r.right(), bottom);
     path.closeSubpath();
     p.fillPath(path, m_color);
 }
