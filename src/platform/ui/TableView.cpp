@@ -24,9 +24,12 @@ TableView::TableView(QWidget* parent)
     setWidgetResizable(false);
     m_content->setObjectName("TableViewContent");
     setWidget(m_content);
+    // Nothing of the table itself is drawn: the rows show what is behind them. No style sheet says so, as
+    // one would put every row's widgets under a style sheet's style, and a cell moved into or out of a
+    // row would then be polished again, its whole tree, at every reload.
+    setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
     m_content->setAutoFillBackground(false);
-    setStyleSheet("QScrollArea { background: transparent; }");
 }
 
 TableView::~TableView()
