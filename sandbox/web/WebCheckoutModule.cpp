@@ -1,5 +1,7 @@
 #include "web/WebCheckoutModule.h"
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace molvan::sandbox {
@@ -51,11 +53,40 @@ std::string approveTarget(const httplib::Request& req)
     return target;
 }
 
-void page(httplib::Response& res, int status, const std::string& title, const std::string& body, const std::string& head = {})
+// The pages' look: the sheet's colours, light, and dark where the reader prefers it.
+constexpr std::string_view lightStyle
+    = "body { margin: 0; padding: 16px; font-family: sans-serif; background: #ffffff; color: #000000; } a { color: #0070ba; }";
+constexpr std::string_view darkStyle = "body { background: #2b2e2e; color: #ffffff; } a { color: #1a8ad4; }";
+
+// The look the reader asked for with the colour-scheme hint ("light" or "dark", quoted), when it did: an
+// app's web view sends it for the look the app shows, which its engine's own preference may not follow.
+std::optional<std::string_view> askedLook(const httplib::Request& req)
 {
+    const std::string hint = req.get_header_value("Sec-CH-Prefers-Color-Scheme");
+    if (hint == "\"dark\"" || hint == "dark")
+        return "dark";
+    if (hint == "\"light\"" || hint == "light")
+        return "light";
+    return std::nullopt;
+}
+
+// A page in the reader's look: without a hint the stylesheet leaves it to prefers-color-scheme; with one
+// it is the look asked for.
+void page(const httplib::Request& req, httplib::Response& res, int status, const std::string& title, const std::string& body,
+    const std::string& head = {})
+{
+    const auto look = askedLook(req);
+    std::string style = "<meta name=\"color-scheme\" content=\"" + std::string(look.value_or("light dark")) + "\"><style>"
+        + std::string(lightStyle);
+    if (!look)
+        style += " @media (prefers-color-scheme: dark) { " + std::string(darkStyle) + " }";
+    else if (*look == "dark")
+        style += " " + std::string(darkStyle);
+    style += "</style>";
     res.status = status;
-    res.set_content("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + htmlEscape(title) + "</title>" + head
-            + "</head><body>" + body + "</body></html>",
+    res.set_header("Vary", "Sec-CH-Prefers-Color-Scheme");
+    res.set_content("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + htmlEscape(title) + "</title>" + style
+            + head + "</head><body>" + body + "</body></html>",
         "text/html; charset=utf-8");
 }
 
@@ -70,10 +101,10 @@ void WebCheckoutModule::registerRoutes(Router& router)
     router.get("/checkoutnow", [](Exchange& ex) {
         const std::string token = ex.request.get_param_value("token");
         if (token.empty())
-            return page(ex.response, 400, "Molvan sandbox checkout", "<p>No pay token.</p>");
+            return page(ex.request, ex.response, 400, "Molvan sandbox checkout", "<p>No pay token.</p>");
         const std::string target = htmlEscape(approveTarget(ex.request));
         const bool automatic = ex.request.get_param_value("auto") == "approve";
-        page(ex.response, 200, "Molvan sandbox checkout",
+        page(ex.request, ex.response, 200, "Molvan sandbox checkout",
             "<h1>Molvan sandbox checkout</h1><p id=\"token\">" + htmlEscape(token) + "</p><p><a id=\"pay\" href=\""
                 + target + "\">Pay with Molvan</a></p>",
             automatic ? "<meta http-equiv=\"refresh\" content=\"0; url=" + target + "\">" : std::string());
@@ -84,7 +115,7 @@ void WebCheckoutModule::registerRoutes(Router& router)
     router.get(R"(/legal/(policies|privacy|terms))", [](Exchange& ex) {
         const std::string name = ex.request.matches[1];
         const std::string next = name == "policies" ? "privacy" : name == "privacy" ? "terms" : "policies";
-        page(ex.response, 200, "Molvan " + name,
+        page(ex.request, ex.response, 200, "Molvan " + name,
             "<h1 id=\"title\">Molvan " + name + "</h1><p><a id=\"next\" href=\"/legal/" + next + "\">Molvan " + next
                 + "</a></p><p><a id=\"plainWeb\" href=\"http://molvan.example/legal\">Plain web</a></p>"
                   "<p><a id=\"localFile\" href=\"file:///etc/hostname\">A local file</a></p>");
@@ -94,7 +125,8 @@ void WebCheckoutModule::registerRoutes(Router& router)
         const std::string token = ex.request.get_param_value("token");
         const std::string redirect = ex.request.get_param_value("redirect_uri");
         if (token.empty() || redirect.find("://") == std::string::npos)
-            return page(ex.response, 400, "Molvan sandbox checkout", "<p>No pay token or return address.</p>");
+            return page(
+                ex.request, ex.response, 400, "Molvan sandbox checkout", "<p>No pay token or return address.</p>");
         const std::string paymentId = "PAYID-SBX-" + std::to_string(ex.state.nextSerial());
         ex.state.updateCheckout(token, [](CheckoutRecord& r) { r.state = "APPROVED"; });
         std::string location = redirect + (redirect.find('?') == std::string::npos ? "?" : "&") + "token=" + encode(token)
@@ -106,7 +138,7 @@ void WebCheckoutModule::registerRoutes(Router& router)
         ex.note("location", location);
         ex.response.status = 302;
         ex.response.set_header("Location", location);
-        page(ex.response, 302, "Molvan sandbox checkout", "<p>Returning to the app.</p>");
+        page(ex.request, ex.response, 302, "Molvan sandbox checkout", "<p>Returning to the app.</p>");
     }, operation("WEB_CHECKOUT_APPROVE"));
 }
 

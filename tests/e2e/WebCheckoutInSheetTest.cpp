@@ -243,14 +243,37 @@ TEST(AddCardOnTheWeb, TheQuestionThenTheWebPageInTheSheetWhereTheBuyerApproves)
     EXPECT_EQ(run.operations(), (std::vector<std::string>{"GET_USER_AND_CHECKOUT_SESSION"}));
 }
 
-TEST(WebCheckoutInSheetLooks, TheWebPageOverTheShopInLightAndDark)
+// The web page over the shop takes the sheet's look: it is asked for it, and shows the sheet's own
+// background under the Cancel bar, white in the light look and the dark panel's grey in the dark one.
+TEST(WebCheckoutInSheetLooks, TheWebPageOverTheShopTakesTheSheetsLightOrDarkLook)
 {
     for (auto style : {InterfaceStyle::light, InterfaceStyle::dark}) {
+        const bool dark = style == InterfaceStyle::dark;
+        SCOPED_TRACE(dark ? "dark" : "light");
         molvan::Appearance::set(style);
         CheckoutRun run;
         run.start("billing-agreement");
         ASSERT_TRUE(run.waitForWebPage());
-        test::saveScreenshot(run.window(), style == InterfaceStyle::light ? "web-checkout-in-sheet-light" : "web-checkout-in-sheet-dark");
+        ASSERT_EQ(webPageLoads(run), 1);
+        for (const auto& entry : run.server().state().requests())
+            if (entry.value("operation", std::string()) == "WEB_CHECKOUT_PAGE")
+                EXPECT_EQ(CheckoutRun::header(entry, "Sec-CH-Prefers-Color-Scheme"),
+                    dark ? "\"dark\"" : "\"light\"");
+
+        const QColor sheet = colorOf(ColorType::systemBackground);
+        QWebEngineView* page = test::shownWebEngineView(run.webPage());
+        ASSERT_NE(page, nullptr);
+        const auto background
+            = test::evaluateInPage(page, QStringLiteral("getComputedStyle(document.body).backgroundColor"));
+        ASSERT_TRUE(background);
+        EXPECT_EQ(background->toString().toStdString(),
+            QStringLiteral("rgb(%1, %2, %3)").arg(sheet.red()).arg(sheet.green()).arg(sheet.blue()).toStdString());
+        const QImage shot
+            = test::saveScreenshot(run.window(), dark ? "web-checkout-in-sheet-dark" : "web-checkout-in-sheet-light");
+        // What the buyer sees of the page away from its text.
+        const QPoint corner = page->mapTo(run.window(), QPoint(page->width() - 8, page->height() - 8));
+        EXPECT_EQ(shot.pixelColor(corner).name().toStdString(), sheet.name().toStdString());
+
         ASSERT_TRUE(run.closeWebPage());
         ASSERT_TRUE(run.waitForOutcome());
     }

@@ -125,7 +125,7 @@ TEST_F(ProfileLinkPageTest, OnlyHttpsOrLoopbackAddressesLoad)
     EXPECT_TRUE(web->load(QUrl("https://www.molvan.com/legal")));
 }
 
-TEST_F(ProfileLinkPageTest, TheWebViewPageInLightAndDark)
+TEST_F(ProfileLinkPageTest, TheWebViewPageTakesTheSheetsLightOrDarkLook)
 {
     for (auto style : {InterfaceStyle::light, InterfaceStyle::dark}) {
         Appearance::set(style);
@@ -137,8 +137,15 @@ TEST_F(ProfileLinkPageTest, TheWebViewPageInLightAndDark)
         show("ProfilePage");
         tap(static_cast<ProfileView*>(find("ProfileView"))->privacyLinkView()->gestureLayer());
         settle();
-        ASSERT_NE(pageShowing("privacy"), nullptr);
+        QWebEngineView* page = pageShowing("privacy");
+        ASSERT_NE(page, nullptr);
         settle();
+        // The page is asked for the sheet's look and has the sheet's background.
+        const QColor sheetColor = colorOf(ColorType::systemBackground);
+        const auto background = test::evaluateInPage(page, QStringLiteral("getComputedStyle(document.body).backgroundColor"));
+        ASSERT_TRUE(background);
+        EXPECT_EQ(background->toString().toStdString(),
+            QStringLiteral("rgb(%1, %2, %3)").arg(sheetColor.red()).arg(sheetColor.green()).arg(sheetColor.blue()).toStdString());
         // The engine draws its frames on its own schedule.
         test::pumpUntil([] { return false; }, 500ms);
         test::saveScreenshot(hostWidget.get(), style == InterfaceStyle::light ? "page-WebViewPage-link-light" : "page-WebViewPage-link-dark");

@@ -8,12 +8,35 @@
 #include <QWebEngineHistory>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 #endif
 
 namespace molvan::platform {
 
 #ifdef MOLVAN_HAVE_WEBENGINE
+// Each request of the page carries the look its view asks for.
+class ColorSchemeHint final : public QWebEngineUrlRequestInterceptor {
+public:
+    ColorSchemeHint(const WebView* owner, QObject* parent)
+        : QWebEngineUrlRequestInterceptor(parent)
+        , m_owner(owner)
+    {
+    }
+
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override
+    {
+        switch (m_owner->colorScheme()) {
+        case WebView::ColorScheme::unspecified: return;
+        case WebView::ColorScheme::light: info.setHttpHeader("Sec-CH-Prefers-Color-Scheme", "\"light\""); return;
+        case WebView::ColorScheme::dark: info.setHttpHeader("Sec-CH-Prefers-Color-Scheme", "\"dark\""); return;
+        }
+    }
+
+private:
+    const WebView* m_owner;
+};
+
 // The page asks its view before each navigation; the view's filter decides.
 class WebViewPage final : public QWebEnginePage {
 public:
@@ -21,6 +44,7 @@ public:
         : QWebEnginePage(parent)
         , m_owner(owner)
     {
+        setUrlRequestInterceptor(new ColorSchemeHint(owner, this));
     }
 
 protected:

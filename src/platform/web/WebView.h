@@ -29,6 +29,14 @@ public:
     // starts. Called by every WebView; callable earlier.
     static void prepareEngine();
 
+    // The look the page is asked for. The engine's own colour-scheme preference is one for the whole
+    // process, fixed when it starts, so the view asks each of its requests for the app's look with the
+    // standard hint (Sec-CH-Prefers-Color-Scheme); a server that takes the hint serves that look. Set it
+    // before load(); unspecified (the default) sends no hint.
+    enum class ColorScheme { unspecified, light, dark };
+    void setColorScheme(ColorScheme scheme) { m_colorScheme = scheme; }
+    [[nodiscard]] ColorScheme colorScheme() const { return m_colorScheme; }
+
     void load(const QUrl& url);
     void setNavigationFilter(NavigationFilter filter) { m_filter = std::move(filter); }
     [[nodiscard]] QUrl url() const;
@@ -43,6 +51,7 @@ private:
     bool allowNavigation(const QUrl& url);
 
     NavigationFilter m_filter;
+    ColorScheme m_colorScheme = ColorScheme::unspecified;
     QWidget* m_engineView = nullptr;
 };
 

@@ -290,8 +290,11 @@ void PaysheetViewController::embed(QWidget* page, bool animated, std::function<v
     if (!page)
         return;
     QWidget* root = view();
-    if (auto* web = qobject_cast<WebCheckoutView*>(page))
+    if (auto* web = qobject_cast<WebCheckoutView*>(page)) {
         web->setBarColors(colorOf(ColorType::systemBackground), colorOf(ColorType::primary));
+        web->setColorScheme(molvan::Appearance::current() == InterfaceStyle::dark ? platform::WebView::ColorScheme::dark
+                                                                                  : platform::WebView::ColorScheme::light);
+    }
     auto child = ui::ViewController::adopt(page);
     addChild(child);
     m_webChildren.push_back(child);

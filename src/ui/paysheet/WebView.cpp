@@ -5,6 +5,7 @@
 #include "platform/log/Log.h"
 #include "platform/ui/Screen.h"
 #include "platform/web/WebView.h"
+#include "ui/foundation/Colors.h"
 #include "ui/foundation/ViewUtilities.h"
 #include "ui/paysheet/Paysheet.h"
 #include "weblink/web/MolvanLinks.h"
@@ -87,6 +88,9 @@ platform::WebView* WebView::makeWebView()
         return m_webView;
     m_webView = new platform::WebView(this);
     m_webView->setObjectName(QStringLiteral("profileLinkWebView"));
+    // The pages are asked for the sheet's look.
+    m_webView->setColorScheme(Appearance::current() == InterfaceStyle::dark ? platform::WebView::ColorScheme::dark
+                                                                            : platform::WebView::ColorScheme::light);
     // A page may lead anywhere; the view follows only what it may load.
     m_webView->setNavigationFilter([](const QUrl& next) {
         if (mayLoad(next))

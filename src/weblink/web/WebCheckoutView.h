@@ -38,6 +38,8 @@ public:
     // The bar over the page in the host's look: its background and the colour of its Cancel button.
     void setBarColors(const QColor& background, const QColor& tint);
     [[nodiscard]] platform::WebView* webView() const { return m_webView; }
+    // The look the page is asked for (the sheet's), before it loads.
+    void setColorScheme(platform::WebView::ColorScheme scheme) { m_webView->setColorScheme(scheme); }
     [[nodiscard]] bool hasEnded() const { return m_ended; }
 
     [[nodiscard]] static bool isCompletionAddress(const QUrl& candidate, const QString& completionAddress);
