@@ -255,10 +255,12 @@ TEST(WebCheckoutInSheetLooks, TheWebPageOverTheShopTakesTheSheetsLightOrDarkLook
         run.start("billing-agreement");
         ASSERT_TRUE(run.waitForWebPage());
         ASSERT_EQ(webPageLoads(run), 1);
-        for (const auto& entry : run.server().state().requests())
-            if (entry.value("operation", std::string()) == "WEB_CHECKOUT_PAGE")
+        for (const auto& entry : run.server().state().requests()) {
+            if (entry.value("operation", std::string()) == "WEB_CHECKOUT_PAGE") {
                 EXPECT_EQ(CheckoutRun::header(entry, "Sec-CH-Prefers-Color-Scheme"),
                     dark ? "\"dark\"" : "\"light\"");
+            }
+        }
 
         const QColor sheet = colorOf(ColorType::systemBackground);
         QWebEngineView* page = test::shownWebEngineView(run.webPage());

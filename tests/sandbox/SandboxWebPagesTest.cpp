@@ -40,8 +40,9 @@ TEST_F(SandboxTest, TheWebPagesTakeTheLookTheReaderAsksFor)
             const auto darkBody = html.find("background: #2b2e2e");
             EXPECT_EQ(media != std::string::npos, c.leftToTheReader);
             EXPECT_EQ(darkBody != std::string::npos, c.leftToTheReader || c.dark);
-            if (c.leftToTheReader)
+            if (c.leftToTheReader) {
                 EXPECT_GT(darkBody, media);
+            }
             EXPECT_NE(html.find("background: #ffffff"), std::string::npos);
             const char* scheme = c.dark ? "content=\"dark\"" : c.leftToTheReader ? "content=\"light dark\"" : "content=\"light\"";
             EXPECT_NE(html.find(scheme), std::string::npos);
