@@ -18,7 +18,9 @@
 #include "ui/paysheet/PaysheetBars.h"
 #include "ui/paysheet/PaysheetContainerView.h"
 
+#include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPainterPath>
 
 #include <cmath>
@@ -44,18 +46,25 @@ public:
         update();
     }
     [[nodiscard]] QColor color() const { return m_color; }
+    void setPanel(PaysheetPanelView* panel) { m_panel = panel; }
 
 protected:
-    void paintEvent(QPaintEvent*) override
+    void paintEvent(QPaintEvent* event) override
     {
         if (m_color.alpha() == 0)
             return;
+        // The scrim is not blended where the panel, drawn over it, covers it with an opaque colour.
+        QRegion region = event->region();
+        if (m_panel && m_panel->parentWidget() == this && m_panel->isVisible() && !m_panel->graphicsEffect())
+            region -= m_panel->opaqueArea().translated(m_panel->pos());
         QPainter p(this);
+        p.setClipRegion(region);
         p.fillRect(rect(), m_color);
     }
 
 private:
     QColor m_color = Qt::transparent;
+    QPointer<PaysheetPanelView> m_panel;
 };
 
 std::function<bool(const ui::ViewController&)>& activeQuery()
@@ -94,17 +103,26 @@ void PaysheetPanelView::setCornerRadius(double r)
     update();
 }
 
+QRect PaysheetPanelView::opaqueArea() const
+{
+    const double radius = std::min({m_radius, width() / 2.0, double(height())});
+    const int band = int(std::ceil(radius));
+    if (m_color.alpha() != 255 || band >= height())
+        return {};
+    return rect().adjusted(0, band, 0, 0);
+}
+
 void PaysheetPanelView::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     const QRectF r = rect();
     const double radius = std::min({m_radius, r.width() / 2, r.height()});
-    // Only the two top corners are rounded. Below them the panel is a plain rectangle on whole pixels,
-    // which a plain fill draws pixel for pixel as the smoothed outline would, without tracing the outline
-    // down the panel's whole height on every frame that resizes it.
+    // Only the two top corners are rounded. From the first whole pixel row below them the panel is a plain
+    // rectangle on whole pixels, which a plain fill draws pixel for pixel as the smoothed outline would,
+    // without tracing the outline down the panel's whole height on every frame that resizes it.
     double bottom = r.bottom();
-    if (radius == std::floor(radius) && radius < r.height()) {
-        bottom = r.top() + radius;
+    if (const double band = std::ceil(radius); band < r.height()) {
+        bottom = r.top() + band;
         p.fillRect(QRectF(r.left(), bottom, r.width(), r.bottom() - bottom), m_color);
     }
     p.setRenderHint(QPainter::Antialiasing);
@@ -234,6 +252,7 @@ void PaysheetViewController::viewDidLoad()
     }
 
     ui::addSubview(root, m_panel);
+    static_cast<PaysheetRootView*>(root)->setPanel(m_panel);
     ui::addSubview(root, containerView());
     ui::addSubview(root, m_header);
     ui::addSubview(root, m_footer);

@@ -33,6 +33,9 @@ public:
     void setColor(const QColor& color);
     [[nodiscard]] QColor color() const { return m_color; }
     void setCornerRadius(double radius);
+    // The part of the panel, in its own coordinates, that it paints over with its opaque colour: below
+    // the rounded corners, when the colour is opaque and the corners end on a whole pixel (else none).
+    [[nodiscard]] QRect opaqueArea() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
