@@ -307,23 +307,17 @@ bool stillHolds(const detail::SpaceMemo& memo, QWidget* space, const std::vector
     for (const Probe& p : memo.probes) {
         if (!p.view)
             return false;
-        switch (p.kind) {
-        case Probe::Kind::rect:
-            if (!same(rectInSpace(p.view, space), p.rect))
-                return false;
-            break;
-        case Probe::Kind::insets:
-            if (!same(guideInsets(p.view, p.guide), p.insets))
-                return false;
-            break;
-        case Probe::Kind::intrinsic:
-            if (intrinsic(p.view, p.axis, p.width) != p.value)
-                return false;
-            break;
-        }
+        if (p.kind == Probe::Kind::rect && !same(rectInSpace(p.view, space), p.rect))
+            return false;
+        if (p.kind == Probe::Kind::insets && !same(guideInsets(p.view, p.guide), p.insets))
+            return false;
     }
     for (const auto& placed : memo.placed)
         if (!placed.view || !same(frame(placed.view), placed.frame) || offsetInSpace(placed.view, space) != placed.offset)
+            return false;
+    // Sizes last: they cost the most to read again.
+    for (const Probe& p : memo.probes)
+        if (p.kind == Probe::Kind::intrinsic && intrinsic(p.view, p.axis, p.width) != p.value)
             return false;
     return true;
 }
