@@ -154,6 +154,17 @@ bool onlyTheFaultedRequestWaits(CheckoutRun& run, const RequestKind& kind)
     return waiting;
 }
 
+// A request other than the faulted one (or the realtime stream, open by design) has reached the server
+// and has no answer yet: a slow server under load, not a buyer who waits.
+bool anotherRequestWaits(CheckoutRun& run, const RequestKind& kind)
+{
+    for (const auto& entry : run.server().state().requests())
+        if (!entry.contains("status") && !(entry.contains("fault") && matches(kind, entry))
+            && entry.value("operation", std::string()) != "RTDB_GET")
+            return true;
+    return false;
+}
+
 bool contains(const std::vector<std::string>& list, const std::string& item)
 {
     return std::find(list.begin(), list.end(), item) != list.end();
@@ -314,7 +325,9 @@ Cell play(const RequestKind& kind, const FaultKind& fault)
                 buyer.holdBack(false); // the fault never found its request waiting: the table shows it
             
             buyer.act();
-            pace.waitIfIdle();
+            // Time a waiting buyer lets pass must not time out a request the server is still answering.
+            if (!anotherRequestWaits(run, kind))
+                pace.waitIfIdle();
             return ended();
         },
         60s);
