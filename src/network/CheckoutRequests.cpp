@@ -31,6 +31,16 @@ namespace molvan {
 
 namespace {
 
+// The caller's completion with `result`, on a later turn of the main queue.
+template<typename Result>
+void completeLater(const std::function<void(Result)>& completion, Result result)
+{
+    dispatch::mainAsync([completion, result = std::move(result)] {
+        if (completion)
+            completion(result);
+    });
+}
+
 using CompleteResult = CheckoutRequests::CompleteResult;
 
 void trackOutcome(TrackingEventName event, TrackingOutcome outcome, std::optional<std::string> message,
@@ -69,10 +79,7 @@ void deliverFinish(CompleteResult result, const std::function<void(CompleteResul
         Events::fire(EventTypeData::sdkApprovePayment{.result = nullptr, .error = result.error()});
         result = std::unexpected(RequestError::decodingFailure(result.error()).shared());
     }
-    dispatch::mainAsync([completion, result] {
-        if (completion)
-            completion(result);
-    });
+    completeLater(completion, result);
 }
 
 // Runs `work` on the main thread unless the session that sent the request has ended by then: an earlier
@@ -136,10 +143,7 @@ void CheckoutRequests::handlePayloadAnswer(PayloadResult result, std::optional<s
                 Events::fire(EventTypeData::gqlPayload{value});
             }
         }
-        dispatch::mainAsync([completion, result] {
-            if (completion)
-                completion(result);
-        });
+        completeLater(completion, result);
     });
 }
 
@@ -190,10 +194,7 @@ void CheckoutRequests::handlePollAnswer(PollResult result, std::function<void(Po
             // The poll goes on after a failed answer.
             Events::fire(EventTypeData::onError{result.error(), "checkout state request", EventTypeData::ErrorConsequence::report});
         }
-        dispatch::mainAsync([completion, result] {
-            if (completion)
-                completion(result);
-        });
+        completeLater(completion, result);
     });
 }
 
@@ -217,10 +218,7 @@ void CheckoutRequests::handleConversionAnswer(ConversionResult result, std::opti
                 ids->currencyConversionDebugID = (*result)->extensions().correlationID();
             trackOutcome(TrackingEventName::graphqlPayloadReceived, TrackingOutcome::succeeded, std::nullopt, std::nullopt, where);
         }
-        dispatch::mainAsync([completion, result] {
-            if (completion)
-                completion(result);
-        });
+        completeLater(completion, result);
     });
 }
 
