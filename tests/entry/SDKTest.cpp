@@ -83,6 +83,14 @@ protected:
         test::resetEngine();
     }
 
+    // A started session whose buyer is still on the sheet: its startup list waits at "Authenticate".
+    void startOnTheSheet(Host& who)
+    {
+        Checkout::set(makeConfig(who));
+        session->held = {"Authenticate"};
+        Checkout::start();
+    }
+
     test::VirtualClock clock;
     test::FakeUrlOpener opener;
     std::shared_ptr<FakeSession> session;
@@ -209,9 +217,7 @@ TEST_F(SDKTest, StartRecordsTheTriggerRunsTheStartupListAndArmsTheTimer)
 
 TEST_F(SDKTest, TheSessionTimerCancelsAt900SecondsNotBefore)
 {
-    Checkout::set(makeConfig(host));
-    session->held = {"Authenticate"}; // the buyer is still on the sheet
-    Checkout::start();
+    startOnTheSheet(host);
     clock.advance(platform::seconds(899));
     EXPECT_EQ(host.cancels, 0);
     clock.advance(platform::seconds(1));
@@ -232,9 +238,7 @@ TEST_F(SDKTest, ActivationChecksTheSameLimit)
     for (const Case c : {Case{899, 0}, Case{900, 1}, Case{5000, 1}}) {
         SCOPED_TRACE(c.after);
         Host local;
-        Checkout::set(makeConfig(local));
-        session->held = {"Authenticate"};
-        Checkout::start();
+        startOnTheSheet(local);
         // Time passes while the app is in the background: the timer cannot fire before the app is active.
         clock.setNow(clock.now() + std::chrono::duration_cast<std::chrono::system_clock::duration>(platform::seconds(c.after)));
         platform::AppNotifications::post(platform::AppNotification::didBecomeActive);
@@ -280,9 +284,7 @@ TEST_F(SDKTest, EverySessionEndInvalidatesTheTimer)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         Host local;
-        Checkout::set(makeConfig(local));
-        session->held = {"Authenticate"};
-        Checkout::start();
+        startOnTheSheet(local);
         session->ran.clear();
         c.end();
         test::pumpEvents();
@@ -396,9 +398,7 @@ TEST_F(SDKTest, ReportsComeBeforeTheOneFinalOutcomeAndNothingFollowsIt)
 // Once the web page has the order, the home page under it approves nothing: one road to one outcome.
 TEST_F(SDKTest, AfterTheWebFallbackTheNativeFinishingIsRefused)
 {
-    Checkout::set(makeConfig(host));
-    session->held = {"Authenticate"};
-    Checkout::start();
+    startOnTheSheet(host);
     Events::listen(EventType::openWeb, "Open Web", EventPlayback::lastSuccessful, [](const EventTypeData&, const ErrorPtr&) {});
     Events::fire(EventTypeData::openWeb{std::make_shared<const WebRoute>(WebRoute::fallback(FallbackType::userCheckoutFailPayloadService))});
     session->ran.clear();
@@ -408,9 +408,7 @@ TEST_F(SDKTest, AfterTheWebFallbackTheNativeFinishingIsRefused)
     EXPECT_TRUE(SDK::shared().hasArmedTimer()); // the web page's session goes on
 
     // The next session approves natively again.
-    Checkout::set(makeConfig(host));
-    session->held = {"Authenticate"};
-    Checkout::start();
+    startOnTheSheet(host);
     session->ran.clear();
     SDK::finishing();
     test::pumpEvents();
@@ -446,9 +444,7 @@ TEST_F(SDKTest, WithoutASheetAFailureThatWantsTheSheetEndsTheSessionAtOnce)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         Host local;
-        Checkout::set(makeConfig(local));
-        session->held = {"Authenticate"};
-        Checkout::start();
+        startOnTheSheet(local);
         if (c.sheet) {
             // What the sheet registers when it is made.
             Events::listen(EventType::openWeb, "Open Web", EventPlayback::lastSuccessful, [](const EventTypeData&, const ErrorPtr&) {});
@@ -571,9 +567,7 @@ TEST_F(SDKTest, EndOfSessionResetsTheEngineAfterTheDeliveryAndClearsTheRealtimeL
 
 TEST_F(SDKTest, TheDeferredResetNeverWipesANewerConfiguration)
 {
-    Checkout::set(makeConfig(host));
-    session->held = {"Authenticate"};
-    Checkout::start();
+    startOnTheSheet(host);
     SDK::shutdown(false, nullptr);
     // The host configures the next checkout before the main queue turns.
     Host next;
