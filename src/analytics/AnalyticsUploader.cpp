@@ -166,6 +166,7 @@ void AnalyticsUploader::pump()
             { "User-Agent", item.userAgent },
         };
         request.body = std::move(body);
+        request.ownConnections = true;
         m_sending = true;
         const auto generation = m_generation;
         http::HttpTransport::current().send(std::move(request), [this, generation](http::HttpOutcome outcome) {

@@ -44,6 +44,10 @@ struct HttpRequest {
     // Redirects followed at most (each hop checked by HttpPolicy); 0: none followed, the 3xx answer comes
     // back as the response.
     int maxRedirects = kMaxRedirects;
+    // Sent over connections of their own, never shared with the other requests: a best-effort request
+    // (an analytics upload) whose connection the server cuts must not take down a request that shares the
+    // host with it, such as the payment's approval.
+    bool ownConnections = false;
 };
 
 } // namespace molvan::http

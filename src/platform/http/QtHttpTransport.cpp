@@ -69,7 +69,7 @@ public:
     void abortAll();
 
 private:
-    QNetworkAccessManager* manager();
+    QNetworkAccessManager* manager(bool own);
     void sendHop(const std::shared_ptr<Transfer>& t);
     void onMetaData(const std::shared_ptr<Transfer>& t, QNetworkReply* reply);
     void onReadyRead(const std::shared_ptr<Transfer>& t, QNetworkReply* reply);
@@ -83,18 +83,22 @@ private:
     void stopTimer(Transfer& t);
 
     QPointer<QNetworkAccessManager> m_manager;
+    // The connections of requests that keep to their own (see HttpRequest::ownConnections).
+    QPointer<QNetworkAccessManager> m_ownManager;
     std::unordered_map<Transfer*, std::shared_ptr<Transfer>> m_active;
 };
 
-QNetworkAccessManager* QtHttpTransport::Impl::manager()
+QNetworkAccessManager* QtHttpTransport::Impl::manager(bool own)
 {
-    if (!m_manager) {
+    // Each manager has a connection pool of its own.
+    QPointer<QNetworkAccessManager>& manager = own ? m_ownManager : m_manager;
+    if (!manager) {
         // Parented to the application so it goes down with the event loop it needs.
-        m_manager = new QNetworkAccessManager(QCoreApplication::instance());
-        m_manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-        m_manager->setStrictTransportSecurityEnabled(false);
+        manager = new QNetworkAccessManager(QCoreApplication::instance());
+        manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+        manager->setStrictTransportSecurityEnabled(false);
     }
-    return m_manager;
+    return manager;
 }
 
 void QtHttpTransport::Impl::start(const std::shared_ptr<Transfer>& t)
@@ -161,7 +165,7 @@ void QtHttpTransport::Impl::sendHop(const std::shared_ptr<Transfer>& t)
         q.setRawHeader(bytes(name), bytes(value));
 
     const QByteArray verb = bytes(r.method);
-    QNetworkAccessManager* nam = manager();
+    QNetworkAccessManager* nam = manager(t->request.ownConnections);
     QNetworkReply* reply = nullptr;
     if (r.method == "HEAD") {
         reply = nam->head(q); // no body either way, so a repeat by the stack cannot mix two answers
@@ -471,6 +475,8 @@ void QtHttpTransport::Impl::abortAll()
     }
     if (m_manager)
         m_manager->deleteLater();
+    if (m_ownManager)
+        m_ownManager->deleteLater();
 }
 
 QtHttpTransport::QtHttpTransport()
