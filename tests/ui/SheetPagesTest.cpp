@@ -1,5 +1,6 @@
 // The sheet with its real pages on the offscreen window: what the buyer sees on each page and what a
 // tap on the call-to-action does.
+#include "entry/Config.h"
 #include "events/Events.h"
 #include "lifecycle/State.h"
 #include "platform/ui/KeyWindow.h"
@@ -17,6 +18,7 @@
 
 #include "support/AnalyticsRecorder.h"
 #include "support/BusSpy.h"
+#include "support/FakeUrlOpener.h"
 #include "support/Pump.h"
 #include "support/Screenshots.h"
 #include "support/SheetFixture.h"
@@ -238,6 +240,59 @@ TEST_F(SheetPagesTest, TheAddCardQuestionCancelledOpensNothingAndTheButtonWorksA
     shown = dialogs();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0]->actionTitles(), std::vector<QString>{"OK"});
+}
+
+// The custom route leaves the checkout for the merchant's page after the buyer's OK, and the session ends
+// there with one outcome: a cancel when the page opened, an error naming its host when it did not.
+struct CustomRouteCase {
+    const char* name;
+    const char* address;
+    bool opens;                      // what the system answers when asked to open it
+    bool asked;                      // whether the system is asked at all
+    std::vector<std::string> calls;  // what the sheet asks of the engine
+    const char* errorNames;          // a text the final error holds; none when no error
+};
+
+void PrintTo(const CustomRouteCase& c, std::ostream* os) { *os << c.name; }
+
+class CustomRoute : public test::SheetFixture, public ::testing::WithParamInterface<CustomRouteCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Cases, CustomRoute,
+    ::testing::Values(
+        CustomRouteCase{"Opened", "https://shop.example/cart?t=secret", true, true, {"invalidatePaysheetSession"}, nullptr},
+        CustomRouteCase{"NotOpened", "https://shop.example/cart?t=secret", false, true, {"error"}, "shop.example"},
+        CustomRouteCase{"RefusedHttp", "http://shop.example/cart", true, false, {"error"}, "shop.example"},
+        CustomRouteCase{"RefusedFile", "file:///etc/passwd", true, false, {"error"}, "a file address"}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+TEST_P(CustomRoute, EndsTheSessionWithOneOutcome)
+{
+    const CustomRouteCase& c = GetParam();
+    test::FakeUrlOpener opener(c.opens);
+    test::BusSpy spy({EventType::onError});
+    // The session's configuration: the sheet packages a route only for a configured session.
+    State::shared()->setConfig(Config::make("client-1", "EC-1", "https://shop.example/app", "shop", {}, {}, {},
+                                            Environment::sandbox));
+    openSheet();
+    show("HomePage");
+    Events::fire(EventTypeData::openWeb{std::make_shared<const WebRoute>(WebRoute::custom(QUrl(c.address)))});
+    EXPECT_TRUE(engine->calls.empty()); // nothing before the buyer's OK
+    answer("OK");
+    ASSERT_TRUE(test::pumpUntil([&] { return !engine->calls.empty(); }));
+    test::pumpEvents();
+    EXPECT_EQ(engine->calls, c.calls);
+    EXPECT_EQ(opener.opened(), c.asked ? std::vector<QUrl>{QUrl(c.address)} : std::vector<QUrl>{});
+    EXPECT_EQ(sheet->webChild(), nullptr); // the page is outside; none in the sheet
+    if (!c.errorNames) {
+        EXPECT_EQ(spy.count(EventType::onError), 0u);
+        return;
+    }
+    ASSERT_EQ(spy.count(EventType::onError), 1u);
+    const auto error = spy.all<EventTypeData::onError>().front();
+    EXPECT_EQ(error.consequence, EventTypeData::ErrorConsequence::endsSession);
+    ASSERT_NE(error.error, nullptr);
+    EXPECT_NE(error.error->description().find(c.errorNames), std::string::npos) << error.error->description();
+    EXPECT_EQ(error.error->description().find("secret"), std::string::npos);
 }
 
 TEST_F(SheetPagesTest, AWebPageSlidesUpOverTheSheetAndDownAgain)

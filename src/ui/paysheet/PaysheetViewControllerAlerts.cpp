@@ -231,6 +231,19 @@ static void endUnopenableFallback(const WebRoute& route)
         sdk->error(nullptr);
 }
 
+// The buyer was told the checkout goes on at the merchant's page and has nowhere else to go: when that
+// page does not open, a cancel would hide the failure, so the session ends with an error that names the
+// host (never the whole address, whose query may carry a token).
+static void endUnopenedCustomRoute(const QUrl& address)
+{
+    const QString host = address.host();
+    const std::string where = host.isEmpty() ? "a " + address.scheme().toStdString() + " address" : host.toStdString();
+    Events::fire(EventTypeData::onError{makeError("The merchant's page at " + where + " could not be opened",
+                                                  "MolvanCheckout.WebRoute")});
+    if (auto sdk = engine())
+        sdk->error(nullptr);
+}
+
 void PaysheetViewController::openWebRoute(const WebRoute& route)
 {
     if (!m_router)
@@ -246,15 +259,18 @@ void PaysheetViewController::openWebRoute(const WebRoute& route)
         log(LogLevel::log, {"⭐️ Open Web Event Received: " + route.description()}, LogAudience::firstParty,
             LogGating::debugging);
         if (route.kind() == WebRoute::Kind::custom) {
-            // The buyer leaves the checkout for the merchant's own address; the checkout ends there.
+            // The buyer leaves the checkout for the merchant's own address; the checkout ends there, with a
+            // cancel when the page opened, or with why not when it could not.
             const QUrl outside = route.url();
             if (!isOpenable(outside)) {
                 log(LogLevel::warn, {"A custom web route that is not https was refused"}, LogAudience::firstParty,
                     LogGating::release);
-                giveTheButtonBack();
+                endUnopenedCustomRoute(outside);
                 return;
             }
-            platform::UrlOpener::current().open(outside, [](bool) {
+            platform::UrlOpener::current().open(outside, [outside](bool opened) {
+                if (!opened)
+                    return endUnopenedCustomRoute(outside);
                 if (auto sdk = engine())
                     sdk->invalidatePaysheetSession();
             });
