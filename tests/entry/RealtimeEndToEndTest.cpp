@@ -18,6 +18,7 @@
 #include "support/FakeUrlOpener.h"
 #include "support/Pump.h"
 #include "support/RealtimeSandbox.h"
+#include "support/VirtualClock.h"
 
 #include <QStandardPaths>
 
@@ -91,6 +92,49 @@ TEST(RealtimeEndToEndTest, PropsArriveThroughTheLinkAndTheCancelReachesHostAndPa
     }));
     // Nothing of the link stays for the next session.
     EXPECT_FALSE(SDK::shared().realtimeClosures().onCancelRTDBMessageClosure);
+
+    test::endHostSession(host);
+}
+
+// A web button that hands over no session UID: nothing is asked of the server for it, and the session
+// ends at once with its one error, not at the session timer.
+TEST(RealtimeEndToEndTest, AnEmptySessionUIDEndsTheSessionOnceBeforeAnyRequest)
+{
+    QStandardPaths::setTestModeEnabled(true);
+    test::RealtimeSandbox sandbox;
+    ASSERT_TRUE(sandbox.isRunning());
+    ASSERT_TRUE(environment::setCustomURLs(sandbox.server().url(), sandbox.server().url()));
+    SessionAccess::install(StateSessionAccess::make());
+    test::FakeUrlOpener opener;
+    test::VirtualClock clock;
+
+    auto host = std::make_shared<ui::ViewController>();
+    host->view()->resize(390, 844);
+    int cancels = 0;
+    std::vector<std::shared_ptr<const ErrorInfo>> errors;
+    auto body = std::make_shared<QPBQueryBodyConfig>(QPBQueryBodyConfig{"meta", "", "https%3A%2F%2Fshop.example%2Fcart", "bs-1"});
+    auto config = ExtendedConfig::makeForWebButton(body, rtdb::RealtimeDatabase::create(sandbox.app()),
+        Environment::custom, ExtendedConfigVerifier().IDs[2], std::nullopt, "shop", nullptr, [&] { ++cancels; },
+        [&](const std::shared_ptr<const ErrorInfo>& e) { errors.push_back(e); });
+    config->setPresentingViewController(host);
+    config->setOnAuthenticate([](CheckoutConfig::AuthenticateAnswer answer) { answer(std::string("buyer-access-token"), nullptr); });
+
+    Checkout::set(config);
+    Checkout::start(Experience::webToApp);
+    ASSERT_TRUE(test::pumpUntil([&] {
+        clock.advance(platform::seconds(0.5)); // the sheet's animations; far below the 10-second time-out
+        return !SDK::shared().isSessionRunning();
+    }));
+    clock.advance(platform::seconds(900));
+    test::pumpEvents(10);
+
+    EXPECT_EQ(cancels, 0);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors[0]->endsSession());
+    EXPECT_EQ(errors[0]->reason().value_or("").rfind("The web button's session could not be read", 0), 0u)
+        << errors[0]->reason().value_or("");
+    EXPECT_TRUE(sandbox.requests("GetFireBaseSessionToken").empty());
+    EXPECT_TRUE(sandbox.requests("RTDB_SIGN_IN").empty());
 
     test::endHostSession(host);
 }

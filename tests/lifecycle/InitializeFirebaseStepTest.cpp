@@ -2,6 +2,7 @@
 
 #include "BusRecorder.h"
 #include "LifecycleFixture.h"
+#include "support/Pump.h"
 #include "support/VirtualClock.h"
 
 using namespace molvan;
@@ -97,6 +98,55 @@ TEST_F(InitializeFirebaseStepTest, AFailedTokenRequestAnnouncesTheFailureAndEnds
     const auto* error = errors.at<EventTypeData::onError>(0);
     EXPECT_EQ(error->consequence, EventTypeData::ErrorConsequence::endsSession);
     EXPECT_EQ(error->error->localizedDescription(), "The web button's session could not be opened: offline");
+}
+
+// A UID that can name no message path (an empty one too) is refused before anything is sent, and the
+// session ends as for any session that cannot be read: one error, the web page's fallback, one shutdown.
+TEST_F(InitializeFirebaseStepTest, ASessionUIDThatIsNoDatabaseKeyEndsTheSessionBeforeAnyRequest)
+{
+    for (const std::string uid : {"", "u1/../u2", "u.1"}) {
+        SCOPED_TRACE("\"" + uid + "\"");
+        VirtualClock clock;
+        BusRecorder errors(EventType::onError);
+        BusRecorder web(EventType::openWeb);
+        engine->shutdowns.clear();
+        config->sessionUIDValue = uid;
+        auto outcome = runStep<InitializeFirebaseStep>();
+        test::pumpEvents();
+        EXPECT_TRUE(requests->sessionTokens.empty());
+        EXPECT_FALSE(propsCallback);
+        EXPECT_FALSE(outcome->completed);
+        ASSERT_EQ(errors.received.size(), 1u);
+        const auto* error = errors.at<EventTypeData::onError>(0);
+        EXPECT_EQ(error->consequence, EventTypeData::ErrorConsequence::endsSession);
+        EXPECT_EQ(error->error->localizedDescription().rfind("The web button's session could not be read: ", 0), 0u)
+            << error->error->localizedDescription();
+        EXPECT_EQ(web.received.size(), 1u);
+        EXPECT_EQ(engine->shutdowns, (std::vector<bool>{false}));
+        clock.advance(platform::seconds(20)); // no time-out follows
+        test::pumpEvents();
+        EXPECT_EQ(errors.received.size(), 1u);
+        EXPECT_EQ(engine->shutdowns.size(), 1u);
+    }
+}
+
+// A link that never answers, and keeps nothing of the callback it was given, still meets the time-out.
+TEST_F(InitializeFirebaseStepTest, ALinkThatDropsTheCallbackStillTimesOut)
+{
+    VirtualClock clock;
+    BusRecorder errors(EventType::onError);
+    engine->closures.setPropsRTDBMessageClosure = [](std::function<void(ErrorPtr)>) {};
+    auto outcome = runStep<InitializeFirebaseStep>();
+    ASSERT_EQ(requests->sessionTokens.size(), 1u);
+    requests->sessionTokens.at(0).done(std::string("rtdb-session-token"), std::nullopt);
+    requests->sessionTokens.clear(); // nothing of the fixture holds the run any more
+    clock.advance(platform::seconds(10));
+    test::pumpEvents();
+    ASSERT_EQ(errors.received.size(), 1u);
+    EXPECT_EQ(errors.at<EventTypeData::onError>(0)->error->localizedDescription(),
+              "The web button's details did not arrive in time");
+    EXPECT_EQ(engine->shutdowns, (std::vector<bool>{false}));
+    EXPECT_FALSE(outcome->completed);
 }
 
 TEST_F(InitializeFirebaseStepTest, PropsInTimeStopTheClockAndTheListGoesOn)

@@ -106,31 +106,70 @@ TEST_F(FirebaseConfigTest, PropsAlreadyThereAreReadAtOnce)
     EXPECT_EQ(props[0].orderID, "EC-1");
 }
 
-TEST_F(FirebaseConfigTest, DoesNothingWithoutUIDDatabaseOrToken)
+// The checkout's start waits for the watch's answer: a link that cannot watch says so, once, and sends
+// nothing.
+TEST_F(FirebaseConfigTest, WithoutUIDDatabaseOrTokenItReadsNothingAndSaysWhy)
 {
     struct Case {
         const char* name;
         std::shared_ptr<FirebaseConfig> link;
         std::string token;
+        const char* why;
     };
     const std::vector<Case> cases{
-        {"no token", FirebaseConfig::create(database, "u1"), ""},
-        {"no session UID", FirebaseConfig::create(database, ""), test::RealtimeSandbox::customToken("u1")},
-        {"no database", FirebaseConfig::create(nullptr, "u1"), test::RealtimeSandbox::customToken("u1")},
+        {"no token", FirebaseConfig::create(database, "u1"), "", "no database or session token"},
+        {"no session UID", FirebaseConfig::create(database, ""), test::RealtimeSandbox::customToken("u1"), "not a valid key"},
+        {"no database", FirebaseConfig::create(nullptr, "u1"), test::RealtimeSandbox::customToken("u1"),
+         "no database or session token"},
     };
-    int calls = 0;
-    for (const Case& c : cases) {
+    std::vector<std::vector<ErrorPtr>> answered(cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
         if (!c.token.empty())
             c.link->webSocketAuthentication()(c.token);
-        c.link->observeForSetPropsMessageClosure()([&](ErrorPtr) { ++calls; });
+        c.link->observeForSetPropsMessageClosure()([&answered, i](ErrorPtr e) { answered[i].push_back(e); });
+        EXPECT_TRUE(answered[i].empty()) << c.name; // never from inside the call
         c.link->onErrorRTDBMessageClosure()(OnError{.message = "x"});
         c.link->onApproveRTDBMessageClosure()(OnApprove{.orderID = "EC-1"});
         c.link->stopObservingForSetPropsMessageClosure()();
     }
     test::pumpEvents(20);
-    EXPECT_EQ(calls, 0);
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        ASSERT_EQ(answered[i].size(), 1u) << cases[i].name;
+        ASSERT_NE(answered[i][0], nullptr) << cases[i].name;
+        EXPECT_NE(answered[i][0]->localizedDescription().find(cases[i].why), std::string::npos)
+            << cases[i].name << ": " << answered[i][0]->localizedDescription();
+    }
     EXPECT_TRUE(sandbox.requests("RTDB_SIGN_IN").empty());
     EXPECT_TRUE(spy.events().empty());
+}
+
+// Every road that ends a watch before its props answers it: a newer watch, a stop, the link going.
+TEST_F(FirebaseConfigTest, AWatchEndedBeforeItsPropsIsAnsweredOnce)
+{
+    // A database nobody listens for: the watches end before any sign-in could answer, and nothing reaches
+    // the sandbox the other tests share.
+    const rtdb::RealtimeApp nowhere{.databaseURL = QUrl("http://127.0.0.1:9/rtdb"),
+                                    .authBaseURL = QUrl("http://127.0.0.1:9/identity"), .apiKey = "key"};
+    auto other = FirebaseConfig::create(rtdb::RealtimeDatabase::create(nowhere), "u1");
+    other->webSocketAuthentication()(test::RealtimeSandbox::customToken("u1"));
+    std::vector<ErrorPtr> replaced, stopped, gone, afterGone;
+    auto observe = other->observeForSetPropsMessageClosure();
+    observe([&](ErrorPtr e) { replaced.push_back(e); });
+    observe([&](ErrorPtr e) { stopped.push_back(e); }); // replaces the first
+    other->stopObservingForSetPropsMessageClosure()();
+    observe([&](ErrorPtr e) { gone.push_back(e); });
+    other.reset();
+    observe([&](ErrorPtr e) { afterGone.push_back(e); });
+    EXPECT_TRUE(replaced.empty() && stopped.empty() && gone.empty() && afterGone.empty()); // never from inside a call
+    ASSERT_TRUE(pumpUntil([&] { return !replaced.empty() && !stopped.empty() && !gone.empty() && !afterGone.empty(); }));
+    test::pumpEvents(20);
+    for (const auto* answers : {&replaced, &stopped, &gone, &afterGone}) {
+        ASSERT_EQ(answers->size(), 1u);
+        ASSERT_NE(answers->front(), nullptr);
+        EXPECT_EQ(answers->front()->localizedDescription(), "The watch for the web button's props ended before they came");
+    }
+    EXPECT_TRUE(props.empty());
 }
 
 TEST_F(FirebaseConfigTest, RefusesASessionUIDThatIsNoDatabaseKey)
@@ -277,7 +316,9 @@ TEST_F(FirebaseConfigTest, StoppingDuringTheSignInMeansTheWatchNeverStarts)
     sandbox.put("users/u1/messages/p1", propsEnvelope("p1"));
     test::pumpEvents(30);
     EXPECT_EQ(sandbox.openedStreams(), 0);
-    EXPECT_TRUE(answers.empty());
+    // The watcher hears that its watch ended, once; never the props.
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_NE(answers[0], nullptr);
     EXPECT_TRUE(props.empty());
 }
 

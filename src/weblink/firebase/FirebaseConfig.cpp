@@ -28,6 +28,15 @@ std::optional<json::Value> envelopeObject(const json::Value& child)
     return std::nullopt;
 }
 
+// Answers a props watch on a later main-queue turn: for the roads that end a watch from inside a call
+// of the caller's (a stop, a replacement, a refusal), so that the caller never hears back re-entrantly.
+void answerLater(std::function<void(ErrorPtr)> completion, ErrorPtr error)
+{
+    if (!completion)
+        return;
+    dispatch::mainAsync([completion = std::move(completion), error = std::move(error)] { completion(error); });
+}
+
 } // namespace
 
 struct FirebaseConfig::Observation {
@@ -72,6 +81,7 @@ FirebaseConfig::~FirebaseConfig()
             m_observation->signIn->cancel();
         if (m_observation->handle && m_database)
             m_database->removeObserver(*m_observation->handle);
+        answerLater(std::move(m_observation->completion), FirebaseError::make(FirebaseError::Kind::watchEnded));
     }
 }
 
@@ -101,6 +111,8 @@ RealtimeLink::ObserveProps FirebaseConfig::observeForSetPropsMessageClosure()
         m_observeProps = [weak](std::function<void(ErrorPtr)> completion) {
             if (auto self = weak.lock())
                 self->observeProps(std::move(completion));
+            else
+                answerLater(std::move(completion), FirebaseError::make(FirebaseError::Kind::watchEnded));
         };
     }
     return m_observeProps;
@@ -170,24 +182,22 @@ void FirebaseConfig::authenticate(const std::string& token)
 
 void FirebaseConfig::observeProps(std::function<void(ErrorPtr)> completion)
 {
-    if (m_sessionUID.empty() || !m_database || !m_sessionToken || m_sessionToken->empty())
-        return;
+    // Whoever watches waits for this answer (the checkout's start does): every road answers it once.
     auto path = messagesPath();
     if (!path) {
-        // A UID that is no database key never reaches a path; the watch ends with the error at once.
-        dispatch::mainAsync([completion, error = path.error()] {
-            if (completion)
-                completion(error);
-        });
-        return;
+        // A UID that is no database key (an empty one too) never reaches a path.
+        return answerLater(std::move(completion), path.error());
     }
+    if (!m_database || !m_sessionToken || m_sessionToken->empty())
+        return answerLater(std::move(completion), FirebaseError::make(FirebaseError::Kind::notSignedIn));
     if (m_observation) {
-        // A new watch replaces the old one, which then answers nothing.
+        // A new watch replaces the old one, which ends.
         m_observation->done = true;
         if (m_observation->signIn)
             m_observation->signIn->cancel();
         if (m_observation->handle)
             m_database->removeObserver(*m_observation->handle);
+        answerLater(std::move(m_observation->completion), FirebaseError::make(FirebaseError::Kind::watchEnded));
     }
     auto observation = std::make_shared<Observation>();
     observation->completion = std::move(completion);
@@ -268,10 +278,12 @@ void FirebaseConfig::stopObserving()
     if (m_sessionUID.empty() || !m_database)
         return;
     if (m_observation) {
-        // Also a watch still signing in: it must not start after the stop.
+        // Also a watch still signing in: it must not start after the stop. Its watcher hears that it
+        // ended (a watcher that stopped it itself has had its answer, and ignores this one).
         m_observation->done = true;
         if (m_observation->signIn)
             m_observation->signIn->cancel();
+        answerLater(std::move(m_observation->completion), FirebaseError::make(FirebaseError::Kind::watchEnded));
         m_observation.reset();
     }
     if (auto path = messagesPath())

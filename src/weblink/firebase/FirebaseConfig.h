@@ -21,11 +21,12 @@ struct MessageData;
 // nothing once it is gone). Nothing is read or written before the session token has been handed over,
 // and the replies go out only once a props envelope has been read (that is what makes their templates).
 // Every callback runs on the main thread. The session UID and reply ids are checked as database keys
-// before they go into a path.
+// before they go into a path. A props watch is answered exactly once: with the props, or with why it
+// ended (no valid UID, no session token yet, stopped, replaced by a newer watch, the link gone).
 //
 //   auto link = FirebaseConfig::create(database, sessionUID);   // held by the ExtendedConfig
 //   link->webSocketAuthentication()(sessionToken);
-//   link->observeForSetPropsMessageClosure()([](ErrorPtr error) { ... });   // at most one call
+//   link->observeForSetPropsMessageClosure()([](ErrorPtr error) { ... });   // exactly one call
 //   link->onApproveRTDBMessageClosure()(OnApprove{.orderID = payToken});  // fires onApproveRTDBMessage
 class FirebaseConfig final : public RealtimeLink, public std::enable_shared_from_this<FirebaseConfig> {
 public:

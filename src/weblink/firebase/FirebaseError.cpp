@@ -9,6 +9,8 @@ std::string FirebaseError::description() const
     case Kind::cannotCastToData: return "Cannot cast snapshot from Firebase to Data type";
     case Kind::cannotCastToDictionary: return "Cannot cast to dictionary";
     case Kind::unexpectedPropTypes: return "Properties types of SetProps are not what we expected";
+    case Kind::notSignedIn: return "The realtime link has no database or session token to watch with";
+    case Kind::watchEnded: return "The watch for the web button's props ended before they came";
     }
     return {};
 }

@@ -15,6 +15,8 @@ public:
         cannotCastToData,    // "Cannot cast snapshot from Firebase to Data type"
         cannotCastToDictionary, // "Cannot cast to dictionary"
         unexpectedPropTypes, // "Properties types of SetProps are not what we expected"
+        notSignedIn,         // "The realtime link has no database or session token to watch with"
+        watchEnded,          // "The watch for the web button's props ended before they came"
     };
 
     explicit FirebaseError(Kind kind)

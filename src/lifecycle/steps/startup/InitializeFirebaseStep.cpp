@@ -5,8 +5,10 @@
 #include "events/Events.h"
 #include "lifecycle/EngineServices.h"
 #include "lifecycle/LifecycleRequests.h"
+#include "platform/dispatch/Dispatch.h"
 #include "platform/log/Log.h"
 #include "platform/log/Redact.h"
+#include "platform/rtdb/DatabasePath.h"
 #include "platform/text/Hex.h"
 #include "platform/url/UrlPolicy.h"
 
@@ -162,6 +164,16 @@ void InitializeFirebaseStep::run(std::shared_ptr<State>, StepCompletion completi
 
     auto run = std::make_shared<Run>(std::move(completion));
     const auto generation = state->sessionGeneration();
+    if (auto messages = rtdb::DatabasePath::make({"users", *sessionUID, "messages"}); !messages) {
+        // A UID that is no database key (an empty one too) can never lead to the button's messages: the
+        // link would refuse it anyway, so the token is not asked for and the session ends as for any
+        // session that cannot be read, on a later turn like every other answer of this step.
+        dispatch::mainAsync([run, generation, error = messages.error()] {
+            if (State::shared()->sessionGeneration() == generation)
+                propsArrived(run, error);
+        });
+        return;
+    }
     auto onToken = [run, generation](Result<std::string> result, LifecycleRequests::DebugId) {
         onMainInSession(generation, [run, generation, result = std::move(result)] {
             if (!result) {
@@ -178,11 +190,11 @@ void InitializeFirebaseStep::run(std::shared_ptr<State>, StepCompletion completi
                 shutdownSession();
                 return;
             }
-            std::weak_ptr<Run> weakRun = run;
-            run->timer = platform::Scheduler::current().schedule(platform::seconds(propsTimeout), [weakRun, generation] {
-                auto liveRun = weakRun.lock();
-                if (liveRun && State::shared()->sessionGeneration() == generation)
-                    timedOut(liveRun);
+            // The timer holds the run: a link that never answers (or drops the callback) leaves the
+            // time-out as the one thing that ends the wait. It is cancelled when an answer comes first.
+            run->timer = platform::Scheduler::current().schedule(platform::seconds(propsTimeout), [run, generation] {
+                if (State::shared()->sessionGeneration() == generation)
+                    timedOut(run);
             });
             const std::string& token = *result;
             redact::remember(token);
