@@ -50,6 +50,51 @@ RawHeadCapture::HeaderList headersOf(const httplib::Request& req, SandboxState& 
     return parsed;
 }
 
+// Whether the bytes are well-formed UTF-8 (no overlong forms, no surrogates, nothing past U+10FFFF):
+// what a JSON text may hold.
+bool isUtf8(const std::string& bytes)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* end = p + bytes.size();
+    while (p < end) {
+        const unsigned char lead = *p++;
+        if (lead < 0x80)
+            continue;
+        int more = 0;
+        unsigned int min = 0;
+        unsigned int code = 0;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            more = 1, min = 0x80, code = lead & 0x1Fu;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            more = 2, min = 0x800, code = lead & 0x0Fu;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            more = 3, min = 0x10000, code = lead & 0x07u;
+        } else {
+            return false;
+        }
+        if (end - p < more)
+            return false;
+        for (int i = 0; i < more; ++i) {
+            if ((p[i] & 0xC0) != 0x80)
+                return false;
+            code = (code << 6) | (p[i] & 0x3Fu);
+        }
+        p += more;
+        if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return false;
+    }
+    return true;
+}
+
+Json loggedBody(const std::string& bytes, const std::string& contentType)
+{
+    if (isUtf8(bytes))
+        return bytes;
+    // A picture, or any body that is no text, cannot go into the log's JSON as it is: the log keeps what
+    // it was instead, and stays readable whatever was sent or served.
+    return {{"size", bytes.size()}, {"contentType", contentType}};
+}
+
 Json logEntry(const httplib::Request& req, const std::string& operation, const RawHeadCapture::HeaderList& fields)
 {
     Json entry = Json::object();
@@ -64,7 +109,7 @@ Json logEntry(const httplib::Request& req, const std::string& operation, const R
     for (const auto& [name, value] : fields)
         headers.push_back(Json::array({name, value}));
     entry["headers"] = headers;
-    entry["body"] = req.body;
+    entry["body"] = loggedBody(req.body, req.get_header_value("Content-Type"));
     Json parsed = Json::parse(req.body, nullptr, false);
     entry["json"] = parsed.is_discarded() ? Json() : parsed;
     entry["operation"] = operation;
@@ -154,7 +199,7 @@ httplib::Server::Handler Router::wrap(Handler handler, RouteOptions options)
         state.amendRecord(index, [&](Json& entry) {
             entry["status"] = res.status;
             entry["debugId"] = debugId.empty() ? Json() : Json(debugId);
-            entry["response"] = res.body;
+            entry["response"] = loggedBody(res.body, res.get_header_value("Content-Type"));
         });
     };
 }

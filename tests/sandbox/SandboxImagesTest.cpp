@@ -60,3 +60,28 @@ TEST_F(SandboxTest, TheOversizedPictureAnnouncesFiftyMegabytes)
     EXPECT_EQ(res->status, 200);
     EXPECT_EQ(res->get_header_value("Content-Length"), std::to_string(ImagesModule::oversizedBytes));
 }
+
+// The request log stays JSON after a picture was served or a body that is no text arrived: such bodies
+// are logged as their size and type, texts as they are.
+TEST_F(SandboxTest, TheRequestLogStaysReadableAfterBinaryBodies)
+{
+    auto png = client->Get("/images/card-night.png");
+    ASSERT_TRUE(png);
+    ASSERT_EQ(png->status, 200);
+    const std::string binary("\x89PNG\r\n\x1a\n\xff\xfe", 10);
+    ASSERT_TRUE(client->Post("/graphql", checkoutHeaders(), binary, ""));
+    ASSERT_TRUE(client->Post("/graphql", checkoutHeaders(), "caf\xc3\xa9 \xe2\x82\xac", ""));
+    ASSERT_TRUE(client->Post("/graphql", checkoutHeaders(), "\xed\xa0\x80 \xc0\xaf", "")); // a surrogate, an overlong "/"
+
+    auto log = client->Get("/__sandbox/requests");
+    ASSERT_TRUE(log);
+    ASSERT_EQ(log->status, 200) << log->body;
+    const Json entries = Json::parse(log->body, nullptr, false);
+    ASSERT_TRUE(entries.is_array());
+    ASSERT_EQ(entries.size(), 4u);
+    EXPECT_EQ(entries[0]["response"], (Json{{"size", png->body.size()}, {"contentType", "image/png"}}));
+    EXPECT_EQ(entries[1]["body"], (Json{{"size", binary.size()}, {"contentType", "application/json"}}));
+    EXPECT_EQ(entries[2]["body"], "caf\xc3\xa9 \xe2\x82\xac");
+    EXPECT_EQ(entries[3]["body"], (Json{{"size", 6}, {"contentType", "application/json"}}));
+    EXPECT_TRUE(entries[1]["response"].is_string()); // the sandbox's own answer is text
+}
