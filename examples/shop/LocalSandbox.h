@@ -32,9 +32,10 @@ public:
     // Scheme, host and port, no trailing "/".
     [[nodiscard]] const std::string& url() const { return m_url; }
     [[nodiscard]] bool inProcess() const { return m_server != nullptr; }
-    // What the in-process sandbox was asked, in order: "POST /graphql APPROVE_PAYMENT -> 200". Empty for
-    // an external sandbox (ask it at /__sandbox/requests).
-    [[nodiscard]] std::vector<std::string> requestSummary() const;
+    // What the sandbox was asked since the shop started, in order: "POST /graphql APPROVE_PAYMENT -> 200".
+    // An external sandbox is asked for its request log (what it had answered before the shop started is
+    // left out); the error says why that log could not be read.
+    [[nodiscard]] std::expected<std::vector<std::string>, std::string> requestSummary() const;
     // The checkouts the in-process sandbox serves ("plain-card", ...); empty for an external sandbox.
     [[nodiscard]] std::vector<std::string> fixtureNames() const;
 
@@ -43,6 +44,8 @@ private:
 
     std::unique_ptr<molvan::sandbox::SandboxServer> m_server;
     std::string m_url;
+    // An external sandbox's log entries that predate the shop.
+    std::size_t m_externalLogStart = 0;
 };
 
 } // namespace shop

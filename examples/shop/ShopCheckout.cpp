@@ -46,6 +46,13 @@ QString Outcome::describe() const
     return {};
 }
 
+QString Report::describe() const
+{
+    return QStringLiteral("report: %1%2")
+        .arg(reason.isEmpty() ? QStringLiteral("(no reason given)") : reason,
+             correlationIDs.isEmpty() ? QString() : QStringLiteral(" (correlation IDs: %1)").arg(correlationIDs));
+}
+
 ShopCheckout::ShopCheckout(QWidget* window, std::string sandboxURL, QObject* parent)
     : QObject(parent)
     , m_window(window)
@@ -87,6 +94,13 @@ std::expected<void, QString> ShopCheckout::pay(const QString& fixture)
         [self](const std::shared_ptr<const molvan::ErrorInfo>& info) {
             if (!self)
                 return;
+            // Only an error that ends the session is the payment's outcome; any other is a report of a
+            // failure the checkout recovers from, and the outcome still follows it.
+            if (info && !info->endsSession()) {
+                if (self->m_running)
+                    emit self->reported(Report{q(info->reason()), describeIDs(*info->correlationIDs())});
+                return;
+            }
             Outcome o;
             o.kind = Outcome::Kind::failed;
             if (info) {

@@ -28,11 +28,22 @@ struct Outcome {
     [[nodiscard]] QString describe() const;
 };
 
+// A failure the checkout reported and recovers from (`ErrorInfo::endsSession()` false): the payment goes
+// on, and its outcome follows.
+struct Report {
+    QString reason;
+    QString correlationIDs;
+
+    [[nodiscard]] QString describe() const;
+};
+
 // The shop's side of the checkout: points the custom environment at the sandbox, configures one checkout
 // over the shop's window and starts it. The checkout drops its configuration when it ends, so every
-// payment configures afresh.
+// payment configures afresh. A payment tells its one outcome through `finished`; an error that does not
+// end the session is a report (`reported`), shown as such while the payment goes on.
 //
 //   ShopCheckout checkout(window, "http://127.0.0.1:40123");
+//   QObject::connect(&checkout, &ShopCheckout::reported, [](const Report& r) { ... });
 //   QObject::connect(&checkout, &ShopCheckout::finished, [](const Outcome& o) { ... });
 //   checkout.pay("plain-card");
 class ShopCheckout final : public QObject {
@@ -48,6 +59,7 @@ public:
     [[nodiscard]] QString lastPayToken() const { return m_payToken; }
 
 signals:
+    void reported(const shop::Report& report);
     void finished(const shop::Outcome& outcome);
 
 private:

@@ -117,6 +117,11 @@ int main(int argc, char** argv)
         }
         window.setBusy(true);
     });
+    QObject::connect(&checkout, &shop::ShopCheckout::reported, &window, [&](const shop::Report& report) {
+        window.showMessage(report.describe());
+        std::printf("molvan-shop: %s\n", qPrintable(report.describe()));
+        std::fflush(stdout);
+    });
     QObject::connect(&checkout, &shop::ShopCheckout::finished, &window, [&](const shop::Outcome& outcome) {
         window.showOutcome(outcome);
         std::printf("molvan-shop: %s\n", qPrintable(outcome.describe()));
@@ -144,9 +149,11 @@ int main(int argc, char** argv)
     shop::ScriptedBuyer buyer(&window, &checkout, QDir(folder), seconds);
     QObject::connect(&buyer, &shop::ScriptedBuyer::done, &app, [&](int code) {
         const auto requests = (*sandbox)->requestSummary();
-        if (!requests.empty()) {
+        if (!requests) {
+            std::fprintf(stderr, "molvan-shop: the sandbox's request log could not be read: %s\n", requests.error().c_str());
+        } else if (!requests->empty()) {
             std::printf("molvan-shop: the sandbox answered:\n");
-            for (const std::string& line : requests)
+            for (const std::string& line : *requests)
                 std::printf("  %s\n", line.c_str());
         }
         std::fflush(stdout);
