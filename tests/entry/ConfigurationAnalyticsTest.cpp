@@ -5,6 +5,7 @@
 #include "analytics/AnalyticsUploader.h"
 #include "entry/Checkout.h"
 #include "entry/Config.h"
+#include "entry/ExtendedConfig.h"
 #include "config/Environment.h"
 #include "entry/SDK.h"
 #include "entry/StateSessionAccess.h"
@@ -120,6 +121,28 @@ TEST_F(ConfigurationAnalyticsTest, EachConfigurationRecordsAndSendsOnlyItsOwn)
     }
     EXPECT_EQ(recorder.logServiceRecords().size(), 3u);
     EXPECT_TRUE(platform::Files::listFiles(folder, "*.json").isEmpty());
+}
+
+// The configuration setter records "update_client_config" once for each configuration it takes, and a
+// configuration that fails the identity check is never taken: no record of it, no log-service record.
+TEST_F(ConfigurationAnalyticsTest, OnlyATakenConfigurationIsRecorded)
+{
+    Checkout::set(config("client-A", "EC-A", Environment::sandbox));
+    EXPECT_EQ(recorder.named("update_client_config").size(), 1u);
+    EXPECT_EQ(recorder.logServiceRecords().size(), 1u);
+
+    auto body = std::make_shared<QPBQueryBodyConfig>(QPBQueryBodyConfig{"meta", "u1", "https%3A%2F%2Fshop.example", "bs-1"});
+    auto refused = ExtendedConfig::makeForWebButton(body, std::shared_ptr<RealtimeLink>(), Environment::sandbox,
+        "not-first-party", std::nullopt, "shop", nullptr, [] {}, [](const std::shared_ptr<const ErrorInfo>&) {});
+    Checkout::set(refused);
+    ASSERT_FALSE(SDK::shared().configVerified());
+    EXPECT_EQ(recorder.named("update_client_config").size(), 1u);
+    EXPECT_EQ(recorder.logServiceRecords().size(), 1u);
+
+    Checkout::set(config("client-B", "EC-B", Environment::sandbox));
+    ASSERT_EQ(recorder.named("update_client_config").size(), 2u);
+    EXPECT_EQ(recorder.named("update_client_config")[1].outcome, "updated");
+    EXPECT_EQ(recorder.logServiceRecords().size(), 2u);
 }
 
 } // namespace
