@@ -165,10 +165,10 @@ TEST_P(CallToActionFollowsTheCard, TitleColoursAndActionAreThoseOfTheCentredCard
     EXPECT_EQ(cta->ctaState().buttonColor, c.colors);
     const auto& config = Paysheet::config();
     if (c.colors == CTAButtonColors::blueBorderOnly) {
-        EXPECT_EQ(cta->appearance().title, color(config.colorSheet, ColorType::primary));
+        EXPECT_EQ(cta->appearance().title, color(config.colorSheet, ColorType::primaryOnPanel));
         EXPECT_GT(cta->appearance().borderWidth, 0);
     } else {
-        EXPECT_EQ(cta->appearance().background, color(config.colorSheet, ColorType::primary));
+        EXPECT_EQ(cta->appearance().background, color(config.colorSheet, ColorType::callToActionBlueButton0070BA));
         EXPECT_EQ(cta->appearance().borderWidth, 0);
     }
 

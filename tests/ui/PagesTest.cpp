@@ -27,6 +27,8 @@
 
 #include <QSignalSpy>
 
+#include <cmath>
+
 using namespace molvan;
 
 namespace {
@@ -72,6 +74,7 @@ protected:
         Paysheet::dropShared();
         Events::resetForConfiguration();
         EngineServices::install(previousEngine);
+        molvan::Appearance::reset();
     }
 
     // The page the registry holds under `id`.
@@ -256,56 +259,68 @@ struct ButtonCase {
 
 void PrintTo(const ButtonCase& c, std::ostream* os) { *os << c.name; }
 
-class ButtonStates : public PagesTest, public ::testing::WithParamInterface<ButtonCase> {};
+const ButtonCase buttonCases[] = {
+    {"HomeBeforeAnyCard", PayMode::continue_, {}, "HomePage", "Continue", CTAButtonColors::blue},
+    {"CardInPayNowMode", PayMode::payNow, {ButtonStateKey::payNow}, "HomePage", "Pay Now", CTAButtonColors::blue},
+    {"AddCardEntry", PayMode::continue_, {ButtonStateKey::addCard}, "HomePage", "Add a card", CTAButtonColors::blueBorderOnly},
+    {"LaterCardWins", PayMode::continue_, {ButtonStateKey::addCard, ButtonStateKey::continue_}, "HomePage", "Continue",
+        CTAButtonColors::blue},
+    {"ProfilePage", PayMode::continue_, {ButtonStateKey::addCard}, "ProfilePage", "Log Out", CTAButtonColors::blueBorderOnly},
+    {"BackHomeFollowsTheLastCard", PayMode::continue_, {ButtonStateKey::addCard}, "ProfilePage,HomePage", "Add a card",
+        CTAButtonColors::blueBorderOnly},
+    {"PageWithoutStates", PayMode::continue_, {}, "LoadingPage<Finishing>", "Failed", CTAButtonColors::errorRed},
+    {"CardOnAPageWithoutStates", PayMode::payNow, {ButtonStateKey::addCard}, "ShippingDetailsPage,card", "Pay Now",
+        CTAButtonColors::errorRed},
+};
 
-INSTANTIATE_TEST_SUITE_P(Cases, ButtonStates,
-    ::testing::Values(ButtonCase{"HomeBeforeAnyCard", PayMode::continue_, {}, "HomePage", "Continue", CTAButtonColors::blue},
-        ButtonCase{"CardInPayNowMode", PayMode::payNow, {ButtonStateKey::payNow}, "HomePage", "Pay Now", CTAButtonColors::blue},
-        ButtonCase{"AddCardEntry", PayMode::continue_, {ButtonStateKey::addCard}, "HomePage", "Add a card",
-            CTAButtonColors::blueBorderOnly},
-        ButtonCase{"LaterCardWins", PayMode::continue_, {ButtonStateKey::addCard, ButtonStateKey::continue_}, "HomePage",
-            "Continue", CTAButtonColors::blue},
-        ButtonCase{"ProfilePage", PayMode::continue_, {ButtonStateKey::addCard}, "ProfilePage", "Log Out",
-            CTAButtonColors::blueBorderOnly},
-        ButtonCase{"BackHomeFollowsTheLastCard", PayMode::continue_, {ButtonStateKey::addCard}, "ProfilePage,HomePage",
-            "Add a card", CTAButtonColors::blueBorderOnly},
-        ButtonCase{"PageWithoutStates", PayMode::continue_, {}, "LoadingPage<Finishing>", "Failed", CTAButtonColors::errorRed},
-        ButtonCase{"CardOnAPageWithoutStates", PayMode::payNow, {ButtonStateKey::addCard}, "ShippingDetailsPage,card",
-            "Pay Now", CTAButtonColors::errorRed}),
+class ButtonStates : public PagesTest, public ::testing::WithParamInterface<ButtonCase> {
+protected:
+    // Walks the button through the case's cards and pages.
+    std::shared_ptr<CTAButton> reach(const ButtonCase& c)
+    {
+        engine->mode = c.mode;
+        auto button = Paysheet::ctaButton();
+        moveTo("HomePage");
+        for (const auto& key : c.cards)
+            Events::fire(EventTypeData::FISelected{0, card(*key)});
+        const QStringList path = QString(c.page).split(QLatin1Char(','));
+        for (const QString& step : path) {
+            if (step == "card")
+                Events::fire(EventTypeData::FICentered{1, card(c.cards.back().value())});
+            else if (step != "HomePage" || path.size() > 1)
+                moveTo(step);
+        }
+        return button;
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ButtonStates, ::testing::ValuesIn(buttonCases),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_P(ButtonStates, TheButtonFollowsPagesAndCards)
 {
     const ButtonCase& c = GetParam();
-    engine->mode = c.mode;
-    auto button = Paysheet::ctaButton();
-    moveTo("HomePage");
-    for (const auto& key : c.cards)
-        Events::fire(EventTypeData::FISelected{0, card(*key)});
-    const QStringList path = QString(c.page).split(QLatin1Char(','));
-    for (const QString& step : path) {
-        if (step == "card")
-            Events::fire(EventTypeData::FICentered{1, card(c.cards.back().value())});
-        else if (step != "HomePage" || path.size() > 1)
-            moveTo(step);
-    }
+    auto button = reach(c);
     EXPECT_EQ(button->title(), c.text);
     EXPECT_EQ(button->ctaState().buttonColor, c.colors);
     const auto& sheet = Paysheet::config().colorSheet;
     const auto look = button->appearance();
     switch (c.colors) {
     case CTAButtonColors::blue:
-        EXPECT_EQ(look.background, color(sheet, ColorType::primary));
+        EXPECT_EQ(look.background, color(sheet, ColorType::callToActionBlueButton0070BA));
+        EXPECT_EQ(look.title, color(sheet, ColorType::buttonNormalText));
         EXPECT_EQ(look.borderWidth, 0);
         break;
     case CTAButtonColors::blueBorderOnly:
-        EXPECT_EQ(look.title, color(sheet, ColorType::primary));
-        EXPECT_EQ(look.border, color(sheet, ColorType::primary));
+        EXPECT_EQ(look.background, color(sheet, ColorType::systemBackground));
+        EXPECT_EQ(look.title, color(sheet, ColorType::primaryOnPanel));
+        EXPECT_EQ(look.border, color(sheet, ColorType::primaryOnPanel));
         EXPECT_DOUBLE_EQ(look.borderWidth, Paysheet::config().ctaBorderWidth);
         break;
     case CTAButtonColors::errorRed:
-        EXPECT_EQ(look.background, color(sheet, ColorType::systemBackground));
+        EXPECT_EQ(look.background, color(sheet, ColorType::errorRed));
         EXPECT_EQ(look.title, color(sheet, ColorType::buttonNormalText));
+        EXPECT_EQ(look.borderWidth, 0);
         break;
     }
     // Whatever it shows, the failed state does nothing when tapped.
@@ -313,6 +328,53 @@ TEST_P(ButtonStates, TheButtonFollowsPagesAndCards)
     button->actionParser();
     if (c.colors == CTAButtonColors::errorRed) {
         EXPECT_TRUE(engine->calls.empty());
+    }
+}
+
+// WCAG 2 relative luminance and contrast ratio.
+double relativeLuminance(const QColor& c)
+{
+    const auto lin = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
+}
+
+double contrast(const QColor& a, const QColor& b)
+{
+    const double la = relativeLuminance(a), lb = relativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Every state reads in both looks, also while pressed: the button is drawn on the panel's colour, and the
+// title's contrast is measured between the drawn background beside the title and the title's most
+// distinct drawn pixel.
+TEST_P(ButtonStates, TheTitleReadsOnItsBackgroundInBothLooks)
+{
+    const ButtonCase& c = GetParam();
+    for (const InterfaceStyle style : {InterfaceStyle::light, InterfaceStyle::dark}) {
+        molvan::Appearance::set(style);
+        Paysheet::dropShared();
+        Events::resetForConfiguration();
+        auto button = reach(c);
+        ASSERT_EQ(button->ctaState().buttonColor, c.colors);
+        button->resize(358, 48);
+        const QColor panel = style == InterfaceStyle::dark ? darkPanelColor() : QColor(Qt::white);
+        for (const bool pressed : {false, true}) {
+            SCOPED_TRACE(std::string(style == InterfaceStyle::dark ? "dark" : "light") + (pressed ? ", pressed" : ""));
+            button->setDown(pressed);
+            QImage drawn(button->size(), QImage::Format_ARGB32_Premultiplied);
+            drawn.fill(panel);
+            button->render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+            // Left of the centred title, clear of the rounded end and the border.
+            const QColor background = drawn.pixelColor(40, drawn.height() / 2);
+            QColor title = background;
+            for (int y = 6; y < drawn.height() - 6; ++y)
+                for (int x = 60; x < drawn.width() - 60; ++x)
+                    if (contrast(drawn.pixelColor(x, y), background) > contrast(title, background))
+                        title = drawn.pixelColor(x, y);
+            EXPECT_GE(contrast(title, background), 4.5)
+                << "title " << title.name().toStdString() << " on " << background.name().toStdString();
+        }
+        button->setDown(false);
     }
 }
 

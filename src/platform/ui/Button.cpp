@@ -7,8 +7,20 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <cmath>
 
 namespace molvan::ui {
+
+namespace {
+
+// Which of two colours looks lighter: the relative luminance of their linear components.
+double perceivedLightness(const QColor& c)
+{
+    const auto linear = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+}
+
+} // namespace
 
 Button::Button(QWidget* parent)
     : QAbstractButton(parent)
@@ -58,8 +70,15 @@ void Button::paintEvent(QPaintEvent*)
     QPainterPath path;
     path.addRoundedRect(r, m_appearance.cornerRadius, m_appearance.cornerRadius);
     QColor background = m_appearance.background;
-    if (isDown())
-        background = background.darker(115);
+    QColor title = m_appearance.title;
+    if (isDown()) {
+        // Pressed, the darker of the two gets darker, so the title reads at least as well as at rest:
+        // a white title's fill darkens, a dark title on a light fill (a bordered button) darkens itself.
+        if (background.alpha() > 0 && perceivedLightness(title) < perceivedLightness(background))
+            title = title.darker(130);
+        else
+            background = background.darker(115);
+    }
     p.fillPath(path, background);
     if (borderWidth > 0) {
         p.setPen(QPen(m_appearance.border, borderWidth));
@@ -75,7 +94,7 @@ void Button::paintEvent(QPaintEvent*)
         content.setWidth(textWidth);
     }
     if (!text().isEmpty()) {
-        p.setPen(m_appearance.title);
+        p.setPen(title);
         p.setFont(font());
         p.drawText(content, Qt::AlignCenter | Qt::TextSingleLine, text());
     }

@@ -85,6 +85,10 @@ ColorSheet defaultColorSheet()
         {ColorType::lightGrayHexEAECED, QColor(0xEA, 0xEC, 0xED)},
         {ColorType::transparent, QColor(Qt::transparent)},
         {ColorType::callToActionBlueButton0070BA, QColor(0x00, 0x70, 0xBA)},
+        // 5.2:1 on white; 5.0:1 on the dark panel.
+        {ColorType::primaryOnPanel, pair(QColor(0x00, 0x70, 0xBA), QColor(0x4D, 0xA3, 0xE0))},
+        // White reads on it at 5.3:1.
+        {ColorType::errorRed, QColor(0xD0, 0x24, 0x1B)},
     };
 }
 

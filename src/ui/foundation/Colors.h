@@ -29,6 +29,13 @@ enum class ColorType {
     lightGrayHexEAECED,
     transparent,
     callToActionBlueButton0070BA,
+    // Our own entries, for the call-to-action's titles to stay readable in both looks (4.5:1 or better
+    // against what they are drawn on).
+    // The brand blue as a title or border on the panel: the brand blue itself in the light look, a
+    // lighter blue in the dark one, where the brand blue is too dark to read on the panel.
+    primaryOnPanel,
+    // The fill of the failed call-to-action under its white title, in both looks.
+    errorRed,
 };
 
 // The interface style the checkout draws in. Qt 6.4 cannot ask the system for its colour scheme, so the

@@ -132,20 +132,24 @@ void CTAButton::applyColors(const ButtonState& state)
     const auto& config = Paysheet::config();
     const auto sheet = [&](ColorType type) { return color(config.colorSheet, type); };
     auto look = appearance();
+    // Every scheme keeps its title at 4.5:1 or better against what it is drawn on, in both looks: the
+    // filled schemes take fills that white reads on whatever the look (the brand blue is one, and the
+    // panel's own colour, under a white title, would hide the failed state in the light look); the
+    // bordered one draws on the panel in a blue that reads there.
     switch (state.buttonColor) {
     case CTAButtonColors::blue:
-        look.background = sheet(ColorType::primary);
+        look.background = sheet(ColorType::callToActionBlueButton0070BA);
         look.title = sheet(ColorType::buttonNormalText);
         look.borderWidth = 0;
         break;
     case CTAButtonColors::blueBorderOnly:
         look.background = sheet(ColorType::systemBackground);
-        look.title = sheet(ColorType::primary);
+        look.title = sheet(ColorType::primaryOnPanel);
         look.borderWidth = config.ctaBorderWidth;
-        look.border = sheet(ColorType::primary);
+        look.border = sheet(ColorType::primaryOnPanel);
         break;
     case CTAButtonColors::errorRed:
-        look.background = sheet(ColorType::systemBackground);
+        look.background = sheet(ColorType::errorRed);
         look.title = sheet(ColorType::buttonNormalText);
         look.tint = sheet(ColorType::buttonNormalText);
         look.borderWidth = 0;
