@@ -109,6 +109,57 @@ TEST_F(BubbleTest, StartsWithTheLogoAndShowsTheBuyersInitialsWithoutAPicture)
     EXPECT_EQ(shown[0].location.function(), "registerListeners()");
 }
 
+// The sheet may build its header after the payload has come (a page built late, a sheet made again):
+// the bubble shows the buyer whenever it was made, and the logo is not faded over the buyer.
+TEST_F(BubbleTest, ABubbleMadeAfterThePayloadShowsTheBuyerAsOneMadeBefore)
+{
+    struct Case {
+        const char* name;
+        bool withPicture;
+        bool madeAfter;
+    };
+    const Case cases[] = {
+        {"initials, bubble made before", false, false},
+        {"initials, bubble made after", false, true},
+        {"picture, bubble made before", true, false},
+        {"picture, bubble made after", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bubble.reset();
+        ProfileImageBubble::forgetBuyer();
+        Events::resetForConfiguration();
+        LoopbackServer server;
+        server.expect("GET", "/ann.png", {.status = 200, .headers = {{"Content-Type", "image/png"}}, .body = png({48, 48})});
+        const auto make = [&] {
+            bubble = ui::makeShared<ProfileImageBubble>();
+            bubble->resize(64, 64);
+        };
+        if (!c.madeAfter)
+            make();
+        firePayload("two-addresses", buyer(c.withPicture ? std::optional(server.url("/ann.png").toString().toStdString()) : std::nullopt));
+        if (c.madeAfter)
+            make();
+        ASSERT_TRUE(pumpUntil([&] { return ProfileImageBubble::userImage().has_value(); }));
+        settle();
+        clock.advance(platform::seconds(1)); // any fade has ended
+
+        ASSERT_TRUE(ProfileImageBubble::userImage());
+        EXPECT_EQ(bubble->image().cacheKey(), ProfileImageBubble::userImage()->cacheKey());
+        EXPECT_DOUBLE_EQ(bubble->fadeProgress(), 1.0);
+        // What the buyer sees is the buyer alone: the same as the bubble given the buyer's image at once.
+        const auto drawn = [&] {
+            QImage shot(64, 64, QImage::Format_ARGB32_Premultiplied);
+            shot.fill(Qt::transparent);
+            bubble->render(&shot, QPoint(), QRegion(), QWidget::DrawChildren);
+            return shot;
+        };
+        const QImage shown = drawn();
+        ProfileImageBubble::setNewImage(QImage(*ProfileImageBubble::userImage()), false);
+        EXPECT_EQ(shown, drawn());
+    }
+}
+
 TEST_F(BubbleTest, ABuyerWithoutBothNamePartsKeepsTheLogo)
 {
     firePayload("two-addresses", [](Json& answer) {

@@ -87,10 +87,14 @@ ProfileImageBubble::ProfileImageBubble()
     setAttribute(Qt::WA_TranslucentBackground);
     // A new bubble belongs to a new configuration: nothing of an earlier buyer is carried into it.
     forgetBuyer();
-    registerListeners();
     m_contentMode = ContentMode::center;
     ui::addTapGesture(this, {.action = [](const ui::Tap&) { tap(); }});
-    setNewImage(molvan::image(ImageAsset::molVanLogo), true);
+    // The logo is the placeholder until the buyer is known, so it goes in first: the listeners' replay
+    // of a payload or picture the bus already holds (a bubble made after the payload) then shows the
+    // buyer, where a logo faded in after them would cover the buyer for the whole checkout. It is set on
+    // this bubble only, not fired: a stored logo event would be replayed over the buyer too.
+    fadeIn(molvan::image(ImageAsset::molVanLogo));
+    registerListeners();
     ui::setTranslatesAutoresizingMask(this, false);
 }
 
