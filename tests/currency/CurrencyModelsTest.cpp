@@ -133,8 +133,47 @@ TEST_F(CurrencyRowModel, ACardWithoutConversionHidesTheRowAndSendsNoneUntilOneWi
     select(0);
     EXPECT_TRUE(row->isVisible());
     EXPECT_EQ(recorded(), "MOLVAN");
-    // The intent flag, once set by an order or authorisation, stays.
+    // The authorisation's cards, with a conversion or without, are an authorisation's.
     EXPECT_TRUE(row->viewModel()->hasOrderOrAuthorizeIntent());
+}
+
+// The row leads to the page of the cart and card it shows now, whatever came before: an order's or an
+// authorisation's to the seventy-two-hour page, a sale's to the plain choice.
+TEST_F(CurrencyRowModel, TheRowLeadsToThePageOfTheCartAndCardItShowsNow)
+{
+    struct Step {
+        const char* fixture; // a payload, or null
+        int card;            // then the card selected, or -1
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        bool orderOrAuthorize;
+    };
+    const Case cases[] = {
+        {"a sale card after an order card", {{"currency-order", 1}, {"currency-cards", 0}}, false},
+        {"a sale payload after an order card", {{"currency-order", 1}, {"currency-cards", -1}}, false},
+        {"a sale payload after an authorisation's card", {{"currency-authorize", 0}, {"currency-cards", -1}}, false},
+        {"an order card after a sale card", {{"currency-cards", 0}, {"currency-order", 1}}, true},
+        {"an authorisation's payload and card after a sale card", {{"currency-cards", 0}, {"currency-authorize", 0}}, true},
+        {"an authorisation's payload after a sale card, before its card", {{"currency-cards", 0}, {"currency-authorize", -1}}, false},
+        {"an order card", {{"currency-order", 1}}, true},
+        // The carousel selects a card of a new payload as it hears the payload, before the row does.
+        {"an order's payload heard after one of its cards", {{"currency-order", 1}, {"currency-order", -1}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Events::resetForConfiguration();
+        State::shared()->reset();
+        auto row = CurrencyView::create();
+        for (const Step& step : c.steps) {
+            firePayload(step.fixture);
+            if (step.card >= 0)
+                select(std::size_t(step.card));
+        }
+        EXPECT_EQ(row->viewModel()->hasOrderOrAuthorizeIntent(), c.orderOrAuthorize);
+        EXPECT_EQ(row->pageToOpen(), c.orderOrAuthorize ? "SeventyTwoHourConversionPage" : "CurrencyConversionPage");
+    }
 }
 
 TEST_F(CurrencyRowModel, TheBuyersChoiceIsRecordedAndACardSelectionTakesTheCardsConversionAgain)

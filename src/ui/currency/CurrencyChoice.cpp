@@ -45,6 +45,14 @@ bool isOrderOrAuthorize(const FIModelBase* card)
     return model->intent() == CartIntent::order || model->intent() == CartIntent::authorize;
 }
 
+bool isOrderOrAuthorize(const CheckoutSession& session)
+{
+    if (!session.cart())
+        return false;
+    const auto intent = rawValues(CartIntent{}).fromRaw(session.cart()->intent());
+    return intent == CartIntent::order || intent == CartIntent::authorize;
+}
+
 std::optional<bool> recordedChoice()
 {
     const auto& selections = State::shared()->mutationState();

@@ -38,6 +38,8 @@ struct ConversionTexts {
 
 // The card is a carousel card whose cart intent is an order or an authorisation.
 [[nodiscard]] bool isOrderOrAuthorize(const FIModelBase* card);
+// The session's cart is an order or an authorisation.
+[[nodiscard]] bool isOrderOrAuthorize(const CheckoutSession& session);
 
 // The choice a conversion stands for: true = the payment service converts ("MOLVAN").
 [[nodiscard]] inline bool usesMolvan(const CurrencyConversion& conversion)

@@ -77,6 +77,11 @@ void CurrencyVM::handle(const CheckoutSession& session)
     m_convertedAmount = currency::orUnavailable(conversion ? currency::text(conversion->converted().currencyFormatSymbolISOCurrency()) : QString());
     updateSpreadString(conversion);
     m_unconvertedAmount = currency::orUnavailable(session.cart() ? currency::text(session.cart()->total().currencyFormatSymbolISOCurrency()) : QString());
+    // A cart that is neither an order nor an authorisation has no seventy-two-hour page, whatever card
+    // of an earlier cart was selected. (An order's cart is left to its cards: the carousel may have
+    // selected one already, its selection heard before this payload listener.)
+    if (!currency::isOrderOrAuthorize(session))
+        m_hasOrderOrAuthorizeIntent = false;
     // The session's selections took the payload's conversion before this listener (they hear a payload
     // first); the row shows that one.
     if (const auto recorded = currency::recordedChoice(); recorded && !m_registering)
@@ -106,8 +111,9 @@ void CurrencyVM::cardSelected(const FIModelBase* card)
             currency::recordChoice(std::nullopt);
         return;
     }
-    if (currency::isOrderOrAuthorize(card))
-        m_hasOrderOrAuthorizeIntent = true;
+    // The row leads to the page of the card it shows: an order's or authorisation's card to the
+    // seventy-two-hour page, any other card to the plain choice.
+    m_hasOrderOrAuthorizeIntent = currency::isOrderOrAuthorize(card);
     setData(*conversion);
     m_useMolvan = currency::usesMolvan(*conversion);
     // Recorded even when the flag did not change: the selections may still hold the payload's plan's

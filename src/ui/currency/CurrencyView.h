@@ -61,6 +61,9 @@ public:
     [[nodiscard]] QPushButton* conversionButton() const { return m_conversionButton; }
 
     void conversionButtonAction();
+    // The page a tap on the row opens: the seventy-two-hour page for an order's or an authorisation's
+    // card, else the plain choice.
+    [[nodiscard]] QString pageToOpen() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -69,7 +72,6 @@ private:
     void setUpViews();
     void updateAccessory();
     void layoutChildren();
-    [[nodiscard]] QString pageToOpen() const;
 
     QLabel* m_titleLabel;
     QLabel* m_amountLabel;
