@@ -16,7 +16,11 @@
 #include "ui/foundation/ViewUtilities.h"
 #include "config/WebRoute.h"
 
+#include "entry/Config.h"
+#include "weblink/web/WebExperienceRouter.h"
+
 #include "support/AnalyticsRecorder.h"
+#include "support/FakeUrlOpener.h"
 #include "support/BusSpy.h"
 #include "support/FakeUrlOpener.h"
 #include "support/Pump.h"
@@ -48,10 +52,10 @@ TEST_F(SheetPagesTest, TheHomePagesButtonSitsAcrossTheFooterAndATapContinuesOnce
     EXPECT_GE(onScreen.top(), sheet->checkoutBackground()->geometry().top());
     EXPECT_LE(onScreen.bottom(), 844);
     EXPECT_DOUBLE_EQ(ui::alpha(cta), 1.0);
-    // Drawn: the primary colour in the middle of the button, where the title is not.
+    // Drawn: the call-to-action blue in the middle of the button, where the title is not.
     const QImage shot = hostWidget->grab().toImage();
     EXPECT_EQ(shot.pixelColor(onScreen.left() + 20, onScreen.center().y()).rgb(),
-        color(Paysheet::config().colorSheet, ColorType::primary).rgb());
+        color(Paysheet::config().colorSheet, ColorType::callToActionBlueButton0070BA).rgb());
 
     tap(cta);
     tap(cta); // a double tap
@@ -217,6 +221,80 @@ TEST_F(SheetPagesTest, TheAppGoingToTheBackgroundIsRecordedOnly)
     EXPECT_EQ(analytics.named("app_backgrounded")[0].outcome, "backgrounded");
     EXPECT_TRUE(engine->calls.empty());
     EXPECT_EQ(Paysheet::shared().currentPage()->id(), "HomePage");
+}
+
+// Addresses that look like this machine's but are not, and the ones that are: the sheet opens, hands on
+// or loads only what the one rule of the checkout allows (https, or http to loopback).
+struct LookAlike {
+    const char* address;
+    bool allowed;
+};
+
+const LookAlike lookAlikes[] = {
+    {"http://127.evil.example.com/pay", false},
+    {"http://127.0.0.1.evil.example.com/pay", false},
+    {"http://127.0.0.1@evil.example.com/pay", false},
+    {"http://localhost.evil.example.com/pay", false},
+    {"http://0127.0.0.1/pay", false},
+    {"http://128.0.0.1/pay", false},
+    {"ftp://127.0.0.1/pay", false},
+    {"javascript:alert(1)", false},
+    {"file:///etc/passwd", false},
+    {"http://127.0.0.1:8787/pay", true},
+    {"http://127.2.3.4/pay", true},
+    {"http://[::1]:8787/pay", true},
+    {"http://localhost/pay", true},
+    {"https://merchant.example/pay", true},
+};
+
+std::shared_ptr<Config> customConfig()
+{
+    return Config::make("client", "EC-TOKEN", "", "", [](const auto&) {}, [] {}, [](const auto&) {}, Environment::custom);
+}
+
+TEST_F(SheetPagesTest, ACustomRouteOpensOnlyAddressesTheCheckoutMayOpen)
+{
+    State::shared()->setConfig(customConfig());
+    test::FakeUrlOpener opener;
+    openSheet();
+    show("HomePage");
+    for (const LookAlike& c : lookAlikes) {
+        SCOPED_TRACE(c.address);
+        const std::size_t before = opener.opened().size();
+        Events::fire(EventTypeData::openWeb{std::make_shared<const WebRoute>(WebRoute::custom(QUrl(c.address)))});
+        answer("OK");
+        test::pumpEvents();
+        if (c.allowed) {
+            ASSERT_EQ(opener.opened().size(), before + 1);
+            EXPECT_EQ(opener.opened().back(), QUrl(c.address));
+        } else {
+            EXPECT_EQ(opener.opened().size(), before);
+        }
+    }
+}
+
+// The host's own address for a web route is loaded in the sheet only when it may be; otherwise the
+// route's own address is.
+TEST_F(SheetPagesTest, TheHostsAddressForAWebRouteIsUsedOnlyWhenTheCheckoutMayLoadIt)
+{
+    auto config = customConfig();
+    std::string answered;
+    config->setOnWebAuthenticate([&answered](std::optional<std::string>, CheckoutConfig::AuthenticateAnswer answer) {
+        answer(answered, nullptr);
+    });
+    State::shared()->setConfig(config);
+    openSheet();
+    for (const LookAlike& c : lookAlikes) {
+        SCOPED_TRACE(c.address);
+        answered = c.address;
+        std::optional<QUrl> loaded;
+        sheet->viewModel()->package(WebRoute::addCard(), [&](std::optional<WebHandOff> handOff) {
+            ASSERT_TRUE(handOff);
+            loaded = handOff->initialURL;
+        });
+        ASSERT_TRUE(test::pumpUntil([&] { return loaded.has_value(); }));
+        EXPECT_EQ(loaded->host(), c.allowed ? QUrl(c.address).host() : "web.test");
+    }
 }
 
 TEST_F(SheetPagesTest, TheAddCardQuestionCancelledOpensNothingAndTheButtonWorksAgain)

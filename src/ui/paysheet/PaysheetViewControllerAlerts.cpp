@@ -11,6 +11,7 @@
 #include "platform/ui/Animator.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/View.h"
+#include "platform/url/UrlPolicy.h"
 #include "ui/foundation/Colors.h"
 #include "ui/foundation/Dialogs.h"
 #include "ui/foundation/I18n.h"
@@ -48,20 +49,6 @@ std::optional<DialogControl::Route> dialogRoute(const WebRoute& route)
     case WebRoute::Kind::paymentMethodRights: return DialogControl::Route::paymentMethodRights;
     }
     return std::nullopt;
-}
-
-bool isLoopbackHost(const QString& host)
-{
-    return host == QLatin1String("localhost") || host == QLatin1String("::1") || host == QLatin1String("[::1]")
-        || host.startsWith(QLatin1String("127."));
-}
-
-// Only https, or http to this machine, leaves the checkout for the system to open.
-bool isOpenable(const QUrl& url)
-{
-    if (!url.isValid() || url.host().isEmpty())
-        return false;
-    return url.scheme() == QLatin1String("https") || (url.scheme() == QLatin1String("http") && isLoopbackHost(url.host()));
 }
 
 // The buyer is back on the page the sheet shows: the button may act again.
@@ -262,8 +249,9 @@ void PaysheetViewController::openWebRoute(const WebRoute& route)
             // The buyer leaves the checkout for the merchant's own address; the checkout ends there, with a
             // cancel when the page opened, or with why not when it could not.
             const QUrl outside = route.url();
-            if (!isOpenable(outside)) {
-                log(LogLevel::warn, {"A custom web route that is not https was refused"}, LogAudience::firstParty,
+            // The one rule of what may leave the checkout: https, or http to this machine only.
+            if (const auto why = url::UrlPolicy::refusalOf(outside)) {
+                log(LogLevel::warn, {"A custom web route was refused: " + *why}, LogAudience::firstParty,
                     LogGating::release);
                 endUnopenedCustomRoute(outside);
                 return;

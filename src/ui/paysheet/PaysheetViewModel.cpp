@@ -6,6 +6,7 @@
 #include "lifecycle/EngineServices.h"
 #include "lifecycle/State.h"
 #include "platform/dispatch/Dispatch.h"
+#include "platform/url/UrlPolicy.h"
 #include "ui/paysheet/Paysheet.h"
 
 #include <QUuid>
@@ -107,11 +108,14 @@ void PaysheetViewModel::package(const WebRoute& route, PackageCompletion complet
             }
             QUrl chosen = fallback;
             if (given) {
+                // The host's address is loaded in the sheet like any other: by the one rule of what
+                // the checkout may load.
                 const QUrl offered(QString::fromStdString(*given), QUrl::StrictMode);
-                if (offered.isValid() && !offered.scheme().isEmpty())
-                    chosen = offered;
+                if (const auto why = url::UrlPolicy::refusalOf(offered))
+                    logHostAnswer("the answer is not an address the checkout may load (" + *why
+                        + "); the route's own address is used");
                 else
-                    logHostAnswer("the answer is not an address; the route's own address is used");
+                    chosen = offered;
             }
             (*done)(handOff(chosen, route));
         });

@@ -1,7 +1,7 @@
 #include "ui/paysheet/WebView.h"
 
 #include "events/Events.h"
-#include "platform/http/HttpPolicy.h"
+#include "platform/url/UrlPolicy.h"
 #include "platform/log/Log.h"
 #include "platform/ui/Screen.h"
 #include "platform/web/WebView.h"
@@ -35,7 +35,7 @@ std::optional<QUrl> addressOf(MolvanLinks link)
 // The web, or this machine; never another app's scheme, a local file or a script address.
 bool mayLoad(const QUrl& address)
 {
-    return address.isValid() && !http::HttpPolicy::refusalOf(address);
+    return !url::UrlPolicy::refusalOf(address);
 }
 
 } // namespace
