@@ -8,6 +8,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/View.h"
 #include "support/LogCapture.h"
+#include "support/LoopbackServer.h"
 #include "support/Pump.h"
 #include "support/Screenshots.h"
 #include "ui/foundation/Colors.h"
@@ -19,9 +20,12 @@
 #include "ui/funding/FundingInstrumentDescriptionView.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace molvan {
 namespace {
@@ -124,6 +128,8 @@ TEST_F(CardPictureTest, AnswersThatAreNoPictureWeTakeLeaveTheDefaultPictureWithA
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // Each case is a checkout of its own: a session asks for a picture once, whatever the answer.
+        test::resetBus();
         server->state().clearRequests();
         if (c.fault) {
             std::string error;
@@ -137,6 +143,86 @@ TEST_F(CardPictureTest, AnswersThatAreNoPictureWeTakeLeaveTheDefaultPictureWithA
         EXPECT_TRUE(logs.contains("the card keeps its default picture"));
         EXPECT_EQ(!pictureRequests().empty(), c.sent);
         EXPECT_FALSE(CarouselImageRetriever::retrieveImages(QUrl(QString::fromStdString(c.url))));
+    }
+}
+
+std::string fixtureImage(const char* name)
+{
+    QFile file(QStringLiteral(MOLVAN_SANDBOX_FIXTURE_DIR "/images/") + QLatin1String(name));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+    return file.readAll().toStdString();
+}
+
+// However often a checkout asks for its card pictures (the payload fired again, a second carousel, a
+// picture that failed asked again), each is requested once, and every card waiting for it gets it.
+TEST_F(CardPictureTest, ACheckoutRequestsEachPictureOnceAndEveryCardWaitingGetsIt)
+{
+    enum class Road { payloadAgain, secondCarousel, afterAFailure };
+    struct Case {
+        const char* name;
+        Road road;
+    };
+    const Case cases[] = {
+        {"the payload fired again while the pictures are on their way", Road::payloadAgain},
+        {"a second carousel made while the pictures are on their way", Road::secondCarousel},
+        {"the payload fired again after the pictures failed", Road::afterAFailure},
+    };
+    const char* const paths[] = {"/images/card-night.png", "/images/card-sand.png"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::resetBus();
+        if (auto folder = CarouselImageCache::folder())
+            QDir(*folder).removeRecursively();
+        test::LoopbackServer pictures;
+        pictures.tolerateUnexpected(); // counted below
+        const bool fails = c.road == Road::afterAFailure;
+        for (const char* path : paths) {
+            const std::string name = QString::fromLatin1(path).section('/', -1).toStdString();
+            pictures.expect("GET", path,
+                fails ? test::ScriptedResponse{.status = 404, .headers = {{"Content-Type", "text/plain"}}, .body = "gone"}
+                      : test::ScriptedResponse{.status = 200, .headers = {{"Content-Type", "image/png"}},
+                            .body = fixtureImage(name.c_str()), .hold = true});
+        }
+        const std::string base = "http://127.0.0.1:" + std::to_string(pictures.port());
+        const auto asked = [&](const char* path) {
+            const auto all = pictures.requests();
+            return std::count_if(all.begin(), all.end(), [&](const auto& r) { return r.path == path; });
+        };
+
+        QWidget window;
+        auto* first = new CarouselView(&window);
+        test::LogCapture logs;
+        test::firePayload("carousel-cards", base);
+        ASSERT_TRUE(test::pumpUntil([&] { return pictures.requestCount() == 2; }, 10s));
+        if (fails) {
+            ASSERT_TRUE(test::pumpUntil([&] { return logs.contains("HTTP status 404"); }, 10s));
+        }
+        CarouselView* second = nullptr;
+        if (c.road == Road::secondCarousel)
+            second = new CarouselView(&window);
+        else
+            test::firePayload("carousel-cards", base);
+        test::pumpEvents(20);
+        pictures.releaseHeld();
+
+        std::vector<CarouselView*> carousels{first};
+        if (second)
+            carousels.push_back(second);
+        for (CarouselView* carousel : carousels) {
+            const auto& cards = carousel->datasource()->fiList();
+            ASSERT_GT(cards.size(), 4u);
+            if (fails) {
+                test::pumpEvents(20);
+                EXPECT_FALSE(cards[3]->showsDownloadedPicture());
+            } else {
+                EXPECT_TRUE(test::pumpUntil([&] {
+                    return cards[3]->showsDownloadedPicture() && cards[4]->showsDownloadedPicture();
+                }, 10s));
+            }
+        }
+        for (const char* path : paths)
+            EXPECT_EQ(asked(path), 1) << path;
+        EXPECT_TRUE(pictures.unexpectedRequests().empty());
     }
 }
 

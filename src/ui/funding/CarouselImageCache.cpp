@@ -4,14 +4,18 @@
 #include "analytics/TrackError.h"
 #include "platform/dispatch/Dispatch.h"
 #include "platform/files/Files.h"
-#include "platform/http/HttpPolicy.h"
 #include "platform/http/HttpTransport.h"
 #include "platform/image/Image.h"
+#include "platform/url/UrlPolicy.h"
+#include "lifecycle/State.h"
 
 #include <QCryptographicHash>
 #include <QFileInfo>
 
+#include <cstdint>
+#include <map>
 #include <memory>
+#include <vector>
 
 namespace molvan {
 
@@ -29,23 +33,25 @@ QImage decodePicture(const QByteArray& bytes)
     return imaging::decode(bytes, CarouselImageCache::maxPicturePixels);
 }
 
+// How a look-up ended: the picture (null on any failure), and whether the cache folder now serves it.
+using Fetched = std::function<void(QImage picture, bool onDisk)>;
+
 // Off the main thread: decode, keep a copy on disk, then hand the picture to the main thread.
-void decodeAndCache(QByteArray bytes, QUrl url, CarouselImageCache::Completion completion)
+void decodeAndCache(QByteArray bytes, QUrl url, Fetched completion)
 {
     dispatch::Queue::global(dispatch::Qos::userInitiated).async([bytes = std::move(bytes), url, completion = std::move(completion)]() mutable {
         QImage picture = decodePicture(bytes);
         const bool usable = !picture.isNull();
-        if (usable)
-            (void)CarouselImageCacher::cacheImage(bytes, url);
-        dispatch::mainAsync([picture = std::move(picture), usable, url, completion = std::move(completion)] {
+        const bool onDisk = usable && CarouselImageCacher::cacheImage(bytes, url);
+        dispatch::mainAsync([picture = std::move(picture), usable, onDisk, url, completion = std::move(completion)] {
             if (!usable)
                 warn(QStringLiteral("the answer is not an image, or a larger one than we decode"), url);
-            completion(usable ? picture : QImage());
+            completion(usable ? picture : QImage(), onDisk);
         });
     });
 }
 
-void download(const QUrl& url, CarouselImageCache::Completion completion)
+void download(const QUrl& url, Fetched completion)
 {
     // Nothing of the session goes with a picture request: no token, no GraphQL header, no cookie.
     http::HttpRequest request;
@@ -59,13 +65,13 @@ void download(const QUrl& url, CarouselImageCache::Completion completion)
             warn(QStringLiteral("download failed: ")
                     + QString::fromStdString(outcome.error ? outcome.error->description() : std::string("no answer")),
                 url);
-            completion(QImage());
+            completion(QImage(), false);
             return;
         }
         if (auto why = CarouselImageCache::refusalOfAnswer(outcome.response->statusCode,
                 outcome.response->headers.value("Content-Type"), outcome.body->size())) {
             warn(*why, url);
-            completion(QImage());
+            completion(QImage(), false);
             return;
         }
         decodeAndCache(QByteArray::fromStdString(*outcome.body), url, std::move(completion));
@@ -109,30 +115,95 @@ QString CarouselImageCache::printable(const QUrl& url)
     return url.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo).toString();
 }
 
-void CarouselImageCache::picture(const QUrl& url, Completion completion)
+namespace {
+
+// One request per picture per session. Every look-up of an address already on its way waits for that
+// one (a payload fired again, a second carousel, a cell made again before the first download is on disk
+// all ask for the same pictures), and what the cache folder cannot serve later in the session (a
+// failed answer, a picture that could not be written) is remembered until the session ends. Main thread
+// only.
+struct SessionPictures {
+    std::uint64_t session = 0;
+    std::map<QByteArray, std::vector<CarouselImageCache::Completion>> waiting;
+    std::map<QByteArray, QImage> answered;
+};
+
+SessionPictures& sessionPictures()
 {
-    if (!completion)
-        completion = [](QImage) {};
-    if (auto why = http::HttpPolicy::refusalOf(url)) {
-        dispatch::mainAsync([url, why = *why, completion = std::move(completion)] {
-            warn(QStringLiteral("refused address: ") + QString::fromStdString(why), url);
-            completion(QImage());
-        });
-        return;
-    }
-    dispatch::Queue::global(dispatch::Qos::userInitiated).async([url, completion = std::move(completion)]() mutable {
-        if (auto file = fileFor(url); file && QFileInfo::exists(*file)) {
-            if (auto bytes = platform::Files::read(*file, qint64(maxPictureBytes))) {
+    static SessionPictures pictures;
+    return pictures;
+}
+
+std::uint64_t currentSession()
+{
+    auto state = State::shared();
+    return state ? state->sessionGeneration() : 0;
+}
+
+// The cache folder, else the network; `fetched` runs on the main thread.
+void lookUp(const QUrl& url, Fetched fetched)
+{
+    dispatch::Queue::global(dispatch::Qos::userInitiated).async([url, fetched = std::move(fetched)]() mutable {
+        if (auto file = CarouselImageCache::fileFor(url); file && QFileInfo::exists(*file)) {
+            if (auto bytes = platform::Files::read(*file, qint64(CarouselImageCache::maxPictureBytes))) {
                 QImage picture = decodePicture(*bytes);
                 if (!picture.isNull()) {
-                    dispatch::mainAsync([picture = std::move(picture), completion = std::move(completion)] { completion(picture); });
+                    dispatch::mainAsync([picture = std::move(picture), fetched = std::move(fetched)] { fetched(picture, true); });
                     return;
                 }
             }
             // A damaged copy is dropped and fetched again.
             (void)CarouselImageRemover::removeImage(url);
         }
-        dispatch::mainAsync([url, completion = std::move(completion)]() mutable { download(url, std::move(completion)); });
+        dispatch::mainAsync([url, fetched = std::move(fetched)]() mutable { download(url, std::move(fetched)); });
+    });
+}
+
+} // namespace
+
+void CarouselImageCache::picture(const QUrl& url, Completion completion)
+{
+    if (!dispatch::isMainThread()) {
+        dispatch::mainAsync([url, completion = std::move(completion)]() mutable { picture(url, std::move(completion)); });
+        return;
+    }
+    if (!completion)
+        completion = [](QImage) {};
+    if (auto why = url::UrlPolicy::refusalOf(url)) {
+        dispatch::mainAsync([url, why = *why, completion = std::move(completion)] {
+            warn(QStringLiteral("refused address: ") + QString::fromStdString(why), url);
+            completion(QImage());
+        });
+        return;
+    }
+    SessionPictures& book = sessionPictures();
+    const std::uint64_t session = currentSession();
+    if (book.session != session) {
+        book.session = session;
+        book.answered.clear();
+    }
+    const QByteArray key = url.toEncoded();
+    if (const auto known = book.answered.find(key); known != book.answered.end()) {
+        dispatch::mainAsync([picture = known->second, completion = std::move(completion)] { completion(picture); });
+        return;
+    }
+    if (const auto pending = book.waiting.find(key); pending != book.waiting.end()) {
+        pending->second.push_back(std::move(completion));
+        return;
+    }
+    book.waiting[key].push_back(std::move(completion));
+    lookUp(url, [key, session](QImage picture, bool onDisk) {
+        SessionPictures& pictures = sessionPictures();
+        std::vector<Completion> waiters;
+        if (const auto pending = pictures.waiting.find(key); pending != pictures.waiting.end()) {
+            waiters = std::move(pending->second);
+            pictures.waiting.erase(pending);
+        }
+        // What the folder serves is read from it again; the rest is kept for the session that asked.
+        if (!onDisk && pictures.session == session && currentSession() == session)
+            pictures.answered[key] = picture;
+        for (const Completion& waiter : waiters)
+            waiter(picture);
     });
 }
 
