@@ -1,10 +1,10 @@
 # The layers' rule, checked on the sources themselves: every quoted include in src/<layer>/ names a layer
-# at or below <layer> (the entry may also include molvan/, the public headers it implements), and none
+# at or below <layer> (a layer is a folder of src/ or, for the sheet, of src/ui/: "ui/pages") (the entry may also include molvan/, the public headers it implements), and none
 # climbs out of its folder with "..". The include paths already make an upward include fail to compile;
 # this also catches what the compiler cannot see: a "../../entry/X.h" (found next to the including file,
 # whatever the include path), and an include in a branch this build's preprocessor skips.
 #
-#   cmake -DMOLVAN_SOURCE_DIR=<source tree> -DMOLVAN_LAYERS=platform,config,...,entry -P CheckLayerIncludes.cmake
+#   cmake -DMOLVAN_SOURCE_DIR=<source tree> -DMOLVAN_LAYERS=platform,config,...,ui/pages,entry -P CheckLayerIncludes.cmake
 cmake_policy(VERSION 3.25)
 
 string(REPLACE "," ";" layers "${MOLVAN_LAYERS}")
@@ -22,7 +22,17 @@ foreach(layer ${layers})
     foreach(directive ${directives})
       string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*$" "\\1" name "${directive}")
       file(RELATIVE_PATH shown "${MOLVAN_SOURCE_DIR}" "${source}")
+      # The layer the include names: the longest layer whose folder holds it, else its first folder.
       string(REGEX MATCH "^[^/]*" top "${name}")
+      set(longest 0)
+      foreach(candidate ${layers})
+        string(LENGTH "${candidate}/" length)
+        string(SUBSTRING "${name}" 0 ${length} head)
+        if(head STREQUAL "${candidate}/" AND length GREATER longest)
+          set(top ${candidate})
+          set(longest ${length})
+        endif()
+      endforeach()
       get_filename_component(here "${source}" DIRECTORY)
       if(name MATCHES "(^|/)\\.\\.(/|$)")
         list(APPEND faults "${shown}: #include \"${name}\" leaves its folder")

@@ -22,6 +22,7 @@
 #include "platform/opener/UrlOpener.h"
 #include "platform/url/UrlPolicy.h"
 #include "ui/foundation/PaysheetConfig.h"
+#include "ui/pages/PaysheetPages.h"
 #include "ui/paysheet/ButtonState.h"
 #include "ui/paysheet/Paysheet.h"
 #include "weblink/firebase/FirebaseConfig.h"
@@ -82,6 +83,8 @@ SDK& SDK::shared()
 {
     static SDK* engine = [] {
         auto* sdk = new SDK();
+        // Before anything makes the sheet's registry: its default pages come from above the frame.
+        PaysheetPages::install();
         EngineServices::install(std::make_shared<EngineServicesImpl>());
         NetworkEngine::install(std::make_shared<NetworkEngineImpl>());
         RequestContext::install(std::make_shared<EngineRequestContext>());

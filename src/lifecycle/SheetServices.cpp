@@ -4,7 +4,7 @@
 
 namespace molvan {
 
-// realSheet() is defined by the sheet itself (ui/paysheet/PaysheetSheetServices.cpp).
+// realSheet() is defined by the sheet itself (ui/pages/PaysheetSheetServices.cpp).
 
 std::shared_ptr<SheetServices> SheetServices::current()
 {

@@ -8,7 +8,7 @@
 #include "ui/details/ProfileLinkView.h"
 #include "ui/details/ProfilePageHeaderView.h"
 #include "ui/details/ProfileView.h"
-#include "ui/foundation/Labels.h"
+#include "ui/paysheet/Labels.h"
 #include "weblink/web/MolvanLinks.h"
 
 #include "support/AnalyticsRecorder.h"

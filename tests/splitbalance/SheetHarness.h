@@ -6,7 +6,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/View.h"
-#include "ui/foundation/Labels.h"
+#include "ui/paysheet/Labels.h"
 #include "ui/funding/FIModel.h"
 #include "ui/funding/SplitBalanceVM.h"
 #include "ui/funding/SplitBalanceView.h"

@@ -1,6 +1,7 @@
 #include "support/TestProgram.h"
 
 #include "platform/web/WebView.h"
+#include "ui/pages/PaysheetPages.h"
 
 #include <QApplication>
 #include <QDir>
@@ -30,6 +31,9 @@ int runTestProgram(int argc, char** argv, TestProgramOptions options)
                                              .arg(QCoreApplication::applicationPid()));
     const QString caches = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
     QDir(caches).removeRecursively();
+    // As the engine does when it is first used: a test that makes the sheet's registry without the
+    // engine finds the default pages in it.
+    PaysheetPages::install();
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
     QDir(caches).removeRecursively();

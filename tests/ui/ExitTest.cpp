@@ -3,6 +3,7 @@
 // then the statics.
 #include "platform/ui/View.h"
 #include "ui/funding/CTAButton.h"
+#include "ui/pages/PaysheetPages.h"
 #include "ui/paysheet/Paysheet.h"
 
 #include <gtest/gtest.h>
@@ -39,7 +40,7 @@ TEST(ExitTest, TheSheetsSharedViewsGoWhileTheApplicationObjectStillExists)
     EXPECT_EXIT(
         {
             auto* window = new QWidget;
-            QPointer<QWidget> button = Paysheet::ctaButton().get();
+            QPointer<QWidget> button = PaysheetPages::ctaButton().get();
             ui::addSubview(window, button.data());
             window->show();
             ui::removeFromSuperview(button.data());

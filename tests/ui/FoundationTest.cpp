@@ -7,13 +7,13 @@
 #include "platform/ui/TapGesture.h"
 #include "platform/ui/ViewController.h"
 #include "ui/foundation/AttributedString.h"
-#include "ui/foundation/BackAction.h"
+#include "ui/paysheet/BackAction.h"
 #include "ui/foundation/Colors.h"
 #include "ui/foundation/Dialogs.h"
 #include "ui/foundation/I18n.h"
 #include "ui/foundation/ImageAsset.h"
 #include "ui/foundation/L10n.h"
-#include "ui/foundation/Labels.h"
+#include "ui/paysheet/Labels.h"
 #include "ui/foundation/ViewUtilities.h"
 #include "ui/paysheet/Paysheet.h"
 
@@ -240,8 +240,8 @@ TEST(BackActionTest, PresentsOrFiresAndLogsUnknownDestinations)
 
 #include "platform/ui/Layout.h"
 #include "platform/ui/View.h"
-#include "ui/foundation/AspectRatioImageView.h"
-#include "ui/foundation/LogoImageView.h"
+#include "ui/paysheet/AspectRatioImageView.h"
+#include "ui/paysheet/LogoImageView.h"
 
 namespace {
 

@@ -6,15 +6,16 @@
 #include "platform/ui/View.h"
 #include "ui/details/Legalese.h"
 #include "ui/details/ProfileImageBubble.h"
-#include "ui/foundation/BackAction.h"
+#include "ui/pages/PaysheetPages.h"
+#include "ui/paysheet/BackAction.h"
 #include "ui/foundation/Colors.h"
 #include "ui/funding/AddAction.h"
 #include "ui/funding/CTAButton.h"
 #include "ui/funding/FIModel.h"
-#include "ui/paysheet/HomePage.h"
+#include "ui/pages/HomePage.h"
 #include "ui/paysheet/LoadingPage.h"
 #include "ui/paysheet/Paysheet.h"
-#include "ui/paysheet/ProfilePage.h"
+#include "ui/pages/ProfilePage.h"
 #include "config/WebRoute.h"
 
 #include "support/AnalyticsRecorder.h"
@@ -158,16 +159,16 @@ TEST_F(PagesTest, OneBubbleAndOneButtonAreSharedAndANewRegistryMakesNewOnes)
     auto home = page("HomePage");
     auto bubble = home->headerViews()[1];
     auto button = home->footerViews()[1];
-    EXPECT_EQ(bubble, Paysheet::profileImageBubble());
-    EXPECT_EQ(button, Paysheet::ctaButton());
+    EXPECT_EQ(bubble, PaysheetPages::profileImageBubble());
+    EXPECT_EQ(button, PaysheetPages::ctaButton());
     for (const char* id : {"ProfilePage", "ShippingDetailsPage", "CurrencyConversionPage"})
         EXPECT_EQ(page(id)->headerViews()[1], bubble) << id;
     EXPECT_EQ(page("ProfilePage")->footerViews()[0], button);
-    EXPECT_DOUBLE_EQ(ui::frame(Paysheet::ctaButton().get()).height(), 48);
-    EXPECT_DOUBLE_EQ(Paysheet::ctaButton()->appearance().cornerRadius, 24);
+    EXPECT_DOUBLE_EQ(ui::frame(PaysheetPages::ctaButton().get()).height(), 48);
+    EXPECT_DOUBLE_EQ(PaysheetPages::ctaButton()->appearance().cornerRadius, 24);
 
     Paysheet::dropShared();
-    EXPECT_NE(Paysheet::ctaButton(), button);
+    EXPECT_NE(PaysheetPages::ctaButton(), button);
     EXPECT_NE(page("HomePage")->footerViews()[1], button);
 }
 
@@ -279,7 +280,7 @@ protected:
     std::shared_ptr<CTAButton> reach(const ButtonCase& c)
     {
         engine->mode = c.mode;
-        auto button = Paysheet::ctaButton();
+        auto button = PaysheetPages::ctaButton();
         moveTo("HomePage");
         for (const auto& key : c.cards)
             Events::fire(EventTypeData::FISelected{0, card(*key)});
@@ -381,7 +382,7 @@ TEST_P(ButtonStates, TheTitleReadsOnItsBackgroundInBothLooks)
 TEST_F(PagesTest, ATapActsOnceUntilTheNextPageChange)
 {
     test::LogCapture logs;
-    auto button = Paysheet::ctaButton();
+    auto button = PaysheetPages::ctaButton();
     QSignalSpy clicks(button.get(), &QAbstractButton::clicked);
     moveTo("HomePage");
     button->click();
@@ -406,9 +407,9 @@ TEST_F(PagesTest, ATapActsOnceUntilTheNextPageChange)
 TEST_F(PagesTest, AStoredPageEventGivesANewButtonItsState)
 {
     moveTo("ProfilePage");
-    Paysheet::setCtaButton(nullptr);
+    PaysheetPages::setCtaButton(nullptr);
     // A button made after the event takes the page's state from the bus's replay.
-    EXPECT_EQ(Paysheet::ctaButton()->title(), "Log Out");
+    EXPECT_EQ(PaysheetPages::ctaButton()->title(), "Log Out");
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 #include "platform/ui/View.h"
 #include "ui/currency/CurrencyChoice.h"
 #include "ui/currency/CurrencyOptionVM.h"
-#include "ui/foundation/Labels.h"
+#include "ui/paysheet/Labels.h"
 #include "ui/paysheet/Paysheet.h"
 
 namespace molvan {

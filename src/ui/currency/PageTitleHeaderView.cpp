@@ -3,7 +3,7 @@
 #include "platform/ui/View.h"
 #include "ui/foundation/Colors.h"
 #include "ui/foundation/L10n.h"
-#include "ui/foundation/Labels.h"
+#include "ui/paysheet/Labels.h"
 #include "ui/paysheet/Paysheet.h"
 
 namespace molvan {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/foundation/Labels.h"
+#include "ui/paysheet/Labels.h"
 
 #include <QPointer>
 

@@ -4,7 +4,7 @@
 #include "platform/ui/View.h"
 #include "ui/currency/SpacedTextLabel.h"
 #include "ui/foundation/L10n.h"
-#include "ui/foundation/Labels.h"
+#include "ui/paysheet/Labels.h"
 #include "ui/paysheet/Paysheet.h"
 
 namespace molvan {

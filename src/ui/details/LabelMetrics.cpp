@@ -2,7 +2,7 @@
 
 #include "platform/ui/Font.h"
 #include "platform/ui/View.h"
-#include "ui/foundation/Labels.h"
+#include "ui/paysheet/Labels.h"
 
 #include <QPointer>
 

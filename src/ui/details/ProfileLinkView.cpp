@@ -4,7 +4,7 @@
 #include "platform/ui/View.h"
 #include "ui/details/LabelMetrics.h"
 #include "ui/foundation/ImageAsset.h"
-#include "ui/foundation/Labels.h"
+#include "ui/paysheet/Labels.h"
 #include "ui/paysheet/Paysheet.h"
 
 #include <QPainter>

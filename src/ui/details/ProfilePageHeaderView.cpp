@@ -5,7 +5,7 @@
 #include "platform/ui/View.h"
 #include "ui/details/LabelMetrics.h"
 #include "ui/details/ProfileImageBubble.h"
-#include "ui/foundation/BackAction.h"
+#include "ui/paysheet/BackAction.h"
 #include "ui/paysheet/Paysheet.h"
 
 #include <QPointer>

@@ -1,7 +1,6 @@
 #include "ui/foundation/Colors.h"
 
 #include "ui/foundation/PaysheetConfig.h"
-#include "ui/paysheet/Paysheet.h"
 
 #include <QGuiApplication>
 #include <QPalette>
@@ -55,7 +54,7 @@ QColor color(const ColorSheet& sheet, ColorType type, std::optional<DualModeColo
 
 QColor colorOf(ColorType type)
 {
-    return color(Paysheet::config().colorSheet, type);
+    return color(PaysheetConfig::shared().colorSheet, type);
 }
 
 ColorSheet defaultColorSheet()

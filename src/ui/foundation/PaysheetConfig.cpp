@@ -4,6 +4,12 @@
 
 namespace molvan {
 
+PaysheetConfig& PaysheetConfig::shared()
+{
+    static PaysheetConfig config;
+    return config;
+}
+
 PaysheetConfig::PaysheetConfig()
     : inset(2 * gridSize)
     , labelInsets(16, 16, 16, 16)

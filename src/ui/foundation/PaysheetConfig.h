@@ -12,13 +12,15 @@
 
 namespace molvan {
 
-// The sheet's shared look: metrics, fonts and the colour sheet. One instance lives as
-// Paysheet::config(), made on first use and kept across resets.
+// The sheet's shared look: metrics, fonts and the colour sheet. One instance lives as shared() (the
+// sheet's Paysheet::config()), made on first use and kept across resets.
 //
 //   const auto& config = Paysheet::config();
 //   double side = config.contentViewSideMargin; // 16
 struct PaysheetConfig {
     PaysheetConfig();
+
+    [[nodiscard]] static PaysheetConfig& shared();
 
     double gridSize = 8;
     double cornerRadius = 38.5;

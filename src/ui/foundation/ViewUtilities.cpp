@@ -2,7 +2,7 @@
 
 #include "platform/ui/KeyWindow.h"
 #include "platform/ui/Screen.h"
-#include "ui/paysheet/Paysheet.h"
+#include "ui/foundation/PaysheetConfig.h"
 
 namespace molvan {
 
@@ -18,7 +18,7 @@ void applyMolvanConfig(QAbstractButton* button, ColorType buttonColor, ColorType
 {
     const QColor background = colorOf(buttonColor);
     const QColor title = labelColor == ColorType::buttonNormalText && background.alpha() != 0
-        ? color(Paysheet::config().colorSheet, ColorType::buttonNormalText)
+        ? color(PaysheetConfig::shared().colorSheet, ColorType::buttonNormalText)
         : colorOf(labelColor);
     button->setStyleSheet(QStringLiteral("background-color: %1; color: %2; border: none;")
                               .arg(background.name(QColor::HexArgb), title.name(QColor::HexArgb)));

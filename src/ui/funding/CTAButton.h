@@ -13,7 +13,7 @@ namespace molvan {
 
 class FIModelBase;
 
-// The one wide call-to-action button of the sheet (Paysheet::ctaButton()), in the footers of the home
+// The one wide call-to-action button of the sheet (PaysheetPages::ctaButton()), in the footers of the home
 // and profile pages. It follows the sheet on its own: at every page change it takes the new page's
 // primary state (on the home page, the state of the card chosen last), and at every centred or selected
 // card the state that card asks for, with the continue or pay-now text of the checkout's pay mode. A tap
@@ -56,6 +56,7 @@ public:
     // grid steps its constraints leave below it.
     double desiredHeight() override;
     ui::ConstraintList contentConstraints(QWidget* host, const ContentPage& page) override;
+    void buyerReturned() override { rearm(); }
 
 private:
     void registerListeners();

@@ -12,7 +12,7 @@
 #include "ui/foundation/Colors.h"
 #include "ui/foundation/ImageAsset.h"
 #include "ui/foundation/L10n.h"
-#include "ui/foundation/Labels.h"
+#include "ui/paysheet/Labels.h"
 #include "ui/funding/CarouselPreferredView.h"
 #include "ui/paysheet/Paysheet.h"
 

@@ -4,7 +4,7 @@
 #include "events/Events.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/View.h"
-#include "ui/foundation/Labels.h"
+#include "ui/paysheet/Labels.h"
 #include "ui/funding/FIModel.h"
 #include "ui/paysheet/Paysheet.h"
 

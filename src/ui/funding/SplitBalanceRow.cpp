@@ -7,7 +7,7 @@
 #include "platform/ui/View.h"
 #include "ui/foundation/Colors.h"
 #include "ui/foundation/ImageAsset.h"
-#include "ui/foundation/Labels.h"
+#include "ui/paysheet/Labels.h"
 #include "ui/paysheet/Paysheet.h"
 
 #include <QLabel>

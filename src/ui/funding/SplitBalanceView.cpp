@@ -12,7 +12,7 @@
 #include "platform/ui/View.h"
 #include "ui/foundation/Colors.h"
 #include "ui/foundation/ImageAsset.h"
-#include "ui/foundation/Labels.h"
+#include "ui/paysheet/Labels.h"
 #include "ui/funding/FIModel.h"
 #include "ui/funding/SplitBalanceVM.h"
 #include "ui/paysheet/Paysheet.h"

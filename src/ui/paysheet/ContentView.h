@@ -60,6 +60,10 @@ public:
     virtual void changingHeight(HeightChange, bool, double, const AnimationAdder&, const CompletionAdder&) {}
     virtual void didChangeHeight(HeightChange, bool, double, const AnimationAdder&, const CompletionAdder&) {}
 
+    // The buyer is back on the page shown without a page change (a question answered "Cancel", a web
+    // page closed): a view that acts once per page (the call-to-action button) may act again.
+    virtual void buyerReturned() {}
+
     // The content view shown as `widget`, if any: the widget itself when it is one, or the controller
     // whose root view it is (see registerContentWidget).
     [[nodiscard]] static ContentView* from(QWidget* widget);

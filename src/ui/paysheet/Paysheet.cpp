@@ -4,20 +4,12 @@
 #include "lifecycle/Transition.h"
 #include "platform/log/Log.h"
 #include "platform/ui/View.h"
-#include "ui/details/ProfileImageBubble.h"
-#include "ui/funding/CTAButton.h"
-#include "ui/paysheet/CurrencyConversionPage.h"
-#include "ui/paysheet/HomePage.h"
-#include "ui/paysheet/LoadingPage.h"
-#include "ui/paysheet/ProfilePage.h"
-#include "ui/paysheet/RateProtectionInfoPage.h"
-#include "ui/paysheet/SeventyTwoHourConversionPage.h"
-#include "ui/paysheet/ShippingDetailsPage.h"
-#include "ui/paysheet/WebViewPage.h"
+#include "ui/paysheet/ContentView.h"
 
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <map>
 
 namespace molvan {
 
@@ -29,28 +21,16 @@ std::shared_ptr<Paysheet>& sharedRegistry()
     return registry;
 }
 
-std::shared_ptr<CTAButton>& sharedButton()
+std::map<QString, ContentViewPtr>& sharedViews()
 {
-    static std::shared_ptr<CTAButton> button;
-    return button;
+    static std::map<QString, ContentViewPtr> views;
+    return views;
 }
 
-std::shared_ptr<ProfileImageBubble>& sharedBubble()
+std::map<QString, Paysheet::ViewMaker>& sharedViewMakers()
 {
-    static std::shared_ptr<ProfileImageBubble> bubble;
-    return bubble;
-}
-
-template<typename Page>
-Paysheet::PageMaker maker()
-{
-    return [] { return std::make_shared<Page>(); };
-}
-
-PaysheetConfig& sharedConfig()
-{
-    static PaysheetConfig config;
-    return config;
+    static std::map<QString, Paysheet::ViewMaker> makers;
+    return makers;
 }
 
 // The shared views are widgets: they must go while the application object can still destroy them, not
@@ -68,21 +48,8 @@ const QString undefinedId = UndefinedPage::typeId();
 
 std::vector<std::pair<QString, Paysheet::PageMaker>>& makers()
 {
-    // The default pages in their registration order (setDefaultPageMakers may replace them; a place
-    // without a maker registers nothing).
-    static std::vector<std::pair<QString, Paysheet::PageMaker>> list = {
-        {QString::fromStdString(loadingPageId<Transition::Start>()), [] { return makeLoadingPage<Transition::Start>(); }},
-        {QStringLiteral("HomePage"), maker<HomePage>()},
-        {QStringLiteral("ProfilePage"), maker<ProfilePage>()},
-        {QStringLiteral("WebViewPage"), maker<WebViewPage>()},
-        {QStringLiteral("ShippingDetailsPage"), maker<ShippingDetailsPage>()},
-        {QStringLiteral("CurrencyConversionPage"), maker<CurrencyConversionPage>()},
-        {QStringLiteral("RateProtectionInfoPage"), maker<RateProtectionInfoPage>()},
-        {QStringLiteral("SeventyTwoHourConversionPage"), maker<SeventyTwoHourConversionPage>()},
-        {QString::fromStdString(loadingPageId<Transition::Finishing>()), [] { return makeLoadingPage<Transition::Finishing>(); }},
-        {QString::fromStdString(loadingPageId<Transition::Shutdown>()), [] { return makeLoadingPage<Transition::Shutdown>(); }},
-        {QString::fromStdString(loadingPageId<Transition::Error>()), [] { return makeLoadingPage<Transition::Error>(); }},
-    };
+    // The default pages in their registration order (a place without a maker registers nothing).
+    static std::vector<std::pair<QString, Paysheet::PageMaker>> list;
     return list;
 }
 
@@ -129,44 +96,37 @@ void Paysheet::dropShared()
     // Only the shared references go: whoever still holds the registry or its pages (a sheet on screen)
     // keeps them and their views, and no widget is destroyed here.
     sharedRegistry().reset();
-    sharedButton().reset();
-    sharedBubble().reset();
+    sharedViews().clear();
 }
 
-std::shared_ptr<CTAButton> Paysheet::ctaButton()
+ContentViewPtr Paysheet::sharedView(const QString& kind)
 {
     releaseAtExit();
-    if (!sharedButton())
-        sharedButton() = CTAButton::create(QRectF(0, 0, 0, 6 * config().gridSize));
-    return sharedButton();
+    auto& view = sharedViews()[kind];
+    if (!view)
+        if (auto maker = sharedViewMakers().find(kind); maker != sharedViewMakers().end() && maker->second)
+            view = maker->second();
+    return view;
 }
 
-void Paysheet::setCtaButton(std::shared_ptr<CTAButton> button)
+void Paysheet::setSharedView(const QString& kind, ContentViewPtr view)
 {
-    sharedButton() = std::move(button);
+    sharedViews()[kind] = std::move(view);
 }
 
-std::shared_ptr<ProfileImageBubble> Paysheet::profileImageBubble()
+void Paysheet::setSharedViewMaker(const QString& kind, ViewMaker make)
 {
-    releaseAtExit();
-    if (!sharedBubble())
-        sharedBubble() = ProfileImageBubble::create();
-    return sharedBubble();
-}
-
-void Paysheet::setProfileImageBubble(std::shared_ptr<ProfileImageBubble> bubble)
-{
-    sharedBubble() = std::move(bubble);
+    sharedViewMakers()[kind] = std::move(make);
 }
 
 PaysheetConfig& Paysheet::config()
 {
-    return sharedConfig();
+    return PaysheetConfig::shared();
 }
 
 void Paysheet::setConfig(PaysheetConfig config)
 {
-    sharedConfig() = std::move(config);
+    PaysheetConfig::shared() = std::move(config);
 }
 
 void Paysheet::setDefaultPageMakers(std::vector<std::pair<QString, PageMaker>> list)

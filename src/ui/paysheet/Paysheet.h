@@ -10,9 +10,6 @@
 
 namespace molvan {
 
-class CTAButton;
-class ProfileImageBubble;
-
 // The one registry of the sheet's pages and the router every page change goes through. Presenting a
 // page by id makes it current, records page-view analytics for the home and profile pages, and calls
 // every subscriber with (new page, previous page) before returning. Presenting the current page again
@@ -46,12 +43,13 @@ public:
     static void dropShared();
     [[nodiscard]] static PaysheetConfig& config();
     static void setConfig(PaysheetConfig config);
-    // The two views shown on several pages at once, one of each per registry: made on first read and
-    // dropped with the registry (the next registry's pages make new ones).
-    [[nodiscard]] static std::shared_ptr<CTAButton> ctaButton();
-    static void setCtaButton(std::shared_ptr<CTAButton> button);
-    [[nodiscard]] static std::shared_ptr<ProfileImageBubble> profileImageBubble();
-    static void setProfileImageBubble(std::shared_ptr<ProfileImageBubble> bubble);
+    // The views shown on several pages at once (the call-to-action button, the profile bubble), one of
+    // each kind per registry, by their staticId: made on first read by the maker the pages installed for
+    // that kind (none: nullptr) and dropped with the registry (the next registry's pages make new ones).
+    using ViewMaker = std::function<ContentViewPtr()>;
+    [[nodiscard]] static ContentViewPtr sharedView(const QString& kind);
+    static void setSharedView(const QString& kind, ContentViewPtr view);
+    static void setSharedViewMaker(const QString& kind, ViewMaker make);
     static void presentPage(const QString& id) { shared().present(id); }
     static void updatePage() { shared().renotify(); }
 
@@ -91,7 +89,8 @@ public:
     void config(const ContentViews& views, PaysheetSection section, const QString& pageId);
     void config(const ContentViews& views, PaysheetSection section, PageId page);
 
-    // The default pages in registration order (the pages of later subsystems register their makers).
+    // The default pages in registration order. The frame knows none of them: the pages above it install
+    // the list (PaysheetPages::install) before the first registry is made.
     using PageMaker = std::function<PaysheetPagePtr()>;
     static void setDefaultPageMakers(std::vector<std::pair<QString, PageMaker>> makers);
     [[nodiscard]] static std::vector<std::pair<QString, PageMaker>> defaultPageMakers();

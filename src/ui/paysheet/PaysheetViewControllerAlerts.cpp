@@ -15,7 +15,6 @@
 #include "ui/foundation/Colors.h"
 #include "ui/foundation/Dialogs.h"
 #include "ui/foundation/I18n.h"
-#include "ui/funding/CTAButton.h"
 #include "ui/paysheet/Paysheet.h"
 #include "config/WebRoute.h"
 #include "weblink/web/WebCheckoutView.h"
@@ -54,8 +53,10 @@ std::optional<DialogControl::Route> dialogRoute(const WebRoute& route)
 // The buyer is back on the page the sheet shows: the button may act again.
 void giveTheButtonBack()
 {
+    // The call-to-action button, by its staticId: the pages above the frame make it.
     if (Paysheet::exists())
-        Paysheet::ctaButton()->rearm();
+        if (auto button = Paysheet::sharedView(QStringLiteral("CTAButton")))
+            button->buyerReturned();
 }
 
 // A question with its two answers in their fixed order, OK then Cancel. OK records the approval and

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/foundation/AspectRatioImageView.h"
+#include "ui/paysheet/AspectRatioImageView.h"
 #include "ui/paysheet/ContentView.h"
 #include "ui/paysheet/TransitionViewVM.h"
 

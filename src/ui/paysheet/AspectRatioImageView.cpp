@@ -1,4 +1,4 @@
-#include "ui/foundation/AspectRatioImageView.h"
+#include "ui/paysheet/AspectRatioImageView.h"
 
 #include "platform/ui/View.h"
 

@@ -1,13 +1,14 @@
-#include "ui/paysheet/ShippingDetailsPage.h"
+#include "ui/pages/ShippingDetailsPage.h"
 
 #include "analytics/Analytics.h"
 #include "events/Events.h"
 #include "ui/details/ProfileImageBubble.h"
 #include "ui/details/ShippingDetailsView.h"
-#include "ui/foundation/BackAction.h"
+#include "ui/pages/PaysheetPages.h"
+#include "ui/paysheet/BackAction.h"
 #include "ui/foundation/ImageAsset.h"
 #include "ui/funding/AddAction.h"
-#include "ui/paysheet/HomePage.h"
+#include "ui/pages/HomePage.h"
 #include "ui/paysheet/Paysheet.h"
 #include "config/WebRoute.h"
 
@@ -29,7 +30,7 @@ ShippingDetailsPage::ShippingDetailsPage()
 {
     setViews(PaysheetSection::header, {
         ui::makeShared<BackAction>(HomePage::typeId()),
-        Paysheet::profileImageBubble(),
+        PaysheetPages::profileImageBubble(),
         ui::makeShared<AddAction>(image(ImageAsset::addIcon), [](QAbstractButton*) { addAddressAction(); }),
     });
     setViews(PaysheetSection::main, {ShippingDetailsView::create()});

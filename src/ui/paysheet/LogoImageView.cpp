@@ -1,4 +1,4 @@
-#include "ui/foundation/LogoImageView.h"
+#include "ui/paysheet/LogoImageView.h"
 
 #include "platform/ui/View.h"
 #include "ui/paysheet/Paysheet.h"

@@ -1,9 +1,9 @@
-#include "ui/paysheet/SeventyTwoHourConversionPage.h"
+#include "ui/pages/SeventyTwoHourConversionPage.h"
 
 #include "ui/currency/SeventyTwoHourConversionHeaderView.h"
 #include "ui/currency/SeventyTwoHourConversionView.h"
-#include "ui/foundation/BackAction.h"
-#include "ui/paysheet/HomePage.h"
+#include "ui/paysheet/BackAction.h"
+#include "ui/pages/HomePage.h"
 
 namespace molvan {
 

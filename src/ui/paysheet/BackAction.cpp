@@ -1,4 +1,4 @@
-#include "ui/foundation/BackAction.h"
+#include "ui/paysheet/BackAction.h"
 
 #include "events/Events.h"
 #include "platform/image/Image.h"

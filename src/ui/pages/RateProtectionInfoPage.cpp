@@ -1,9 +1,9 @@
-#include "ui/paysheet/RateProtectionInfoPage.h"
+#include "ui/pages/RateProtectionInfoPage.h"
 
 #include "ui/currency/RateChangePolicyHeaderView.h"
 #include "ui/currency/RateChangePolicyView.h"
-#include "ui/foundation/BackAction.h"
-#include "ui/paysheet/HomePage.h"
+#include "ui/paysheet/BackAction.h"
+#include "ui/pages/HomePage.h"
 
 namespace molvan {
 

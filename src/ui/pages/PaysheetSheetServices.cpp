@@ -2,6 +2,7 @@
 
 #include "lifecycle/Transition.h"
 #include "ui/details/ProfileImageBubble.h"
+#include "ui/pages/PaysheetPages.h"
 #include "ui/paysheet/LoadingPage.h"
 #include "ui/paysheet/Paysheet.h"
 #include "ui/paysheet/PaysheetBars.h"
@@ -69,6 +70,7 @@ public:
 
 std::shared_ptr<SheetServices> SheetServices::realSheet()
 {
+    PaysheetPages::install();
     static const auto services = std::make_shared<PaysheetSheetServices>();
     return services;
 }

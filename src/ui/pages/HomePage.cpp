@@ -1,4 +1,4 @@
-#include "ui/paysheet/HomePage.h"
+#include "ui/pages/HomePage.h"
 
 #include "analytics/Analytics.h"
 #include "analytics/TrackUser.h"
@@ -15,7 +15,8 @@
 #include "ui/details/ShippingView.h"
 #include "ui/foundation/ImageAsset.h"
 #include "ui/foundation/L10n.h"
-#include "ui/foundation/LogoImageView.h"
+#include "ui/pages/PaysheetPages.h"
+#include "ui/paysheet/LogoImageView.h"
 #include "ui/funding/CTAButton.h"
 #include "ui/funding/CarouselView.h"
 #include "ui/funding/FundingInstrumentDescriptionView.h"
@@ -97,7 +98,7 @@ HomePage::HomePage()
 {
     setViews(PaysheetSection::header, {
         ui::makeShared<LogoImageView>(image(ImageAsset::molVanLogo), 24),
-        Paysheet::profileImageBubble(),
+        PaysheetPages::profileImageBubble(),
         AmountView::create(),
     });
     setViews(PaysheetSection::main, {
@@ -110,7 +111,7 @@ HomePage::HomePage()
         RateChangeView::create(),
         ShippingView::create(),
     });
-    setViews(PaysheetSection::footer, {rightsLink(), Paysheet::ctaButton()});
+    setViews(PaysheetSection::footer, {rightsLink(), PaysheetPages::ctaButton()});
 
     // Read once: a page already built keeps its choice.
     if (defaultButtonState() == ButtonStateKey::continue_)

@@ -1,4 +1,4 @@
-#include "ui/paysheet/ProfilePage.h"
+#include "ui/pages/ProfilePage.h"
 
 #include "analytics/Analytics.h"
 #include "platform/log/Log.h"
@@ -6,10 +6,11 @@
 #include "ui/details/ProfileImageBubble.h"
 #include "ui/details/ProfilePageHeaderView.h"
 #include "ui/details/ProfileView.h"
-#include "ui/foundation/BackAction.h"
+#include "ui/pages/PaysheetPages.h"
+#include "ui/paysheet/BackAction.h"
 #include "ui/foundation/L10n.h"
 #include "ui/funding/CTAButton.h"
-#include "ui/paysheet/HomePage.h"
+#include "ui/pages/HomePage.h"
 #include "ui/paysheet/Paysheet.h"
 
 namespace molvan {
@@ -32,10 +33,10 @@ ProfilePage::ProfilePage()
     setViews(PaysheetSection::main, {ProfileView::create()});
     setViews(PaysheetSection::header, {
         ui::makeShared<BackAction>(HomePage::typeId()),
-        Paysheet::profileImageBubble(),
+        PaysheetPages::profileImageBubble(),
         ProfilePageHeaderView::create(),
     });
-    setViews(PaysheetSection::footer, {Paysheet::ctaButton()});
+    setViews(PaysheetSection::footer, {PaysheetPages::ctaButton()});
     setPrimaryCTA({logoutTextLocalized, CTAButtonColors::blueBorderOnly, &logoutAction});
 }
 

@@ -1,4 +1,4 @@
-#include "ui/foundation/Labels.h"
+#include "ui/paysheet/Labels.h"
 
 #include "platform/ui/Font.h"
 #include "platform/ui/Layout.h"
