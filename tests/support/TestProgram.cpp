@@ -2,6 +2,7 @@
 
 #include "platform/web/WebView.h"
 #include "ui/pages/PaysheetPages.h"
+#include "support/VirtualDisplay.h"
 
 #include <QApplication>
 #include <QDir>
@@ -10,12 +11,32 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 namespace molvan::test {
 
 int runTestProgram(int argc, char** argv, TestProgramOptions options)
 {
+    // MOLVAN_XVFB=<width>x<height>[@<dpi>]: the program runs on a desktop's X11 display of its own in
+    // place of the offscreen platform, the server up before the application and down after it.
+    std::unique_ptr<VirtualDisplay> display;
+    if (const char* asked = std::getenv("MOLVAN_XVFB"); asked && *asked) {
+        const auto screen = VirtualDisplay::parse(asked);
+        if (!screen) {
+            std::fprintf(stderr, "MOLVAN_XVFB=%s is not <width>x<height>[@<dpi>]\n", asked);
+            return 2;
+        }
+        auto started = VirtualDisplay::start(*screen);
+        if (!started) {
+            std::fprintf(stderr, "no X11 display for the tests: %s\n", started.error().c_str());
+            return 2;
+        }
+        display = std::move(*started);
+        ::setenv("DISPLAY", display->name().c_str(), 1);
+        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+    }
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     ::setenv("QT_QPA_OFFSCREEN_SCREEN_SIZE", "390x844", 0);
     if (options.webEngine) {

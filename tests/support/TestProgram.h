@@ -2,7 +2,9 @@
 // The one entry of every test program: a QApplication on the offscreen platform with a fixed 390x844
 // screen, Qt's test mode for standard paths, and a Caches folder of the program's own (made empty before
 // the tests and removed after), so nothing touches the real one and analytics batches one program leaves
-// behind are never uploaded to another program's server.
+// behind are never uploaded to another program's server. With MOLVAN_XVFB=1280x900@96 set, the program
+// runs on the xcb platform instead, on an X server of its own with a screen of that size and resolution
+// (test::VirtualDisplay).
 //
 // Programs that show real Qt WebEngine pages (the web checkout embedded in the sheet) start with
 // MOLVAN_WEB_ENGINE_TEST_MAIN() in one of their files in place of the shared main: the engine wants
