@@ -78,6 +78,26 @@ TEST_F(SheetPagesTest, TheProfileIsReachedAndLeftAgainAndItsButtonAsksToLogOut)
     EXPECT_EQ(static_cast<CTAButton*>(find("CTAButton"))->title(), "Continue");
 }
 
+// A tap where the buyer sees the back arrow reaches it on every page with a back arrow, whatever else
+// the header lays across it (a title centred over the whole bar).
+TEST_F(SheetPagesTest, ATapOnTheBackArrowWhereItShowsGoesBack)
+{
+    openSheet();
+    show("HomePage");
+    for (const char* page : {"ProfilePage", "ShippingDetailsPage", "CurrencyConversionPage", "RateProtectionInfoPage",
+             "SeventyTwoHourConversionPage"}) {
+        SCOPED_TRACE(page);
+        show(page);
+        QWidget* back = find("BackAction");
+        ASSERT_NE(back, nullptr);
+        QWidget* window = hostWidget->window();
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, back->mapTo(window, back->rect().center()));
+        settle();
+        EXPECT_EQ(Paysheet::shared().currentPage()->id().toStdString(), "HomePage");
+        show("HomePage");
+    }
+}
+
 TEST_F(SheetPagesTest, EveryPageInLightAndDark)
 {
     for (auto style : {InterfaceStyle::light, InterfaceStyle::dark}) {

@@ -28,6 +28,8 @@ ui::ConstraintList PageTitleHeaderView::contentConstraints(QWidget* host, const 
         m_title->setTextFormat(Qt::PlainText);
         m_title->setAlignment(Qt::AlignCenter);
         m_title->setFont(Paysheet::config().headerFont);
+        // The title spans the whole bar, over the back arrow at its side: a tap there is the arrow's.
+        m_title->setAttribute(Qt::WA_TransparentForMouseEvents);
         ui::setTranslatesAutoresizingMask(m_title, false);
     }
     setTextColor(m_title, colorOf(ColorType::label));
