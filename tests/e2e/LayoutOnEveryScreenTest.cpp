@@ -38,14 +38,14 @@ namespace {
 using namespace std::chrono_literals;
 
 // What the screenshots' names say of where they were taken: the platform, and on a desktop its
-// resolution and scale.
+// resolution and the scale asked of the toolkit (a resolution above 96 dpi scales the sheet too).
 QString platformLeg()
 {
     QString leg = QGuiApplication::platformName();
     if (leg == QLatin1String("offscreen"))
         return leg;
     if (const QScreen* screen = QGuiApplication::primaryScreen())
-        leg += QStringLiteral("-%1dpi").arg(qRound(screen->logicalDotsPerInch()));
+        leg += QStringLiteral("-%1dpi").arg(qRound(screen->physicalDotsPerInch()));
     if (const QString scale = qEnvironmentVariable("QT_SCALE_FACTOR"); !scale.isEmpty())
         leg += QStringLiteral("-scale%1").arg(scale);
     return leg;
