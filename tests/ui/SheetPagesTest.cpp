@@ -317,6 +317,23 @@ TEST_F(SheetPagesTest, TheHostsAddressForAWebRouteIsUsedOnlyWhenTheCheckoutMayLo
     }
 }
 
+// A page change still playing when its session is reset announces nothing more: the bus would keep the
+// pages it carries, and with them every view of the pages, until the next configuration.
+TEST_F(SheetPagesTest, APageChangeStillPlayingWhenTheSessionIsResetLeavesNothingOnTheBus)
+{
+    openSheet();
+    show("HomePage");
+    Paysheet::presentPage("ProfilePage"); // the change starts playing
+    test::BusSpy spy({EventType::uiPageWillChange, EventType::uiPageIsChanging, EventType::uiPageDidChange});
+    // The session's reset: the sheet is no longer the session's, and the bus forgets what it stored.
+    State::shared()->setPaysheetViewController(nullptr);
+    Events::clearEventData();
+    settle();
+    EXPECT_TRUE(spy.empty());
+    for (EventType kind : {EventType::uiPageWillChange, EventType::uiPageIsChanging, EventType::uiPageDidChange})
+        EXPECT_EQ(Events::storedEventCount(kind), 0u) << description(kind);
+}
+
 TEST_F(SheetPagesTest, TheAddCardQuestionCancelledOpensNothingAndTheButtonWorksAgain)
 {
     test::AnalyticsRecorder analytics;

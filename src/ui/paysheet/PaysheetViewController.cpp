@@ -413,8 +413,19 @@ void PaysheetViewController::changePage(const PaysheetPagePtr& next, const Paysh
     const double d1 = phase1->duration().count();
     const double d2 = phase2->duration().count();
     const double d3 = phase3->duration().count();
-    const std::shared_ptr<const ContentPage> oldPage = previous;
-    const std::shared_ptr<const ContentPage> newPage = next;
+    // The page-change events are the session's: a change still playing when the session has been reset
+    // (the sheet is no longer the session's) announces nothing, for the bus would keep the pages, and
+    // with them their views, until the next configuration. The pages are held weakly for the same reason.
+    const std::weak_ptr<const ContentPage> oldPage = previous;
+    const std::weak_ptr<const ContentPage> newPage = next;
+    const auto announce = [self, oldPage, newPage](auto event) {
+        auto s = self();
+        if (!s || !s->isActiveSheet())
+            return;
+        event.oldPage = oldPage.lock();
+        event.newPage = newPage.lock();
+        Events::fire(std::move(event));
+    };
 
     // Phase 1: the old bars fade out; at its end the bars take the new page's views.
     {
@@ -428,8 +439,8 @@ void PaysheetViewController::changePage(const PaysheetPagePtr& next, const Paysh
                 }
             });
         }
-        phase1->addCompletion([self, previous, next, oldPage, newPage, pageChange, phase2](ui::AnimatingPosition) {
-            Events::fire(EventTypeData::uiPageWillChange{{oldPage, newPage}});
+        phase1->addCompletion([self, previous, next, announce, pageChange, phase2](ui::AnimatingPosition) {
+            announce(EventTypeData::uiPageWillChange{});
             if (auto s = self(); s && pageChange) {
                 s->fade(next->headerViews(), 0);
                 s->fade(next->footerViews(), 0);
@@ -446,8 +457,8 @@ void PaysheetViewController::changePage(const PaysheetPagePtr& next, const Paysh
     {
         auto [animation, completion] = adders(phase2);
         changingHeight(change, pageChange, d2, animation, completion);
-        phase2->addCompletion([oldPage, newPage, phase3](ui::AnimatingPosition) {
-            Events::fire(EventTypeData::uiPageIsChanging{{oldPage, newPage}});
+        phase2->addCompletion([announce, phase3](ui::AnimatingPosition) {
+            announce(EventTypeData::uiPageIsChanging{});
             phase3->startAnimation();
         });
     }
@@ -464,10 +475,10 @@ void PaysheetViewController::changePage(const PaysheetPagePtr& next, const Paysh
                 }
             });
         }
-        phase3->addCompletion([self, oldPage, newPage](ui::AnimatingPosition) {
+        phase3->addCompletion([self, announce](ui::AnimatingPosition) {
             if (auto s = self())
                 --s->m_changesPlaying;
-            Events::fire(EventTypeData::uiPageDidChange{{oldPage, newPage}});
+            announce(EventTypeData::uiPageDidChange{});
             if (auto s = self())
                 s->m_previousHeight = s->desiredHeight();
         });
