@@ -53,10 +53,6 @@ int main(int argc, char** argv)
 {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !hasDisplay())
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Without a display the screen is the phone the shop's window stands for; the sheet's tallest height
-    // follows the screen, and the platform's default screen is shorter than the window.
-    if (qgetenv("QT_QPA_PLATFORM") == "offscreen" && !qEnvironmentVariableIsSet("QT_QPA_OFFSCREEN_SCREEN_SIZE"))
-        qputenv("QT_QPA_OFFSCREEN_SCREEN_SIZE", "390x844");
     // The checkout may show the web checkout inside its sheet (Qt WebEngine), which wants shared OpenGL
     // contexts before the application object exists, and no graphics card where nothing is displayed.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);

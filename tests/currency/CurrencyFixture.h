@@ -26,7 +26,6 @@ class CurrencyFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ui::Screen::setSize({390, 844});
         Events::resetForConfiguration();
         Paysheet::dropShared();
         State::shared()->reset();

@@ -18,6 +18,7 @@
 #include "ui/currency/RateChangeView.h"
 #include "ui/currency/SeventyTwoHourConversionHeaderView.h"
 #include "ui/currency/SeventyTwoHourConversionView.h"
+#include "ui/currency/SpacedTextLabel.h"
 #include "ui/foundation/L10n.h"
 #include "ui/paysheet/PaysheetPage.h"
 
@@ -282,8 +283,14 @@ TEST_F(CurrencyViews, ThePolicyPageAndTheHeadersKeepOneTitle)
 {
     auto policy = RateChangePolicyView::create();
     EXPECT_EQ(policy->subHeaderLabel()->text(), L10n("COMPLIANCE_RATE_PROTECTION_QUESTION").text());
+    // Both texts at the page's width less its 16-point sides (on the 390-point window), the description
+    // with the line spacing it is drawn with: measured any other way, its last lines are cut.
+    const double width = 390 - 32;
+    auto* description = qobject_cast<SpacedTextLabel*>(policy->descriptionLabel());
+    ASSERT_NE(description, nullptr);
     EXPECT_DOUBLE_EQ(policy->desiredHeight(),
-        52 + requiredHeight(policy->subHeaderLabel()) + requiredHeight(policy->descriptionLabel()));
+        52 + requiredHeight(policy->subHeaderLabel(), QRectF(0, 0, width, 0)) + description->spacedHeight(width));
+    EXPECT_GT(description->spacedHeight(width), requiredHeight(description, QRectF(0, 0, width, 0)));
     auto rateHeader = RateChangePolicyHeaderView::create();
     auto protectedHeader = SeventyTwoHourConversionHeaderView::create();
     QWidget host;

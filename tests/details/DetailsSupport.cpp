@@ -41,7 +41,6 @@ std::shared_ptr<const UserCheckoutResult> firePayload(const std::string& fixture
 
 void DetailsTest::SetUp()
 {
-    ui::Screen::setSize({390, 844});
     Events::resetForConfiguration();
     Paysheet::dropShared();
     ProfileImageBubble::forgetBuyer();

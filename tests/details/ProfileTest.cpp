@@ -29,9 +29,12 @@ TEST_F(ProfileTest, TheHeaderShowsEachBuyersOwnNameAndEmailAsPlainText)
     auto header = ui::makeShared<ProfilePageHeaderView>();
     EXPECT_EQ(header->userFullName()->text(), "Ann Lee"); // from the replay
     EXPECT_EQ(header->userEmail()->text(), "ann.lee@example.test");
-    // The e-mail sits 8 points under the name: the height holds the gap too, or the e-mail is cut.
-    EXPECT_DOUBLE_EQ(header->desiredHeight(),
-        LabelMetrics::requiredHeight(header->userFullName()) + 8 + LabelMetrics::requiredHeight(header->userEmail()));
+    // The e-mail sits 8 points under the name: the height holds the gap too, or the e-mail is cut. Both
+    // are measured at the header's width beside the back button (on the 390-point window: 390 less 48 on
+    // each side).
+    const double width = 390 - 2 * 48;
+    EXPECT_DOUBLE_EQ(header->desiredHeight(), LabelMetrics::fittedHeight(header->userFullName(), width) + 8
+            + LabelMetrics::fittedHeight(header->userEmail(), width));
 
     struct Case {
         const char* name;
@@ -110,12 +113,16 @@ TEST_F(ProfileTest, EachLinkRowOpensItsPageInTheSheetsWebViewAndRecordsTheClick)
 TEST_F(ProfileTest, TheHeightsAreTheTitlesWithTheirInsets)
 {
     ProfileView profile;
-    double sum = 0;
-    for (const InsetLabel* label : {profile.titleLabel(), profile.policiesLinkView()->titleLabel(),
-             profile.privacyLinkView()->titleLabel(), profile.termsLinkView()->titleLabel()})
-        sum += LabelMetrics::requiredHeight(label) + 32;
+    // On the 390-point window: the title across the page, each link's title up to its arrow (at 95 % of
+    // the row less the arrow's 16 points), all inside their 16-point insets.
+    const double linkTitle = 390 * 0.95 - 16;
+    double sum = LabelMetrics::fittedHeight(profile.titleLabel(), 390 - 32) + 32;
+    for (const InsetLabel* label : {profile.policiesLinkView()->titleLabel(), profile.privacyLinkView()->titleLabel(),
+             profile.termsLinkView()->titleLabel()})
+        sum += LabelMetrics::fittedHeight(label, linkTitle - 32) + 32;
     EXPECT_DOUBLE_EQ(profile.desiredHeight(), sum + 8);
-    EXPECT_DOUBLE_EQ(profile.privacyLinkView()->desiredHeight(), LabelMetrics::requiredHeight(profile.privacyLinkView()->titleLabel()) + 32);
+    EXPECT_DOUBLE_EQ(profile.privacyLinkView()->desiredHeight(),
+        LabelMetrics::fittedHeight(profile.privacyLinkView()->titleLabel(), linkTitle - 32) + 32);
     // The last row has no divider line.
     EXPECT_FALSE(profile.policiesLinkView()->dividerImage()->image().isNull());
     EXPECT_TRUE(profile.termsLinkView()->dividerImage()->image().isNull());

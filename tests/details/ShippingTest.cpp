@@ -2,7 +2,6 @@
 
 #include "lifecycle/GraphQLMutationState.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
 #include "ui/details/LabelMetrics.h"
 #include "ui/details/ProfileImageBubble.h"
@@ -123,7 +122,9 @@ TEST_F(ShippingTest, ALongNameAndAddressWrapAtTheRowsOwnWidthAndTheHeightHoldsTh
     EXPECT_GT(line, 2 * LabelMetrics::naturalSize(row->fullAddressLabel()).height()); // it wraps
     EXPECT_DOUBLE_EQ(row->desiredHeight(), 24 + name + line);
 
+    // Laid out at the width the row is given, the frames are what the height was measured for.
     row->resize(390 - 32, int(row->desiredHeight()));
+    row->show();
     EXPECT_DOUBLE_EQ(ui::frame(row->fullAddressLabel()).height(), line);
     EXPECT_LE(ui::frame(row->fullAddressLabel()).bottom() + 8 + 8, row->desiredHeight() + 0.001);
 }

@@ -65,10 +65,8 @@ protected:
     {
         Appearance::set(std::get<2>(GetParam()));
         const QSize size = std::get<1>(GetParam());
-        // On a phone the app's window is the screen, and the offscreen platform is a phone's screen; a
-        // desktop's screen is the monitor, and only the window is the app's.
-        if (QGuiApplication::platformName() == QLatin1String("offscreen"))
-            ui::Screen::setSize(size);
+        // The window the sheet is laid over is its screen, on the offscreen platform and on a desktop
+        // alike, whatever the monitor's size.
         run.window()->resize(size);
         test::pumpEvents();
     }

@@ -5,7 +5,6 @@
 #include "CheckoutRun.h"
 #include "LightAndDark.h"
 
-#include "platform/ui/Screen.h"
 #include "support/Screenshots.h"
 #include "ui/details/ShippingView.h"
 #include "ui/paysheet/ContentView.h"
@@ -13,23 +12,33 @@
 #include "ui/paysheet/PaysheetContainerView.h"
 
 #include <QLabel>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
 namespace molvan::e2e {
 namespace {
 
-// The checkout on a screen (and host window) of that size for the test's length.
+// The checkout in a host window of that size (the sheet's screen) for the test's length.
 class ShortScreen {
 public:
     ShortScreen(QWidget* window, QSize size)
+        : m_window(window)
+        , m_size(window->size())
     {
-        ui::Screen::setSize(size);
         window->resize(size);
     }
-    ~ShortScreen() { ui::Screen::reset(); }
+    ~ShortScreen()
+    {
+        if (m_window)
+            m_window->resize(m_size);
+    }
     ShortScreen(const ShortScreen&) = delete;
     ShortScreen& operator=(const ShortScreen&) = delete;
+
+private:
+    QPointer<QWidget> m_window;
+    QSize m_size;
 };
 
 constexpr QSize shortScreen(390, 600);

@@ -89,16 +89,21 @@ TEST_F(SplitBalanceRowTest, ATapReportsTheStoredEntrysInstrument)
     EXPECT_EQ(toggles.heard, (Heard{{true, std::nullopt}, {false, std::string("FI-STORED")}}));
 }
 
-// The row is as tall as its text measured at half the screen's width, or as the switch.
+// The row is as tall as its text at the width it gets beside the switch, or as the switch; a narrower
+// row wraps the text onto more lines and grows.
 TEST_F(SplitBalanceRowTest, TheRowIsAsTallAsItsTextOrItsSwitch)
 {
+    const double beside = 326 - row->usageSwitch()->sizeHint().width();
+    const auto text = [&](double width) { return requiredHeight(row->balanceLabel(), QRectF(0, 0, width, 0)); };
     row->configure(entry(true, false));
-    EXPECT_DOUBLE_EQ(row->desiredHeight(), std::max(31.0, requiredHeight(row->balanceLabel())));
+    EXPECT_DOUBLE_EQ(row->desiredHeight(), std::max(31.0, text(beside)));
     BalanceEntry tall = entry(true, false);
     tall.message = QStringLiteral("Use your balance of ten dollars and no cents in United States dollars for this order today");
     row->configure(tall);
-    EXPECT_GT(requiredHeight(row->balanceLabel()), 31);
-    EXPECT_DOUBLE_EQ(row->desiredHeight(), requiredHeight(row->balanceLabel()));
+    EXPECT_GT(text(beside), 31);
+    EXPECT_DOUBLE_EQ(row->desiredHeight(), text(beside));
+    EXPECT_DOUBLE_EQ(row->heightAt(200), text(200 - row->usageSwitch()->sizeHint().width()));
+    EXPECT_GT(row->heightAt(200), row->desiredHeight());
     BalanceEntry none = entry(true, false);
     none.message.reset();
     row->configure(none);

@@ -8,7 +8,6 @@
 #include "models/funding/FundingOption.h"
 #include "models/payload/UserCheckoutResult.h"
 #include "platform/json/Document.h"
-#include "platform/ui/Screen.h"
 #include "ui/foundation/Colors.h"
 #include "ui/foundation/L10n.h"
 #include "ui/funding/BalanceEntry.h"
@@ -100,7 +99,6 @@ class SplitBalanceSession : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ui::Screen::setSize({390, 844});
         Appearance::set(InterfaceStyle::light);
         L10n::resetTable();
         Events::resetForConfiguration();

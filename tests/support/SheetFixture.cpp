@@ -23,7 +23,6 @@ void SheetFixture::SetUp()
         engine = std::make_shared<SheetEngine>();
         EngineServices::install(engine);
     }
-    ui::Screen::setSize({390, 844});
     Events::resetForConfiguration();
     Paysheet::dropShared();
     State::shared()->reset();

@@ -38,7 +38,6 @@ int runTestProgram(int argc, char** argv, TestProgramOptions options)
         ::setenv("QT_QPA_PLATFORM", "xcb", 1);
     }
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    ::setenv("QT_QPA_OFFSCREEN_SCREEN_SIZE", "390x844", 0);
     if (options.webEngine) {
         ::setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu", 0);
         platform::WebView::prepareEngine();

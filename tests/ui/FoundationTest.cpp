@@ -3,7 +3,6 @@
 #include "platform/ui/AlertDialog.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/KeyWindow.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/TapGesture.h"
 #include "platform/ui/ViewController.h"
 #include "ui/foundation/AttributedString.h"
@@ -133,9 +132,10 @@ TEST(TextMeasurement, FixedFamilyAndStableSizes)
 
     QLabel label(text);
     label.setFont(font);
-    ui::Screen::setSize({390, 844});
-    EXPECT_EQ(requiredHeight(&label), once.height()); // half of the 390-point screen
-    ui::Screen::reset();
+    label.resize(120, 20);
+    const double narrow = ui::measureText(text, font, 120).height();
+    ASSERT_GT(narrow, once.height());
+    EXPECT_EQ(requiredHeight(&label), narrow); // at the label's own width, whatever the screen's
     EXPECT_EQ(requiredHeight(&label, QRectF(0, 0, 1000, 10)), ui::measureText(text, font, 1000).height());
 
     // Answers are kept; each asks for its own text, font and width all the same.

@@ -1,9 +1,11 @@
 #include "platform/ui/Animator.h"
 #include "platform/ui/Constraint.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/KeyWindow.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
+#include "platform/ui/ViewController.h"
 
 #include "support/QtMessages.h"
 #include "support/VirtualClock.h"
@@ -421,14 +423,35 @@ TEST(Animations, BlockAnimationWithDelayAndWithoutAnimation)
 
 } // namespace
 
-TEST(ScreenTest, ThePhoneSizedScreenOfTheTestsAndItsOverrides)
+// The screen is the window the sheet is laid over, read when asked; the monitor (whatever size the
+// platform says it is) never is.
+TEST(ScreenTest, IsTheWindowTheSheetIsLaidOverNeverTheMonitor)
 {
     ui::Screen::reset();
-    EXPECT_EQ(ui::Screen::bounds(), QRectF(0, 0, 390, 844)); // the offscreen size the test runner asks for
-    ui::Screen::setSize({320, 568});
-    EXPECT_EQ(ui::Screen::bounds().size(), QSizeF(320, 568));
+    ui::KeyWindow::set(nullptr);
+    EXPECT_EQ(ui::Screen::bounds(), QRectF(0, 0, 390, 844)); // no window at all: a phone's
+
+    QWidget keyWindow;
+    keyWindow.resize(1000, 800);
+    const auto root = ui::ViewController::adopt(&keyWindow);
+    ui::KeyWindow::set(root);
+    EXPECT_EQ(ui::Screen::bounds(), QRectF(0, 0, 1000, 800)); // before the sheet names its host
+
+    auto host = std::make_unique<QWidget>();
+    host->resize(600, 900);
+    ui::Screen::setHostView(host.get());
+    EXPECT_EQ(ui::Screen::bounds(), QRectF(0, 0, 600, 900));
+    host->resize(390, 844);
+    EXPECT_EQ(ui::Screen::bounds(), QRectF(0, 0, 390, 844)); // followed at once, no notice needed
+
+    host.reset();
+    EXPECT_EQ(ui::Screen::bounds(), QRectF(0, 0, 1000, 800)); // a host that went says nothing any more
+
+    ui::Screen::setSafeAreaInsets(QMarginsF(0, 47, 0, 34));
     ui::Screen::reset();
     EXPECT_EQ(ui::Screen::safeAreaInsets(), QMarginsF());
+    EXPECT_EQ(ui::Screen::hostView(), nullptr);
+    ui::KeyWindow::set(nullptr);
 }
 
 // A long-lived object made before the first constraint (the sheet's shared registry is one) may still

@@ -1,50 +1,53 @@
 #include "platform/ui/Screen.h"
 
-#include <QGuiApplication>
-#include <QScreen>
+#include "platform/ui/KeyWindow.h"
 
-#include <optional>
+#include <QPointer>
+#include <QWidget>
 
 namespace molvan::ui {
 
 namespace {
-std::optional<QSizeF>& sizeOverride()
+QPointer<QWidget>& host()
 {
-    static std::optional<QSizeF> s;
-    return s;
+    static QPointer<QWidget> h;
+    return h;
 }
 QMarginsF& insets()
 {
     static QMarginsF m;
     return m;
 }
+// A widget that has a size: one not yet laid out (no width or height) says nothing of the screen.
+bool hasSize(const QWidget* view)
+{
+    return view && view->width() > 0 && view->height() > 0;
+}
 } // namespace
 
 QRectF Screen::bounds()
 {
-    if (sizeOverride())
-        return QRectF(QPointF(0, 0), *sizeOverride());
-    // The offscreen platform of the tests and headless runs ignores a requested screen size; honour the
-    // same setting here, so "the screen" is the phone-sized one that was asked for.
-    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
-        const QByteArray asked = qgetenv("QT_QPA_OFFSCREEN_SCREEN_SIZE");
-        const auto parts = asked.split('x');
-        if (parts.size() == 2 && parts[0].toInt() > 0 && parts[1].toInt() > 0)
-            return QRectF(0, 0, parts[0].toInt(), parts[1].toInt());
-    }
-    if (auto* screen = QGuiApplication::primaryScreen())
-        return QRectF(QPointF(0, 0), QSizeF(screen->geometry().size()));
+    QWidget* view = host();
+    if (!hasSize(view))
+        view = KeyWindow::window();
+    if (hasSize(view))
+        return QRectF(QPointF(0, 0), QSizeF(view->size()));
     return QRectF(0, 0, 390, 844);
 }
 
-void Screen::setSize(const QSizeF& size)
+void Screen::setHostView(QWidget* view)
 {
-    sizeOverride() = size;
+    host() = view;
+}
+
+QWidget* Screen::hostView()
+{
+    return host();
 }
 
 void Screen::reset()
 {
-    sizeOverride().reset();
+    host() = nullptr;
     insets() = QMarginsF();
 }
 

@@ -112,9 +112,11 @@ double CurrencyOptionView::desiredHeight()
 {
     const auto& config = Paysheet::config();
     double height = 2 * config.inset;
+    // At the column's width on the page, which the view may not have been given yet.
+    const double column = rowWidth() * 0.9;
     for (const QLabel* label : {m_titleLabel, m_amountLabel, m_conversionLabel, m_smallPrintLabel})
         if (!label->text().isEmpty())
-            height += requiredHeight(label) + config.gridSize;
+            height += heightOfText(label, column) + config.gridSize;
     return height;
 }
 
@@ -127,7 +129,7 @@ void CurrencyOptionView::layoutChildren()
     ui::setFrame(m_currencyPicker, {left, 0, columnWidth, 2 * Paysheet::config().inset - grid});
     double y = 2 * Paysheet::config().inset;
     for (QLabel* label : {m_titleLabel, m_amountLabel, m_conversionLabel, m_smallPrintLabel}) {
-        const double h = heightOfText(label);
+        const double h = heightOfText(label, columnWidth);
         ui::setFrame(label, {left, y, columnWidth, h});
         if (h > 0)
             y += h + grid;

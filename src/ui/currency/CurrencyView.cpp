@@ -12,6 +12,7 @@
 #include "ui/foundation/ViewUtilities.h"
 #include "ui/paysheet/Paysheet.h"
 
+#include <algorithm>
 
 namespace molvan {
 
@@ -95,13 +96,23 @@ void CurrencyView::updateAccessory()
     m_conversionButton->setStyleSheet(m_conversionButton->styleSheet() + QStringLiteral(" text-align: left; padding: 0px;"));
 }
 
+double CurrencyView::textWidth(double rowWidth)
+{
+    const auto& config = Paysheet::config();
+    const double holderLeft = config.tableCellIconSize.width() + config.gridSize;
+    const double holderRight = rowWidth - config.tableCellButtonSize.width() - config.gridSize;
+    return std::max(0.0, holderRight - holderLeft);
+}
+
 double CurrencyView::desiredHeight()
 {
     const double grid = Paysheet::config().gridSize;
     const double button = m_conversionButton->isHidden() ? 0.0 : m_conversionButton->sizeHint().height();
     // The gap between the title and the amount is counted too, so the button is never cut off.
     const double gap = m_amountLabel->text().isEmpty() ? 0.0 : grid;
-    return button + heightOfText(m_titleLabel) + gap + heightOfText(m_amountLabel) + heightOfText(m_paymentLabel) + 2 * grid;
+    // Measured at the width the texts get in the row, which the row may not have been given yet.
+    const double w = textWidth(rowWidth());
+    return button + heightOfText(m_titleLabel, w) + gap + heightOfText(m_amountLabel, w) + heightOfText(m_paymentLabel, w) + 2 * grid;
 }
 
 void CurrencyView::layoutChildren()
@@ -111,17 +122,18 @@ void CurrencyView::layoutChildren()
     const QRectF chevron = Paysheet::config().tableCellButtonSize;
     ui::setFrame(m_iconImage, {0, grid, icon.width(), icon.height()});
     ui::setFrame(m_detailChevron, {width() - chevron.width(), (height() - chevron.height()) / 2, chevron.width(), chevron.height()});
-    const double holderLeft = icon.width() + grid;
-    const double holderRight = width() - chevron.width() - grid;
-    ui::setFrame(m_titleHolder, {holderLeft, grid, std::max(0.0, holderRight - holderLeft), std::max(0.0, height() - 2 * grid)});
-    const double w = ui::frame(m_titleHolder).width();
+    const double w = textWidth(width());
+    ui::setFrame(m_titleHolder, {icon.width() + grid, grid, w, std::max(0.0, height() - 2 * grid)});
     double y = 0;
-    ui::setFrame(m_titleLabel, {0, y, w, heightOfText(m_titleLabel)});
-    y += heightOfText(m_titleLabel) + (m_amountLabel->text().isEmpty() ? 0.0 : grid);
-    ui::setFrame(m_amountLabel, {0, y, w, heightOfText(m_amountLabel)});
-    y += heightOfText(m_amountLabel);
-    ui::setFrame(m_paymentLabel, {0, y, w, heightOfText(m_paymentLabel)});
-    y += heightOfText(m_paymentLabel);
+    const double title = heightOfText(m_titleLabel, w);
+    ui::setFrame(m_titleLabel, {0, y, w, title});
+    y += title + (m_amountLabel->text().isEmpty() ? 0.0 : grid);
+    const double amount = heightOfText(m_amountLabel, w);
+    ui::setFrame(m_amountLabel, {0, y, w, amount});
+    y += amount;
+    const double payment = heightOfText(m_paymentLabel, w);
+    ui::setFrame(m_paymentLabel, {0, y, w, payment});
+    y += payment;
     ui::setFrame(m_conversionButton, {0, y, w, std::max(0.0, ui::frame(m_titleHolder).height() - y)});
 }
 

@@ -72,6 +72,8 @@ private:
     void setUpViews();
     void updateAccessory();
     void layoutChildren();
+    // The width of the texts' column in a row `rowWidth` wide: between the icon and the chevron.
+    [[nodiscard]] static double textWidth(double rowWidth);
 
     QLabel* m_titleLabel;
     QLabel* m_amountLabel;

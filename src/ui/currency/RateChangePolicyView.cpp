@@ -44,14 +44,17 @@ void RateChangePolicyView::updateData()
 
 double RateChangePolicyView::desiredHeight()
 {
-    return requiredHeight(m_descriptionLabel) + requiredHeight(m_subHeaderLabel) + 52;
+    // Both texts at the width the page gives them (the view may not have it yet); the description with
+    // its line spacing, as it is drawn.
+    const double width = std::max(0.0, rowWidth() - 32.0);
+    return m_descriptionLabel->spacedHeight(width) + heightOfText(m_subHeaderLabel, width) + 52;
 }
 
 void RateChangePolicyView::layoutChildren()
 {
     // Insets 19 over and 17 under the texts, 16 at the sides and between them.
     const double width = std::max(0.0, this->width() - 32.0);
-    const double subHeader = ui::textHeight(m_subHeaderLabel->text(), m_subHeaderLabel->font(), width);
+    const double subHeader = heightOfText(m_subHeaderLabel, width);
     ui::setFrame(m_subHeaderLabel, {16, 19, width, subHeader});
     const double top = 19 + subHeader + 16;
     ui::setFrame(m_descriptionLabel, {16, top, width, std::max(0.0, height() - 17 - top)});

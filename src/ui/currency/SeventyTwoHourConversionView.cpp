@@ -12,6 +12,9 @@
 #include "ui/foundation/ViewUtilities.h"
 #include "ui/paysheet/Paysheet.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace molvan {
 
 namespace {
@@ -189,30 +192,40 @@ void SeventyTwoHourConversionView::showVendorConversion()
 
 double SeventyTwoHourConversionView::layoutChildren()
 {
-    const double w = width();
-    ui::setFrame(m_currencyPicker, {14, 39, std::max(0.0, w - 28), 32});
+    return layoutChildren(width(), Placement::place);
+}
+
+double SeventyTwoHourConversionView::layoutChildren(double w, Placement placement)
+{
+    const auto setFrame = [placement](QWidget* view, const QRectF& frame) {
+        if (placement == Placement::place)
+            ui::setFrame(view, frame);
+    };
+    setFrame(m_currencyPicker, {14, 39, std::max(0.0, w - 28), 32});
     double y = 39 + 32 + 25;
     const double title = wrappedHeight(m_titleLabel, w, 17);
-    ui::setFrame(m_titleLabel, {0, y, w, title});
+    setFrame(m_titleLabel, {0, y, w, title});
     y += title + 3;
     const double amount = wrappedHeight(m_amountLabel, w, 36);
-    ui::setFrame(m_amountLabel, {0, y, w, amount});
+    setFrame(m_amountLabel, {0, y, w, amount});
     y += amount + 17;
     // The conversion line takes the height its text wraps to, so a long prompt is never cut off.
     const double conversion = wrappedHeight(m_conversionLabel, std::max(0.0, w - 40), 0);
-    ui::setFrame(m_conversionLabel, {20, y, std::max(0.0, w - 40), conversion});
+    setFrame(m_conversionLabel, {20, y, std::max(0.0, w - 40), conversion});
     y += conversion;
     double bottom = y;
     // A little below the conversion line: tucked up under it, the two lines would overlap.
     y += 4;
     const double smallPrint = wrappedHeight(m_smallPrintLabel, std::max(0.0, w - 64), 17);
-    ui::setFrame(m_smallPrintLabel, {32, y, std::max(0.0, w - 64), smallPrint});
+    setFrame(m_smallPrintLabel, {32, y, std::max(0.0, w - 64), smallPrint});
     y += smallPrint + 24;
     const double note = wrappedHeight(m_seventyTwoHourLabel, std::max(0.0, w - 46), 0);
-    ui::setFrame(m_seventyTwoHourLabel, {23, y, std::max(0.0, w - 46), note});
+    setFrame(m_seventyTwoHourLabel, {23, y, std::max(0.0, w - 46), note});
     y += note;
     if (!m_seventyTwoHourLabel->isHidden())
         bottom = y;
+    if (placement == Placement::measure)
+        return bottom;
     ui::setFrame(m_seeMoreLabel, {23, y, std::max(0.0, w - 46), 17});
     ui::setFrame(m_continueButton, {16, height() - 16.0 - 48, std::max(0.0, w - 32), 48});
     // Elide a long currency code on the button rather than spill past its rounded ends.
@@ -224,16 +237,17 @@ double SeventyTwoHourConversionView::layoutChildren()
 double SeventyTwoHourConversionView::desiredHeight()
 {
     const auto& config = Paysheet::config();
+    // Everything at the width the page gives the view, which it may not have been given yet.
+    const double w = rowWidth();
+    const std::pair<const QLabel*, double> lines[] = {{m_titleLabel, w}, {m_amountLabel, w}, {m_conversionLabel, w - 40},
+        {m_smallPrintLabel, w - 64}, {m_seventyTwoHourLabel, w - 46}, {m_seeMoreLabel, w - 46}};
     double labels = 0;
-    for (const QLabel* label : std::initializer_list<const QLabel*>{m_titleLabel, m_amountLabel, m_conversionLabel, m_smallPrintLabel,
-             m_seventyTwoHourLabel, m_seeMoreLabel})
+    for (const auto& [label, width] : lines)
         if (!label->text().isEmpty())
-            labels += requiredHeight(label) + config.gridSize;
+            labels += wrappedHeight(label, std::max(0.0, width), 0) + config.gridSize;
     const double asked = 2 * config.inset + labels + m_continueButton->sizeHint().height() + 112;
-    // Never less than what the laid-out lines and the button need at the screen's width.
-    if (width() < 1)
-        return asked;
-    return std::max(asked, layoutChildren() + 16 + 48 + 16);
+    // Never less than what the laid-out lines and the button need.
+    return std::max(asked, layoutChildren(w, Placement::measure) + 16 + 48 + 16);
 }
 
 void SeventyTwoHourConversionView::navigateHome()

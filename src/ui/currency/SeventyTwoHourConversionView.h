@@ -68,8 +68,11 @@ private:
     void showCurrentLayout();
     void rebuildPicker();
     void styleContinueButton();
-    // The bottom of the content above the button, as laid out at the view's width.
+    enum class Placement { place, measure };
+    // Lays the children out at the view's width; the bottom of the lines that count for its height.
     double layoutChildren();
+    // The same at `width`; with Placement::measure only the bottom, no frame changes.
+    double layoutChildren(double width, Placement placement);
 
     bool m_useMolvan = true;
     currency::ConversionTexts m_texts;

@@ -4,7 +4,6 @@
 #include "events/Events.h"
 #include "models/payload/UserCheckoutResult.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/TapGesture.h"
 #include "platform/ui/View.h"
 #include "ui/details/LabelMetrics.h"
@@ -99,7 +98,8 @@ ui::ConstraintList AmountView::contentConstraints(QWidget* host, const ContentPa
         ui::anchor(this, A::centerX).equalTo(ui::anchor(host, A::centerX)),
         ui::anchor(this, A::bottom).equalTo(ui::anchor(host, A::bottom)),
         ui::anchor(this, A::height).equalTo(desiredHeight()),
-        ui::anchor(this, A::width).equalTo(ui::Screen::bounds().width()),
+        // As wide as the bar it sits in (the screen's width), and following it when the window is resized.
+        ui::anchor(this, A::width).equalTo(ui::anchor(host, A::width)),
     };
 }
 

@@ -6,6 +6,8 @@
 
 #include <QPointer>
 
+#include <algorithm>
+
 namespace molvan {
 
 double LabelMetrics::fittedHeight(const QLabel* label, double width)
@@ -15,9 +17,10 @@ double LabelMetrics::fittedHeight(const QLabel* label, double width)
     return ui::measureText(label->text(), label->font(), width).height();
 }
 
-double LabelMetrics::requiredHeight(const QLabel* label)
+double LabelMetrics::insetHeight(const InsetLabel* label, double width)
 {
-    return label->text().isEmpty() ? 0.0 : molvan::requiredHeight(label);
+    const QMarginsF insets = label->contentInsets();
+    return fittedHeight(label, std::max(0.0, width - insets.left() - insets.right())) + insets.top() + insets.bottom();
 }
 
 QSizeF LabelMetrics::naturalSize(const QLabel* label)

@@ -7,6 +7,8 @@
 
 namespace molvan {
 
+class InsetLabel;
+
 // Text measures of the detail views, where a label without text takes no room (a label's own size hint
 // would still give it a line).
 //
@@ -15,8 +17,9 @@ class LabelMetrics final {
 public:
     // The height of the label's text wrapped at word boundaries to `width`; 0 for an empty text.
     [[nodiscard]] static double fittedHeight(const QLabel* label, double width);
-    // requiredHeight (half the screen's width), 0 for an empty text.
-    [[nodiscard]] static double requiredHeight(const QLabel* label);
+    // The height an inset label needs in a frame `width` wide: its text wrapped inside the insets, plus
+    // the insets over and under it; the insets alone for an empty text.
+    [[nodiscard]] static double insetHeight(const InsetLabel* label, double width);
     // The one-line size of the label's text; empty for an empty text.
     [[nodiscard]] static QSizeF naturalSize(const QLabel* label);
 

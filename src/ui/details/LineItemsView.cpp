@@ -79,9 +79,14 @@ void LineItemsView::activateRowConstraints()
 
 double LineItemsView::nameWidth(const RowLabels& row) const
 {
+    return nameWidth(row, maxItemWidth());
+}
+
+double LineItemsView::nameWidth(const RowLabels& row, double itemWidth)
+{
     // The name gives way to the price on its line, so it is measured at the width it really gets.
     const double cost = std::ceil(LabelMetrics::naturalSize(row.costLabel).width());
-    return std::max(0.0, maxItemWidth() - (cost > 0 ? cost + 8 : 0.0));
+    return std::max(0.0, itemWidth - (cost > 0 ? cost + 8 : 0.0));
 }
 
 double LineItemsView::desiredHeight()
@@ -99,17 +104,20 @@ void LineItemsView::resizeEvent(QResizeEvent*)
 {
     if (!m_laidOut)
         return;
+    // The texts at the widths this view was given (the screen's, in the sheet), so that a name never
+    // runs under its price, whatever the view's width.
     const double w = width();
+    const double descW = std::max(0.0, w - 48);
     double y = 16;
     for (const auto& row : m_labels) {
-        const double nameW = nameWidth(row);
+        const double nameW = nameWidth(row, std::max(0.0, w - 32));
         const double nameH = LabelMetrics::fittedHeight(row.itemLabel, nameW);
-        const double descH = LabelMetrics::fittedHeight(row.itemDescriptionLabel, maxItemDetailsWidth());
+        const double descH = LabelMetrics::fittedHeight(row.itemDescriptionLabel, descW);
         const double costW = std::ceil(LabelMetrics::naturalSize(row.costLabel).width());
         const double costH = LabelMetrics::naturalSize(row.costLabel).height();
         ui::setFrame(row.itemLabel, QRectF(16, y, nameW, nameH));
         ui::setFrame(row.costLabel, QRectF(w - 16 - costW, y + (nameH - costH) / 2, costW, costH));
-        ui::setFrame(row.itemDescriptionLabel, QRectF(24, y + nameH, std::max(0.0, w - 48), descH));
+        ui::setFrame(row.itemDescriptionLabel, QRectF(24, y + nameH, descW, descH));
         y += nameH + descH + 8;
     }
 }

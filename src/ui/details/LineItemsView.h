@@ -38,11 +38,14 @@ public:
     void pinToSuperview();
     void activateRowConstraints();
 
-    // The widths the name and the description wrap at: the screen less 16 (name) or 24 (description)
-    // points on each side; the name also leaves room for its row's price.
+    // The widths the name and the description wrap at: the screen (the window the sheet is laid over,
+    // whose width the sheet gives this view) less 16 (name) or 24 (description) points on each side; the
+    // name also leaves room for its row's price.
     [[nodiscard]] static double maxItemWidth();
     [[nodiscard]] static double maxItemDetailsWidth();
     [[nodiscard]] double nameWidth(const RowLabels& row) const;
+    // The name's width on a line `itemWidth` wide (the view's less the two 16-point margins).
+    [[nodiscard]] static double nameWidth(const RowLabels& row, double itemWidth);
 
     QWidget* contentView() override { return this; }
     double desiredHeight() override;

@@ -9,6 +9,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 namespace molvan {
 
 ProfileLinkView::ProfileLinkView()
@@ -39,10 +41,16 @@ ProfileLinkView::ProfileLinkView()
     ui::addSubview(this, m_gestureLayer);
 }
 
-double ProfileLinkView::rowHeight() const
+double ProfileLinkView::titleWidth(double width)
 {
-    const QMarginsF insets = m_titleLabel->contentInsets();
-    return LabelMetrics::requiredHeight(m_titleLabel) + insets.top() + insets.bottom();
+    // The title runs to the arrow, whose right edge is the divider's (90 % of the row, centred).
+    const double dividerRight = (width + 0.9 * width) / 2;
+    return std::max(0.0, dividerRight - Paysheet::config().tableCellButtonSize.width());
+}
+
+double ProfileLinkView::rowHeight(double width) const
+{
+    return LabelMetrics::insetHeight(m_titleLabel, titleWidth(width));
 }
 
 void ProfileLinkView::resizeEvent(QResizeEvent*)
@@ -53,8 +61,8 @@ void ProfileLinkView::resizeEvent(QResizeEvent*)
     const double dividerWidth = 0.9 * w;
     const double dividerRight = (w + dividerWidth) / 2;
     const double dividerHeight = Paysheet::config().gridSize;
-    const double titleHeight = rowHeight();
-    ui::setFrame(m_titleLabel, QRectF(0, (h - titleHeight) / 2, std::max(0.0, dividerRight - arrow), titleHeight));
+    const double titleHeight = rowHeight(w);
+    ui::setFrame(m_titleLabel, QRectF(0, (h - titleHeight) / 2, titleWidth(w), titleHeight));
     ui::setFrame(m_arrowImage, QRectF(dividerRight - arrow, (h - arrow) / 2, arrow, arrow));
     ui::setFrame(m_dividerImage, QRectF((w - dividerWidth) / 2, h - dividerHeight, dividerWidth, dividerHeight));
     ui::setFrame(m_gestureLayer, QRectF(0, (h - titleHeight) / 2, w, titleHeight));

@@ -26,11 +26,13 @@ public:
     [[nodiscard]] ui::ImageView* dividerImage() const { return m_dividerImage; }
     [[nodiscard]] QWidget* gestureLayer() const { return m_gestureLayer; }
 
-    // The title's required height plus its insets.
-    [[nodiscard]] double rowHeight() const;
+    // The title's height with its insets in a row `width` wide, measured at the width the title gets
+    // there (up to the arrow).
+    [[nodiscard]] double rowHeight(double width) const;
+    [[nodiscard]] static double titleWidth(double width);
 
     QWidget* contentView() override { return this; }
-    double desiredHeight() override { return rowHeight(); }
+    double desiredHeight() override { return rowHeight(rowWidth()); }
     bool isVisible() override { return true; }
 
 protected:

@@ -10,6 +10,9 @@
 
 #include <QPointer>
 
+#include <algorithm>
+#include <vector>
+
 namespace molvan {
 
 using A = ui::Attribute;
@@ -48,11 +51,22 @@ void ProfilePageHeaderView::update(const std::optional<User>& buyer)
     m_userEmail->setText(QString::fromStdString(buyer->email().value_or("")));
 }
 
+double ProfilePageHeaderView::textWidth() const
+{
+    // The page puts a back button before the header; a header shown without one keeps the side margin.
+    const auto& config = Paysheet::config();
+    bool back = !parentWidget();
+    for (QWidget* sibling : parentWidget() ? ui::subviews(parentWidget()) : std::vector<QWidget*>{})
+        back = back || dynamic_cast<BackAction*>(sibling);
+    const double leading = config.contentViewSideMargin + (back ? 4 * config.gridSize : 0.0);
+    return std::max(0.0, rowWidth() - 2 * leading);
+}
+
 double ProfilePageHeaderView::desiredHeight()
 {
     // The name, the gap under it and the e-mail: leaving the gap out cuts the e-mail's last line.
-    return LabelMetrics::requiredHeight(m_userFullName) + Paysheet::config().gridSize
-        + LabelMetrics::requiredHeight(m_userEmail);
+    const double w = textWidth();
+    return LabelMetrics::fittedHeight(m_userFullName, w) + Paysheet::config().gridSize + LabelMetrics::fittedHeight(m_userEmail, w);
 }
 
 ui::ConstraintList ProfilePageHeaderView::contentConstraints(QWidget* host, const ContentPage&)
@@ -64,11 +78,11 @@ ui::ConstraintList ProfilePageHeaderView::contentConstraints(QWidget* host, cons
         ui::anchor(m_userFullName, A::centerX).equalTo(ui::anchor(this, A::centerX)),
         ui::anchor(m_userFullName, A::top).equalTo(ui::anchor(this, A::top)),
         ui::anchor(m_userFullName, A::width).equalTo(ui::anchor(this, A::width)),
-        ui::anchor(m_userFullName, A::height).equalTo(LabelMetrics::requiredHeight(m_userFullName)),
+        ui::anchor(m_userFullName, A::height).equalTo(LabelMetrics::fittedHeight(m_userFullName, textWidth())),
         ui::anchor(m_userEmail, A::centerX).equalTo(ui::anchor(this, A::centerX)),
         ui::anchor(m_userEmail, A::top).equalTo(ui::anchor(m_userFullName, A::bottom), grid),
         ui::anchor(m_userEmail, A::width).equalTo(ui::anchor(this, A::width)),
-        ui::anchor(m_userEmail, A::height).equalTo(LabelMetrics::requiredHeight(m_userEmail)),
+        ui::anchor(m_userEmail, A::height).equalTo(LabelMetrics::fittedHeight(m_userEmail, textWidth())),
     };
     QWidget* back = nullptr;
     QWidget* bubble = nullptr;

@@ -37,6 +37,10 @@ public:
     ui::ConstraintList contentConstraints(QWidget* host, const ContentPage& page) override;
 
 private:
+    // The texts' width: the header's, between the back button's trailing edge (or the side margin) and
+    // the same inset on the other side, in the header bar.
+    [[nodiscard]] double textWidth() const;
+
     QLabel* m_userFullName;
     QLabel* m_userEmail;
 };

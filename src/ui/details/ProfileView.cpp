@@ -82,24 +82,21 @@ void ProfileView::openLink(MolvanLinks link)
 
 double ProfileView::desiredHeight()
 {
-    const auto withInsets = [](const InsetLabel* label) {
-        return LabelMetrics::requiredHeight(label) + label->contentInsets().top() + label->contentInsets().bottom();
-    };
-    return withInsets(m_titleLabel) + withInsets(m_policiesLinkView->titleLabel())
-        + withInsets(m_privacyLinkView->titleLabel()) + withInsets(m_termsLinkView->titleLabel())
-        + Paysheet::config().gridSize;
+    // At the width the page gives the view, which it may not have been given yet.
+    const double w = rowWidth();
+    return LabelMetrics::insetHeight(m_titleLabel, w) + m_policiesLinkView->rowHeight(w) + m_privacyLinkView->rowHeight(w)
+        + m_termsLinkView->rowHeight(w) + Paysheet::config().gridSize;
 }
 
 void ProfileView::resizeEvent(QResizeEvent*)
 {
     const double w = width();
-    const QMarginsF insets = m_titleLabel->contentInsets();
     double y = 0;
-    const double titleHeight = LabelMetrics::requiredHeight(m_titleLabel) + insets.top() + insets.bottom();
+    const double titleHeight = LabelMetrics::insetHeight(m_titleLabel, w);
     ui::setFrame(m_titleLabel, QRectF(0, y, w, titleHeight));
     y += titleHeight;
     for (ProfileLinkView* row : {m_policiesLinkView, m_privacyLinkView, m_termsLinkView}) {
-        const double h = row->rowHeight();
+        const double h = row->rowHeight(w);
         ui::setFrame(row, QRectF(0, y, w, h));
         y += h;
     }

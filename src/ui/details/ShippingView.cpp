@@ -2,7 +2,6 @@
 
 #include "analytics/TrackUser.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
 #include "ui/details/LabelMetrics.h"
 #include "ui/details/ProfileImageBubble.h"
@@ -102,9 +101,13 @@ double ShippingView::textWidth() const
     // The row is an inset row of the sheet (on the home page and in the list): as wide as the screen less
     // the side margins on both sides. Measuring at that width, not the whole screen's, keeps a long name
     // or address from being cut off.
-    const double rowWidth = ui::Screen::bounds().width() - 2 * Paysheet::config().contentViewSideMargin;
+    return textWidth(rowWidth());
+}
+
+double ShippingView::textWidth(double rowWidth)
+{
     const auto& config = Paysheet::config();
-    return std::max(0.0, rowWidth - config.tableCellIconSize.width() - config.tableCellButtonSize.width() - 2 * grid());
+    return std::max(0.0, rowWidth - config.tableCellIconSize.width() - config.tableCellButtonSize.width() - 2 * config.gridSize);
 }
 
 double ShippingView::desiredHeight()
@@ -120,7 +123,7 @@ void ShippingView::resizeEvent(QResizeEvent*)
     const double h = height();
     const double icon = config.tableCellIconSize.width();
     const double button = config.tableCellButtonSize.width();
-    const double textW = textWidth();
+    const double textW = textWidth(w);
     ui::setFrame(m_iconImage, QRectF(0, grid(), icon, icon));
     ui::setFrame(m_titleContainer, QRectF(icon + grid(), grid(), textW, std::max(0.0, h - 2 * grid())));
     const double nameH = LabelMetrics::fittedHeight(m_shipToAndFullNameLabel, textW);

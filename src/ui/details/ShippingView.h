@@ -39,8 +39,10 @@ public:
     [[nodiscard]] ui::ImageView* iconImage() const { return m_iconImage; }
     [[nodiscard]] ui::ImageView* accessoryView() const { return m_accessoryView; }
 
-    // The width the row's texts wrap at: the row's width less the icon, the accessory and their gaps.
+    // The width the row's texts wrap at: the row's width less the icon, the accessory and their gaps;
+    // without a width, at the width the sheet gives the row.
     [[nodiscard]] double textWidth() const;
+    [[nodiscard]] static double textWidth(double rowWidth);
 
     void updateData() override;
 

@@ -199,9 +199,11 @@ QMarginsF CarouselCell::overhang()
 
 double CarouselCell::desiredHeight()
 {
-    double height = Paysheet::config().carouselImageSize.height();
+    const QRectF card = Paysheet::config().carouselImageSize;
+    double height = card.height();
+    // The notice goes under the card, as wide as the card.
     if (!m_notificationLabel->isHidden())
-        height += requiredHeight(m_notificationLabel) + m_padding;
+        height += requiredHeight(m_notificationLabel, QRectF(0, 0, card.width(), 0)) + m_padding;
     return height;
 }
 

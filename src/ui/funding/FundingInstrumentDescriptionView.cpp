@@ -52,7 +52,8 @@ double FundingInstrumentDescriptionView::desiredHeight()
 {
     if (m_titleLabel->text().isEmpty() || m_clearLabel)
         return 0;
-    return Paysheet::config().gridSize + requiredHeight(m_titleLabel);
+    // At the row's width, which the row may not have been given yet.
+    return Paysheet::config().gridSize + requiredHeight(m_titleLabel, QRectF(0, 0, rowWidth(), 0));
 }
 
 void FundingInstrumentDescriptionView::willChangeHeight(HeightChange, bool, double, const AnimationAdder& animation,

@@ -213,9 +213,16 @@ void SplitBalanceRow::slideAlert(bool show)
     });
 }
 
+double SplitBalanceRow::heightAt(double width) const
+{
+    const QSize toggle = m_usageSwitch->sizeHint();
+    const double text = heightOfText(m_balanceLabel, std::max(0.0, width - toggle.width()));
+    return std::max(text, double(toggle.height()));
+}
+
 double SplitBalanceRow::desiredHeight()
 {
-    return std::max(requiredHeight(m_balanceLabel), double(m_usageSwitch->sizeHint().height()));
+    return heightAt(width());
 }
 
 } // namespace molvan

@@ -84,7 +84,10 @@ public:
     [[nodiscard]] ui::ImageView* alertImageView() const { return m_alertImageView; }
 
     QWidget* contentView() override { return this; }
-    // The taller of the text (measured at half the screen's width) and the switch.
+    // The taller of the switch and the text, measured at the width it gets beside the switch in a row
+    // `width` wide.
+    [[nodiscard]] double heightAt(double width) const;
+    // heightAt() the row's own width.
     double desiredHeight() override;
 
 private:

@@ -47,9 +47,10 @@ bool paysWith(const Plan& plan, const std::string& instrumentId)
     });
 }
 
-double rowHeight(SplitBalanceRow* row)
+// A row's height in a stack `width` wide.
+double rowHeight(const SplitBalanceRow* row, double width)
 {
-    return row->desiredHeight() + 2 * Paysheet::config().gridSize;
+    return row->heightAt(width) + 2 * Paysheet::config().gridSize;
 }
 
 } // namespace
@@ -370,9 +371,12 @@ void SplitBalanceView::resetState()
 
 double SplitBalanceView::desiredHeight()
 {
+    // The rows' texts at the stack's width in the row, which the view may not have been given yet.
+    const auto& config = Paysheet::config();
+    const double stack = std::max(0.0, rowWidth() - config.tableCellIconSize.width() - config.gridSize);
     double height = 0;
-    for (SplitBalanceRow* row : m_splitBalanceRows)
-        height += rowHeight(row);
+    for (const SplitBalanceRow* row : m_splitBalanceRows)
+        height += rowHeight(row, stack);
     return height;
 }
 

@@ -1,8 +1,12 @@
 #include "ui/paysheet/ContentView.h"
 
 #include "platform/ui/Layout.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
 #include "ui/paysheet/ContentPage.h"
+#include "ui/paysheet/Paysheet.h"
+
+#include <algorithm>
 
 namespace molvan {
 
@@ -18,6 +22,12 @@ QString ContentView::id()
 bool ContentView::isVisible()
 {
     return !contentView()->isHidden();
+}
+
+double ContentView::rowWidth() const
+{
+    const double margins = isPaysheetRow() ? 2 * Paysheet::config().contentViewSideMargin : 0.0;
+    return std::max(0.0, ui::Screen::bounds().width() - margins);
 }
 
 ui::ConstraintList ContentView::contentConstraints(QWidget*, const ContentPage&)

@@ -47,6 +47,10 @@ public:
     // The constraints that place contentView() in `host` for `page`; empty keeps its frame as set.
     [[nodiscard]] virtual ui::ConstraintList contentConstraints(QWidget* host, const ContentPage& page);
     [[nodiscard]] virtual bool isPaysheetRow() const { return false; }
+    // The width the sheet gives this view in its container or bars: the screen's (the window the sheet
+    // is laid over), less the side margins on both sides for an inset row. Known before the view is
+    // placed, so a height asked for a page about to be shown is measured at the width its texts will get.
+    [[nodiscard]] double rowWidth() const;
     [[nodiscard]] virtual bool fadeOnPageChange() const { return true; }
 
     [[nodiscard]] virtual HeightHook willChangeHeightAnimation() const { return {}; }

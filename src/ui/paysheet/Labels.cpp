@@ -2,7 +2,6 @@
 
 #include "platform/ui/Font.h"
 #include "platform/ui/Layout.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
 #include "ui/foundation/Colors.h"
 #include "ui/paysheet/Paysheet.h"
@@ -15,7 +14,9 @@ namespace molvan {
 
 double requiredHeight(const QLabel* label, std::optional<QRectF> frame)
 {
-    const double width = frame ? frame->width() : ui::Screen::bounds().width() / 2;
+    // The label's own width when no other is given: a text measured at some other width (half the
+    // screen's, say) is too short for its frame where the screen is wider than the window.
+    const double width = frame ? frame->width() : ui::frame(label).width();
     return ui::measureText(label->text(), label->font(), width).height();
 }
 
@@ -39,9 +40,11 @@ void setTextColor(QLabel* label, const QColor& color)
     label->setPalette(palette);
 }
 
-double heightOfText(const QLabel* label)
+double heightOfText(const QLabel* label, std::optional<double> width)
 {
-    return label->text().isEmpty() ? 0.0 : requiredHeight(label);
+    if (label->text().isEmpty())
+        return 0.0;
+    return width ? requiredHeight(label, QRectF(0, 0, *width, 0)) : requiredHeight(label);
 }
 
 void setUpTextLabel(QLabel* label, const QFont& font, const QString& name, Qt::Alignment alignment)

@@ -11,9 +11,11 @@
 namespace molvan {
 
 // The height a label's text needs: its font and text wrapped at word boundaries, unlimited lines, in
-// `frame`'s width, or without a frame half the screen's width.
+// `frame`'s width, or without a frame in the label's own. A view that asks before it has placed the
+// label passes the width it will give it.
 //
-//   double h = requiredHeight(label);          // at 195 points on a 390-point screen
+//   double h = requiredHeight(label, QRectF(0, 0, textWidth, 0));
+//   ui::setFrame(label, {x, y, textWidth, h});
 [[nodiscard]] double requiredHeight(const QLabel* label, std::optional<QRectF> frame = std::nullopt);
 
 // Shows the label's text with that letter spacing (points) over its whole length.
@@ -25,8 +27,8 @@ void setPlainText(QLabel* label, const QString& text);
 // The colour the label draws its text in.
 void setTextColor(QLabel* label, const QColor& color);
 
-// requiredHeight(label), or none for a label without text.
-[[nodiscard]] double heightOfText(const QLabel* label);
+// requiredHeight(label) at `width` (without one, the label's own), or none for a label without text.
+[[nodiscard]] double heightOfText(const QLabel* label, std::optional<double> width = std::nullopt);
 
 // Names the label and makes it a word-wrapped plain-text label in `font`, aligned as asked.
 void setUpTextLabel(QLabel* label, const QFont& font, const QString& name, Qt::Alignment alignment);

@@ -18,7 +18,9 @@
 #include "ui/paysheet/PaysheetBars.h"
 #include "ui/paysheet/PaysheetContainerView.h"
 
+#include <QEvent>
 #include <QPaintEvent>
+#include <QResizeEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QPainterPath>
@@ -47,8 +49,24 @@ public:
     }
     [[nodiscard]] QColor color() const { return m_color; }
     void setPanel(PaysheetPanelView* panel) { m_panel = panel; }
+    // Called after each change of size, once the sheet's constraints have followed it.
+    std::function<void(const QSize& before, const QSize& now)> onResize;
 
 protected:
+    bool event(QEvent* event) override
+    {
+        // The window (or the host's view) the sheet is laid over is the screen its layout reads.
+        if (event->type() == QEvent::ParentChange && parentWidget())
+            ui::Screen::setHostView(parentWidget());
+        return QWidget::event(event);
+    }
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        if (onResize && event->oldSize().isValid())
+            onResize(event->oldSize(), event->size());
+    }
+
     void paintEvent(QPaintEvent* event) override
     {
         if (m_color.alpha() == 0)
@@ -220,7 +238,13 @@ std::vector<ContentView*> PaysheetViewController::sections()
 
 QWidget* PaysheetViewController::loadView()
 {
-    return new PaysheetRootView;
+    auto* root = new PaysheetRootView;
+    std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    root->onResize = [weak](const QSize& before, const QSize& now) {
+        if (auto self = std::static_pointer_cast<PaysheetViewController>(weak.lock()))
+            self->hostResized(before, now);
+    };
+    return root;
 }
 
 void PaysheetViewController::viewDidLoad()
@@ -354,6 +378,22 @@ void PaysheetViewController::updateSheetHeight()
     m_heightConstraint->setConstant(height);
     m_bottomConstraint->setConstant(viewModel()->isActivated ? Paysheet::config().cornerRadius : height);
     ui::layoutIfNeeded(view());
+}
+
+void PaysheetViewController::hostResized(const QSize& before, const QSize& now)
+{
+    if (!m_panel || !m_header || !m_footer || !viewModel()->isActivated)
+        return;
+    // The bars' views fix their text heights when they are installed; a page change under way installs
+    // the next page's views itself, at the new width.
+    if (before.width() != now.width() && m_changesPlaying == 0)
+        if (const auto page = Paysheet::currentPageIfAny())
+            swapBars(*page);
+    if (m_container)
+        m_container->reloadData();
+    updateSheetHeight();
+    if (m_changesPlaying == 0)
+        m_previousHeight = desiredHeight();
 }
 
 void PaysheetViewController::fade(const ContentViews& views, double alpha)

@@ -162,6 +162,9 @@ private:
     void fade(const ContentViews& views, double alpha);
     void swapBars(const PaysheetPage& page);
     void updateSheetHeight();
+    // The window the sheet is laid over changed size: the texts wrap anew, the rows and the panel take
+    // their new heights.
+    void hostResized(const QSize& before, const QSize& now);
     void animateClose(std::function<void()> continuation);
     [[nodiscard]] bool isActiveSheet() const;
 
