@@ -11,6 +11,8 @@
 #include "ui/details/InitialsImage.h"
 #include "ui/details/ProfilePictureDownload.h"
 #include "ui/foundation/ImageAsset.h"
+#include "ui/paysheet/BackAction.h"
+#include "ui/paysheet/ContentPage.h"
 #include "ui/paysheet/Paysheet.h"
 
 #include <QEvent>
@@ -96,6 +98,7 @@ ProfileImageBubble::ProfileImageBubble()
     fadeIn(molvan::image(ImageAsset::molVanLogo));
     registerListeners();
     ui::setTranslatesAutoresizingMask(this, false);
+    BackAction::setResetProfileBubble(&ProfileImageBubble::putBuyerBack);
 }
 
 ProfileImageBubble::~ProfileImageBubble()
@@ -208,6 +211,18 @@ void ProfileImageBubble::buyerLoggedOut()
     setNewImage(molvan::image(ImageAsset::molVanLogo), false);
 }
 
+void ProfileImageBubble::putBuyerBack()
+{
+    const auto& buyer = userImage();
+    setNewImage(buyer ? *buyer : molvan::image(ImageAsset::molVanLogo), true);
+}
+
+bool ProfileImageBubble::showsBuyerOrLogo() const
+{
+    const auto& buyer = userImage();
+    return (buyer && m_image == *buyer) || m_image == molvan::image(ImageAsset::molVanLogo);
+}
+
 void ProfileImageBubble::registerListeners()
 {
     QPointer<ProfileImageBubble> self(this);
@@ -238,6 +253,17 @@ void ProfileImageBubble::registerListeners()
                 self->fadeIn(change.image);
             else
                 self->setImageNow(change.image);
+        });
+    // Every road home ends here, also those that only present the home page (the 72-hour page's
+    // Continue, a pick that closes a list): the home page never keeps another page's icon.
+    Events::listenFor<EventTypeData::uiPageWillChange>("ProfileImageBubble: the buyer back on the home page", EventPlayback::none,
+        [self](const EventTypeData::uiPageWillChange& change, const ErrorPtr&) {
+            if (!self || !change.newPage || change.newPage->id() != QStringLiteral("HomePage"))
+                return;
+            if (change.oldPage && change.oldPage->id() == change.newPage->id())
+                return;
+            if (!self->showsBuyerOrLogo())
+                putBuyerBack();
         });
     // The checkout's end forgets the buyer as well (the next configuration makes a new bubble).
     Events::listen(EventType::sdkShutdown, "ProfileImageBubble: forget the buyer", EventPlayback::none,

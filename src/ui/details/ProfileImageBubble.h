@@ -27,6 +27,10 @@ class User;
 // publishes as uiProfilePicAvailable ("Check for profile image availability" stores and shows it), and
 // setNewProfileImage ("change profile image") fades it to any image, 0.7 s, ease-out.
 //
+// Whichever way the buyer comes back to the home page (a back action, a page's own button, a pick in a
+// list), the page's icon goes and the buyer's picture comes back: the back action puts it back when it
+// is tapped, and the bubble itself when the home page takes over from a page that left its icon in.
+//
 // The buyer's picture never outlives the buyer: a log-out puts the logo back and forgets the picture
 // (so does a payload with another buyer), a download started for an earlier buyer is dropped when it
 // lands, and the checkout's reset forgets it too.
@@ -55,6 +59,9 @@ public:
     static void forgetBuyer();
     // The buyer logged out: forgets the buyer, and the header shows the logo at once.
     static void buyerLoggedOut();
+    // Fades back to the buyer's picture or initials, or to the logo before any buyer: what the home
+    // page's header shows after a page that borrowed the bubble for its own icon.
+    static void putBuyerBack();
 
     // The fade of setNewImage, for this bubble.
     void fadeIn(const QImage& image);
@@ -86,6 +93,8 @@ private:
     void showBuyer(const User& buyer);
     void setImageNow(const QImage& image);
     void applyFitRule();
+    // The bubble shows the buyer's picture or the logo, not another page's icon.
+    [[nodiscard]] bool showsBuyerOrLogo() const;
     static void tap();
     void placeOverhang();
 

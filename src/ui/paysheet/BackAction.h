@@ -26,7 +26,8 @@ public:
     [[nodiscard]] const QString& destination() const { return m_destination; }
     [[nodiscard]] Kind kind() const { return m_kind; }
 
-    // What resets the shared profile bubble before a page back (set by the pages that have one).
+    // What puts the buyer back into the shared profile bubble before a page back (the bubble sets it
+    // when it is made).
     static void setResetProfileBubble(std::function<void()> reset);
 
     QWidget* contentView() override { return this; }
