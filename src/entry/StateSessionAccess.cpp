@@ -2,6 +2,7 @@
 
 #include "config/CheckoutConfig.h"
 #include "lifecycle/GraphQLMutationState.h"
+#include "lifecycle/NetworkSession.h"
 #include "lifecycle/NetworkSteps.h"
 #include "lifecycle/State.h"
 #include "lifecycle/steps/error/MoveToErrorPageStep.h"
@@ -119,7 +120,7 @@ std::optional<std::string> StateSessionAccess::currencyConversion() const
 
 NetworkEngine::Session StateSessionAccess::networkSession() const
 {
-    return NetworkEngine::sessionFromState();
+    return networkSessionFromState();
 }
 
 void StateSessionAccess::configureAnalytics()

@@ -39,7 +39,7 @@ public:
 
     virtual ~NetworkEngine() = default;
 
-    // The engine's own answer is sessionFromState() below.
+    // The engine's own answer is the lifecycle's networkSessionFromState().
     [[nodiscard]] virtual Session session() const = 0;
     // SDK.networkOperations, read once per run of a network step.
     [[nodiscard]] virtual NetworkOperationTable networkOperations() const = 0;
@@ -55,9 +55,6 @@ public:
         const std::string& conversionType, Outcome outcome) = 0;
     // SDK.shutdown(fromWeb: false, completion: nil).
     virtual void shutdown() = 0;
-
-    // The session as State and its GraphQLMutationState hold it now (defined by the lifecycle, which owns them).
-    [[nodiscard]] static Session sessionFromState();
 
     [[nodiscard]] static std::shared_ptr<NetworkEngine> current();
     static void install(std::shared_ptr<NetworkEngine> engine);

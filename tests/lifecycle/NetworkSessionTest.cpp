@@ -1,9 +1,9 @@
 #include "config/CheckoutConfig.h"
 #include "lifecycle/GraphQLMutationState.h"
+#include "lifecycle/NetworkSession.h"
 #include "lifecycle/State.h"
 #include "models/funding/FundingOption.h"
 #include "models/session/ShippingAddress.h"
-#include "network/NetworkEngine.h"
 #include "platform/json/Document.h"
 
 #include <gtest/gtest.h>
@@ -34,11 +34,11 @@ std::shared_ptr<const T> decoded(const char* json)
 
 } // namespace
 
-TEST(SessionFromState, ReadsTheTokensAndTheBuyersSelections)
+TEST(NetworkSessionFromState, ReadsTheTokensAndTheBuyersSelections)
 {
     auto state = State::shared();
     state->reset();
-    EXPECT_FALSE(NetworkEngine::sessionFromState().hasConfig);
+    EXPECT_FALSE(networkSessionFromState().hasConfig);
 
     state->setConfig(std::make_shared<Config>("client-1"));
     state->setPayToken("EC-1");
@@ -51,7 +51,7 @@ TEST(SessionFromState, ReadsTheTokensAndTheBuyersSelections)
         decoded<FundingOption>(R"({"id": "FO-1", "fundingInstrument": {}, "plans": {"soloPlan": {}}})"));
     selections->setCurrencyConversion(CurrencyConversionType::vendor);
 
-    const NetworkEngine::Session s = NetworkEngine::sessionFromState();
+    const NetworkEngine::Session s = networkSessionFromState();
     EXPECT_TRUE(s.hasConfig);
     EXPECT_EQ(s.clientID, "client-1");
     EXPECT_EQ(s.payToken, "EC-1");
@@ -64,7 +64,7 @@ TEST(SessionFromState, ReadsTheTokensAndTheBuyersSelections)
 
     // A selected plan without an id is there, but has no id to send.
     selections->setSelectedPlan(decoded<Plan>("{}"));
-    EXPECT_TRUE(NetworkEngine::sessionFromState().hasSelectedPlan);
-    EXPECT_FALSE(NetworkEngine::sessionFromState().selectedPlanId);
+    EXPECT_TRUE(networkSessionFromState().hasSelectedPlan);
+    EXPECT_FALSE(networkSessionFromState().selectedPlanId);
     state->reset();
 }

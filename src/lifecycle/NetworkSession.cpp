@@ -1,4 +1,4 @@
-#include "network/NetworkEngine.h"
+#include "lifecycle/NetworkSession.h"
 
 #include "config/CheckoutConfig.h"
 #include "lifecycle/GraphQLMutationState.h"
@@ -8,12 +8,10 @@
 
 namespace molvan {
 
-// The network layer declares the session its operations read; the session state that holds it lives
-// here, above it.
-NetworkEngine::Session NetworkEngine::sessionFromState()
+NetworkEngine::Session networkSessionFromState()
 {
     const auto state = State::shared();
-    Session session;
+    NetworkEngine::Session session;
     if (const auto& config = state->config()) {
         session.hasConfig = true;
         session.clientID = config->clientID();
