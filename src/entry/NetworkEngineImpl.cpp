@@ -1,9 +1,9 @@
 #include "entry/NetworkEngineImpl.h"
 
 #include "entry/SDK.h"
+#include "lifecycle/CheckoutAnswers.h"
 #include "lifecycle/SessionAccess.h"
 #include "models/payload/CheckoutCompleteResult.h"
-#include "network/CheckoutRequests.h"
 
 #include <utility>
 
@@ -19,7 +19,7 @@ NetworkOperationTable NetworkEngineImpl::networkOperations() const { return SDK:
 
 void NetworkEngineImpl::fetchPayload(const std::string& accessToken, const std::string& payToken, Outcome outcome)
 {
-    CheckoutRequests::fetchPayload(accessToken, payToken, [outcome = std::move(outcome)](CheckoutRequests::PayloadResult r) {
+    CheckoutAnswers::fetchPayload(accessToken, payToken, [outcome = std::move(outcome)](CheckoutAnswers::PayloadResult r) {
         if (outcome)
             outcome(r ? nullptr : r.error());
     });
@@ -29,8 +29,8 @@ void NetworkEngineImpl::finishCheckout(const std::string& accessToken, const std
     const std::string& planId, const std::optional<std::string>& addressId,
     const std::optional<std::string>& fundingOptionId, Outcome outcome)
 {
-    CheckoutRequests::finishCheckout(accessToken, payToken, planId, addressId, fundingOptionId,
-        [outcome = std::move(outcome)](CheckoutRequests::CompleteResult r) {
+    CheckoutAnswers::finishCheckout(accessToken, payToken, planId, addressId, fundingOptionId,
+        [outcome = std::move(outcome)](CheckoutAnswers::CompleteResult r) {
             if (outcome)
                 outcome(r ? nullptr : r.error());
         });
@@ -39,8 +39,8 @@ void NetworkEngineImpl::finishCheckout(const std::string& accessToken, const std
 void NetworkEngineImpl::setCurrencyConversion(const std::string& accessToken, const std::string& payToken,
     const std::string& conversionType, Outcome outcome)
 {
-    CheckoutRequests::setCurrencyConversion(accessToken, payToken, conversionType,
-        [outcome = std::move(outcome)](CheckoutRequests::ConversionResult r) {
+    CheckoutAnswers::setCurrencyConversion(accessToken, payToken, conversionType,
+        [outcome = std::move(outcome)](CheckoutAnswers::ConversionResult r) {
             if (outcome)
                 outcome(r ? nullptr : r.error());
         });
@@ -51,8 +51,8 @@ void NetworkEngineImpl::shutdown() { SDK::shutdown(false, nullptr); }
 void NetworkEngineImpl::askCheckoutState(const std::string& authToken, const std::string& payToken,
                                          std::function<void(Result<std::optional<std::string>>)> answer)
 {
-    CheckoutRequests::requestCheckoutComplete(authToken, payToken,
-        [answer = std::move(answer)](CheckoutRequests::PollResult result) {
+    CheckoutAnswers::requestCheckoutComplete(authToken, payToken,
+        [answer = std::move(answer)](CheckoutAnswers::PollResult result) {
             if (!result)
                 return answer(std::unexpected(result.error()));
             std::optional<std::string> state;

@@ -1,13 +1,7 @@
 #include "network/CheckoutRequests.h"
 
-#include "analytics/Analytics.h"
-#include "analytics/TrackApp.h"
-#include "analytics/TrackingCodes.h"
 #include "config/CheckoutConfig.h"
-#include "config/CorrelationIDs.h"
 #include "config/Environment.h"
-#include "config/WebRoute.h"
-#include "events/Events.h"
 #include "models/payload/CheckoutCompleteResult.h"
 #include "models/payload/UserCheckoutResult.h"
 #include "network/CheckoutCompleteQuery.h"
@@ -17,7 +11,6 @@
 #include "network/GraphQLHeaders.h"
 #include "network/GraphQLServer.h"
 #include "network/ModelReadings.h"
-#include "network/PayloadDecision.h"
 #include "network/QueryExecutor.h"
 #include "network/RequestContext.h"
 #include "network/RequestError.h"
@@ -31,55 +24,13 @@ namespace molvan {
 
 namespace {
 
-// The caller's completion with `result`, on a later turn of the main queue.
-template<typename Result>
-void completeLater(const std::function<void(Result)>& completion, Result result)
-{
-    dispatch::mainAsync([completion, result = std::move(result)] {
-        if (completion)
-            completion(result);
-    });
-}
-
 using CompleteResult = CheckoutRequests::CompleteResult;
-
-void trackOutcome(TrackingEventName event, TrackingOutcome outcome, std::optional<std::string> message,
-                  std::optional<TrackingViewName> view, const CodeLocation& where)
-{
-    Analytics::track(event, where, outcome, TrackingState::review, std::move(message), view);
-}
-
-void fireWeb(FallbackType type)
-{
-    Events::fire(EventTypeData::openWeb{std::make_shared<const WebRoute>(WebRoute::fallback(type))});
-}
-
-std::shared_ptr<CorrelationIDs> correlationIDs()
-{
-    auto context = RequestContext::current();
-    return context ? context->correlationIDs() : nullptr;
-}
 
 // An answer without data: the engine's own failure for it, wrapping what led to it when known.
 ErrorPtr dataMissing(ErrorPtr cause = nullptr)
 {
     auto context = RequestContext::current();
     return context ? context->dataMissingError(std::move(cause)) : makeError("Data missing");
-}
-
-// The approval event with the answer or the failure (a failure first as `onError`, carrying the same
-// error object, so the host hears of it once), then the caller's completion on a later turn. The caller
-// hears of a failure as a request error: the undecodable (or missing) answer wrapping that error.
-void deliverFinish(CompleteResult result, const std::function<void(CompleteResult)>& completion)
-{
-    if (result) {
-        Events::fire(EventTypeData::sdkApprovePayment{.result = *result, .error = nullptr});
-    } else {
-        Events::fire(EventTypeData::onError{result.error(), "approval"});
-        Events::fire(EventTypeData::sdkApprovePayment{.result = nullptr, .error = result.error()});
-        result = std::unexpected(RequestError::decodingFailure(result.error()).shared());
-    }
-    completeLater(completion, result);
 }
 
 // Runs `work` on the main thread unless the session that sent the request has ended by then: an earlier
@@ -112,64 +63,19 @@ CompleteResult judgeApproval(const std::optional<std::string>& bytes, const std:
 
 } // namespace
 
-void CheckoutRequests::handlePayloadAnswer(PayloadResult result, std::optional<std::string> debugId,
-                                           std::function<void(PayloadResult)> completion)
+CheckoutRequests::CompleteResult CheckoutRequests::readFinishAnswer(const std::optional<QByteArray>& body)
 {
-    dispatch::onMain([result = std::move(result), debugId = std::move(debugId), completion = std::move(completion)] {
-        const auto where = CodeLocation::here("fetchPayload(accessToken:payToken:completion:)");
-        auto ids = correlationIDs();
-        if (!result) {
-            const ErrorPtr& error = result.error();
-            if (ids)
-                ids->fetchPayloadDebugID.reset();
-            Events::fire(EventTypeData::onError{error, "payload request", EventTypeData::ErrorConsequence::webFallback});
-            Events::fire(EventTypeData::gqlPayload{std::unexpected(error)});
-            trackOutcome(TrackingEventName::graphqlPayloadReceived, TrackingOutcome::failed, std::nullopt, std::nullopt, where);
-            TrackApp::willFallBackToWeb("Fetch Payload", "network error", "error",
-                                            "Error: " + (error ? error->localizedDescription() : std::string()),
-                                            debugId, where);
-            fireWeb(FallbackType::userCheckoutFailPayloadService);
-        } else {
-            const auto& value = *result;
-            const PayloadReadings readings = value ? payloadReadings(*value) : PayloadReadings{};
-            if (ids)
-                ids->fetchPayloadDebugID = readings.correlationID;
-            trackOutcome(TrackingEventName::graphqlPayloadReceived, TrackingOutcome::succeeded, std::nullopt, std::nullopt, where);
-            if (auto fallback = PayloadDecision::unsupported(readings)) {
-                TrackApp::willFallBackToWeb("Fetch Payload", fallback->reason, "unsupported flow",
-                                                fallback->message, debugId, where);
-                fireWeb(FallbackType::unsupportedFlow);
-            } else {
-                Events::fire(EventTypeData::gqlPayload{value});
-            }
-        }
-        completeLater(completion, result);
-    });
+    return body ? decodeApprovePaymentAnswer(*body) : CompleteResult(std::unexpected(dataMissing()));
 }
 
-void CheckoutRequests::handleFinishAnswer(std::optional<QByteArray> body, std::function<void(CompleteResult)> completion)
+void CheckoutRequests::settleApproval(std::uint64_t serial, CompleteResult result, std::function<void(CompleteResult)> answered)
 {
-    dispatch::onMain([body = std::move(body), completion = std::move(completion)] {
-        CompleteResult result = body ? decodeApprovePaymentAnswer(*body)
-                                     : CompleteResult(std::unexpected(dataMissing()));
-        deliverFinish(std::move(result), completion);
-    });
-}
-
-void CheckoutRequests::handleFinishFailure(ErrorPtr error, std::function<void(CompleteResult)> completion)
-{
-    dispatch::onMain([error = std::move(error), completion = std::move(completion)] {
-        deliverFinish(std::unexpected(error), completion);
-    });
-}
-
-void CheckoutRequests::settleApproval(std::uint64_t serial, CompleteResult result, std::function<void(CompleteResult)> completion)
-{
-    inSession(serial, "approve payment", [result = std::move(result), completion = std::move(completion)] {
+    inSession(serial, "approve payment", [result = std::move(result), answered = std::move(answered)] {
         auto context = RequestContext::current();
         context->approveAnswered();
         const bool approved = result.has_value();
-        deliverFinish(result, completion);
+        if (answered)
+            answered(result);
         if (!context->takeWaitingCancel())
             return;
         if (approved) {
@@ -178,47 +84,6 @@ void CheckoutRequests::settleApproval(std::uint64_t serial, CompleteResult resul
             return;
         }
         context->resumeCancel();
-    });
-}
-
-void CheckoutRequests::handlePollAnswer(PollResult result, std::function<void(PollResult)> completion)
-{
-    dispatch::onMain([result = std::move(result), completion = std::move(completion)] {
-        const auto where = CodeLocation::here("requestCheckoutComplete(authToken:payToken:completion:)");
-        if (result) {
-            trackOutcome(TrackingEventName::paymentOutcome, TrackingOutcome::success, std::nullopt, TrackingViewName::callToActionButtonView, where);
-        } else {
-            trackOutcome(TrackingEventName::paymentOutcome, TrackingOutcome::failure,
-                         result.error() ? result.error()->localizedDescription() : std::string(),
-                         TrackingViewName::callToActionButtonView, where);
-            // The poll goes on after a failed answer.
-            Events::fire(EventTypeData::onError{result.error(), "checkout state request", EventTypeData::ErrorConsequence::report});
-        }
-        completeLater(completion, result);
-    });
-}
-
-void CheckoutRequests::handleConversionAnswer(ConversionResult result, std::optional<std::string> debugId,
-                                              std::function<void(ConversionResult)> completion)
-{
-    dispatch::onMain([result = std::move(result), debugId = std::move(debugId), completion = std::move(completion)] {
-        const auto where = CodeLocation::here("setCurrencyConversion(accessToken:payToken:conversion:completion:)");
-        auto ids = correlationIDs();
-        if (!result) {
-            const ErrorPtr& error = result.error();
-            if (ids)
-                ids->currencyConversionDebugID.reset();
-            Events::fire(EventTypeData::gqlPayload{std::unexpected(error)});
-            TrackApp::willFallBackToWeb("Currency Conversion", "network error", "error",
-                                            "Error: " + (error ? error->localizedDescription() : std::string()),
-                                            debugId, where);
-            fireWeb(FallbackType::currencyConvertFailure);
-        } else {
-            if (ids)
-                ids->currencyConversionDebugID = (*result)->extensions().correlationID();
-            trackOutcome(TrackingEventName::graphqlPayloadReceived, TrackingOutcome::succeeded, std::nullopt, std::nullopt, where);
-        }
-        completeLater(completion, result);
     });
 }
 
@@ -256,7 +121,7 @@ void sendInSession(std::shared_ptr<NetworkQuery> query, const GraphQLServer& ser
 } // namespace
 
 void CheckoutRequests::fetchPayload(const std::string& accessToken, const std::string& payToken,
-                                    std::function<void(PayloadResult)> completion)
+                                    std::function<void(PayloadResult, DebugId)> answered)
 {
     auto config = sessionConfig();
     if (!config)
@@ -264,20 +129,22 @@ void CheckoutRequests::fetchPayload(const std::string& accessToken, const std::s
     const auto where = CodeLocation::here("fetchPayload(accessToken:payToken:completion:)");
     const auto server = GraphQLServer::forEnvironment(config->environment());
     if (!server.url().isValid()) {
-        handlePayloadAnswer(std::unexpected(noServerError()), std::nullopt, std::move(completion));
+        if (answered)
+            answered(std::unexpected(noServerError()), std::nullopt);
         return;
     }
     sendInSession<UserCheckoutResult>(std::make_shared<UserCheckoutQuery>(config->clientID(), accessToken, payToken),
         server, "checkout payload", where,
-        [completion = std::move(completion)](PayloadResult result, std::optional<std::string> debugId) {
-            handlePayloadAnswer(std::move(result), std::move(debugId), completion);
+        [answered = std::move(answered)](PayloadResult result, DebugId debugId) {
+            if (answered)
+                answered(std::move(result), std::move(debugId));
         });
 }
 
 void CheckoutRequests::finishCheckout(const std::string& accessToken, const std::string& payToken,
                                       const std::string& selectedPlanId, std::optional<std::string> selectedAddressId,
                                       std::optional<std::string> preferredFundingOptionId,
-                                      std::function<void(CompleteResult)> completion)
+                                      std::function<void(CompleteResult)> answered)
 {
     auto config = sessionConfig();
     if (!config)
@@ -292,7 +159,8 @@ void CheckoutRequests::finishCheckout(const std::string& accessToken, const std:
     const auto endpoint = environment::url(env, "/graphql");
     if (!endpoint) {
         // Nowhere to send it: the finishing list must not wait for an answer that never comes.
-        handleFinishFailure(noServerError(), std::move(completion));
+        if (answered)
+            answered(std::unexpected(noServerError()));
         return;
     }
     context->approveSending();
@@ -309,14 +177,15 @@ void CheckoutRequests::finishCheckout(const std::string& accessToken, const std:
         {.authToken = accessToken, .clientContext = payToken, .origin = environment::baseURL(env)});
     fetchGraphql(endpoint->toString(QUrl::FullyEncoded).toStdString(), std::nullopt, finish.query(), finish.variables(),
         headers, dispatch::Queue::global(dispatch::Qos::userInitiated), &dispatch::Queue::main(),
-        [serial, completion = std::move(completion)](std::optional<json::Value>, std::optional<std::string> bytes,
-                                                     std::optional<http::HttpResponse> response, ErrorPtr error) {
-            settleApproval(serial, judgeApproval(bytes, response, error), completion);
+        [serial, answered = std::move(answered)](std::optional<json::Value>, std::optional<std::string> bytes,
+                                                 std::optional<http::HttpResponse> response, ErrorPtr error) {
+            settleApproval(serial, judgeApproval(bytes, response, error), answered);
         });
 }
 
 void CheckoutRequests::setCurrencyConversion(const std::string& accessToken, const std::string& payToken,
-                                             const std::string& conversion, std::function<void(ConversionResult)> completion)
+                                             const std::string& conversion,
+                                             std::function<void(ConversionResult, DebugId)> answered)
 {
     auto config = sessionConfig();
     if (!config)
@@ -324,19 +193,21 @@ void CheckoutRequests::setCurrencyConversion(const std::string& accessToken, con
     const auto where = CodeLocation::here("setCurrencyConversion(accessToken:payToken:conversion:completion:)");
     const auto server = GraphQLServer::forEnvironment(config->environment());
     if (!server.url().isValid()) {
-        handleConversionAnswer(std::unexpected(noServerError()), std::nullopt, std::move(completion));
+        if (answered)
+            answered(std::unexpected(noServerError()), std::nullopt);
         return;
     }
     sendInSession<CurrencyConversionResult>(
         std::make_shared<CurrencyConversionQuery>(config->clientID(), accessToken, payToken, conversion), server,
         "currency conversion", where,
-        [completion = std::move(completion)](ConversionResult result, std::optional<std::string> debugId) {
-            handleConversionAnswer(std::move(result), std::move(debugId), completion);
+        [answered = std::move(answered)](ConversionResult result, DebugId debugId) {
+            if (answered)
+                answered(std::move(result), std::move(debugId));
         });
 }
 
 void CheckoutRequests::requestCheckoutComplete(const std::string& authToken, const std::string& payToken,
-                                               std::function<void(PollResult)> completion)
+                                               std::function<void(PollResult)> answered)
 {
     auto config = sessionConfig();
     if (!config || !RequestContext::current()->configVerified())
@@ -344,13 +215,15 @@ void CheckoutRequests::requestCheckoutComplete(const std::string& authToken, con
     const auto where = CodeLocation::here("requestCheckoutComplete(authToken:payToken:completion:)");
     const auto server = GraphQLServer::forEnvironment(config->environment());
     if (!server.url().isValid()) {
-        handlePollAnswer(std::unexpected(noServerError()), std::move(completion));
+        if (answered)
+            answered(std::unexpected(noServerError()));
         return;
     }
     sendInSession<CheckoutStateResult>(std::make_shared<CheckoutCompleteQuery>(config->clientID(), authToken, payToken),
         server, "checkout state", where,
-        [completion = std::move(completion)](PollResult result, std::optional<std::string>) {
-            handlePollAnswer(std::move(result), completion);
+        [answered = std::move(answered)](PollResult result, DebugId) {
+            if (answered)
+                answered(std::move(result));
         });
 }
 

@@ -44,13 +44,13 @@ public:
     // SDK.networkOperations, read once per run of a network step.
     [[nodiscard]] virtual NetworkOperationTable networkOperations() const = 0;
 
-    // CheckoutRequests::fetchPayload.
+    // CheckoutAnswers::fetchPayload (the lifecycle's, over CheckoutRequests).
     virtual void fetchPayload(const std::string& accessToken, const std::string& payToken, Outcome outcome) = 0;
-    // CheckoutRequests::finishCheckout: the one APPROVE_PAYMENT request, with the buyer's conversion when there is one.
+    // CheckoutAnswers::finishCheckout: the one APPROVE_PAYMENT request, with the buyer's conversion when there is one.
     virtual void finishCheckout(const std::string& accessToken, const std::string& payToken, const std::string& planId,
         const std::optional<std::string>& addressId, const std::optional<std::string>& fundingOptionId,
         Outcome outcome) = 0;
-    // CheckoutRequests::setCurrencyConversion.
+    // CheckoutAnswers::setCurrencyConversion.
     virtual void setCurrencyConversion(const std::string& accessToken, const std::string& payToken,
         const std::string& conversionType, Outcome outcome) = 0;
     // SDK.shutdown(fromWeb: false, completion: nil).

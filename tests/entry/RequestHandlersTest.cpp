@@ -4,9 +4,9 @@
 #include "entry/Config.h"
 #include "entry/SDK.h"
 #include "events/Events.h"
+#include "lifecycle/CheckoutAnswers.h"
+#include "lifecycle/PayloadDecision.h"
 #include "models/payload/CheckoutCompleteResult.h"
-#include "network/CheckoutRequests.h"
-#include "network/PayloadDecision.h"
 #include "network/RequestError.h"
 #include "support/AnalyticsRecorder.h"
 #include "support/BusSpy.h"
@@ -72,7 +72,7 @@ TEST_F(RequestHandlersTest, ServedPayloadFiresOnlyThePayloadThenAnswers)
 {
     test::BusSpy spy;
     bool answered = false;
-    CheckoutRequests::handlePayloadAnswer(test::payloadAnswer(false, false, false, "corr-1"), "debug-1", [&](CheckoutRequests::PayloadResult r) {
+    CheckoutAnswers::payloadAnswered(test::payloadAnswer(false, false, false, "corr-1"), "debug-1", [&](CheckoutRequests::PayloadResult r) {
         EXPECT_TRUE(r);
         EXPECT_EQ(spy.kinds(), std::vector<EventType>{EventType::gqlPayload}); // events come first
         answered = true;
@@ -106,7 +106,7 @@ TEST_F(RequestHandlersTest, UnsupportedSessionsFallBackWithTheirRecordAndStillAn
         tracking.clear();
         test::BusSpy spy;
         bool answered = false;
-        CheckoutRequests::handlePayloadAnswer(c.answer, "debug-7", [&](CheckoutRequests::PayloadResult r) {
+        CheckoutAnswers::payloadAnswered(c.answer, "debug-7", [&](CheckoutRequests::PayloadResult r) {
             EXPECT_TRUE(r); // a session sent to the web is not a failure
             answered = true;
         });
@@ -137,7 +137,7 @@ TEST_F(RequestHandlersTest, FailedPayloadRequestReportsOnceAndFallsBack)
     test::BusSpy spy;
     auto failure = makeError("network down");
     bool answered = false;
-    CheckoutRequests::handlePayloadAnswer(std::unexpected(failure), std::nullopt, [&](CheckoutRequests::PayloadResult r) {
+    CheckoutAnswers::payloadAnswered(std::unexpected(failure), std::nullopt, [&](CheckoutRequests::PayloadResult r) {
         EXPECT_FALSE(r);
         EXPECT_EQ(r.error(), failure);
         answered = true;
@@ -178,7 +178,7 @@ TEST_F(RequestHandlersTest, FinishAnswerFiresTheApprovalEventBeforeAnswering)
         test::BusSpy spy({EventType::onError, EventType::sdkApprovePayment});
         bool answered = false;
         ErrorPtr answeredError;
-        CheckoutRequests::handleFinishAnswer(c.body, [&](CheckoutRequests::CompleteResult r) {
+        CheckoutAnswers::finishAnswered(CheckoutRequests::readFinishAnswer(c.body), [&](CheckoutRequests::CompleteResult r) {
             EXPECT_EQ(r.has_value(), c.ok);
             if (!r)
                 answeredError = r.error();
@@ -214,7 +214,7 @@ TEST_F(RequestHandlersTest, PollAnswersTrackTheOutcome)
     auto done = [&](CheckoutRequests::PollResult) { answered = true; };
     auto approved = json::Document::decode<CheckoutStateResult>(R"({"data":{"checkoutSession":{"state":"APPROVED"}},"extensions":{}})");
     ASSERT_TRUE(approved);
-    CheckoutRequests::handlePollAnswer(std::make_shared<const CheckoutStateResult>(*approved), [&](CheckoutRequests::PollResult r) {
+    CheckoutAnswers::pollAnswered(std::make_shared<const CheckoutStateResult>(*approved), [&](CheckoutRequests::PollResult r) {
         ASSERT_TRUE(r);
         EXPECT_EQ((*r)->state(), CheckoutState::approved);
         answered = true;
@@ -227,7 +227,7 @@ TEST_F(RequestHandlersTest, PollAnswersTrackTheOutcome)
     EXPECT_TRUE(errors.empty());
 
     answered = false;
-    CheckoutRequests::handlePollAnswer(std::unexpected(makeError("timed out")), done);
+    CheckoutAnswers::pollAnswered(std::unexpected(makeError("timed out")), done);
     test::pumpUntil([&] { return answered; });
     tracked = tracking.named("payment_outcome");
     ASSERT_EQ(tracked.size(), 2u);

@@ -10,6 +10,7 @@
 #include "entry/ExtendedConfig.h"
 #include "entry/SDK.h"
 #include "events/Events.h"
+#include "lifecycle/CheckoutAnswers.h"
 #include "lifecycle/State.h"
 #include "models/payload/CheckoutCompleteResult.h"
 #include "network/CheckoutRequests.h"
@@ -88,7 +89,7 @@ TEST_F(WireTest, TheApproveRequestCarriesTheSelectionsAndTheConversionInOneMutat
         server->state().clearRequests();
         session->m_conversion = c.conversion;
         std::optional<CheckoutRequests::CompleteResult> answer;
-        CheckoutRequests::finishCheckout("buyer-access-token", "EC-WIRE", "PLAN-VISA", std::string("ADDR-HOME"), std::nullopt,
+        CheckoutAnswers::finishCheckout("buyer-access-token", "EC-WIRE", "PLAN-VISA", std::string("ADDR-HOME"), std::nullopt,
                                          [&](CheckoutRequests::CompleteResult r) { answer = std::move(r); });
         ASSERT_TRUE(test::pumpUntil([&] { return answer.has_value(); }));
         EXPECT_TRUE(*answer) << (answer->has_value() ? "" : answer->error()->description());
@@ -129,7 +130,7 @@ TEST_F(WireTest, ThePayloadQueryReachesTheSandboxAndItsAnswerTheBus)
 {
     test::BusSpy spy({EventType::gqlPayload, EventType::openWeb, EventType::onError});
     std::optional<CheckoutRequests::PayloadResult> answer;
-    CheckoutRequests::fetchPayload("buyer-access-token", "EC-WIRE", [&](CheckoutRequests::PayloadResult r) { answer = std::move(r); });
+    CheckoutAnswers::fetchPayload("buyer-access-token", "EC-WIRE", [&](CheckoutRequests::PayloadResult r) { answer = std::move(r); });
     ASSERT_TRUE(test::pumpUntil([&] { return answer.has_value(); }));
     ASSERT_TRUE(*answer);
     EXPECT_EQ(spy.kinds(), std::vector<EventType>{EventType::gqlPayload});
@@ -150,10 +151,10 @@ TEST_F(WireTest, BothRequestPathsSendTheSameHeaders)
         return out;
     };
     std::optional<CheckoutRequests::PayloadResult> payload;
-    CheckoutRequests::fetchPayload("buyer-access-token", "EC-WIRE", [&](CheckoutRequests::PayloadResult r) { payload = std::move(r); });
+    CheckoutAnswers::fetchPayload("buyer-access-token", "EC-WIRE", [&](CheckoutRequests::PayloadResult r) { payload = std::move(r); });
     ASSERT_TRUE(test::pumpUntil([&] { return payload.has_value(); }));
     std::optional<CheckoutRequests::CompleteResult> finish;
-    CheckoutRequests::finishCheckout("buyer-access-token", "EC-WIRE", "PLAN-VISA", std::nullopt, std::nullopt,
+    CheckoutAnswers::finishCheckout("buyer-access-token", "EC-WIRE", "PLAN-VISA", std::nullopt, std::nullopt,
                                      [&](CheckoutRequests::CompleteResult r) { finish = std::move(r); });
     ASSERT_TRUE(test::pumpUntil([&] { return finish.has_value(); }));
 
@@ -176,10 +177,10 @@ TEST_F(WireTest, ACustomCheckoutWithoutItsServerFailsAtOnceAndSendsNothing)
     ASSERT_TRUE(environment::setCustomURLs("", ""));
     test::BusSpy spy({EventType::sdkApprovePayment, EventType::openWeb});
     std::optional<CheckoutRequests::CompleteResult> finish;
-    CheckoutRequests::finishCheckout("buyer-access-token", "EC-WIRE", "PLAN-1", std::nullopt, std::nullopt,
+    CheckoutAnswers::finishCheckout("buyer-access-token", "EC-WIRE", "PLAN-1", std::nullopt, std::nullopt,
                                      [&](CheckoutRequests::CompleteResult r) { finish = std::move(r); });
     std::optional<CheckoutRequests::PayloadResult> payload;
-    CheckoutRequests::fetchPayload("buyer-access-token", "EC-WIRE", [&](CheckoutRequests::PayloadResult r) { payload = std::move(r); });
+    CheckoutAnswers::fetchPayload("buyer-access-token", "EC-WIRE", [&](CheckoutRequests::PayloadResult r) { payload = std::move(r); });
     ASSERT_TRUE(test::pumpUntil([&] { return finish.has_value() && payload.has_value(); }));
     EXPECT_FALSE(*finish);
     EXPECT_FALSE(*payload);
@@ -193,7 +194,7 @@ TEST_F(WireTest, ACustomCheckoutWithoutItsServerFailsAtOnceAndSendsNothing)
 TEST_F(WireTest, ThePollIsSentOnlyForAVerifiedConfiguration)
 {
     bool answered = false;
-    CheckoutRequests::requestCheckoutComplete("buyer-access-token", "EC-WIRE", [&](CheckoutRequests::PollResult) { answered = true; });
+    CheckoutAnswers::requestCheckoutComplete("buyer-access-token", "EC-WIRE", [&](CheckoutRequests::PollResult) { answered = true; });
     test::pumpEvents();
     EXPECT_FALSE(answered);
     EXPECT_TRUE(requests().empty());
@@ -202,7 +203,7 @@ TEST_F(WireTest, ThePollIsSentOnlyForAVerifiedConfiguration)
         "shop", nullptr, nullptr, nullptr, Environment::custom);
     SDK::set(extended);
     std::optional<CheckoutRequests::PollResult> poll;
-    CheckoutRequests::requestCheckoutComplete("buyer-access-token", "EC-WIRE", [&](CheckoutRequests::PollResult r) { poll = std::move(r); });
+    CheckoutAnswers::requestCheckoutComplete("buyer-access-token", "EC-WIRE", [&](CheckoutRequests::PollResult r) { poll = std::move(r); });
     ASSERT_TRUE(test::pumpUntil([&] { return poll.has_value(); }));
     ASSERT_TRUE(*poll) << poll->error()->description();
     EXPECT_TRUE((**poll)->state().has_value());
@@ -211,7 +212,7 @@ TEST_F(WireTest, ThePollIsSentOnlyForAVerifiedConfiguration)
 
     // The web fallback's router polls through the engine and ends once the sandbox says "APPROVED".
     std::optional<CheckoutRequests::CompleteResult> approved;
-    CheckoutRequests::finishCheckout("buyer-access-token", "EC-WIRE", "PLAN-VISA", std::nullopt, std::nullopt,
+    CheckoutAnswers::finishCheckout("buyer-access-token", "EC-WIRE", "PLAN-VISA", std::nullopt, std::nullopt,
                                      [&](CheckoutRequests::CompleteResult r) { approved = std::move(r); });
     ASSERT_TRUE(test::pumpUntil([&] { return approved.has_value(); }));
     State::shared()->setPayToken("EC-WIRE");
@@ -233,9 +234,9 @@ TEST_F(WireTest, NoAccessTokenReachesTheLogWithEveryGateOpen)
     SDK::setSessionToken("realtime-secret-token-0815");
 
     std::optional<CheckoutRequests::PayloadResult> payload;
-    CheckoutRequests::fetchPayload(secret, "EC-WIRE", [&](CheckoutRequests::PayloadResult r) { payload = std::move(r); });
+    CheckoutAnswers::fetchPayload(secret, "EC-WIRE", [&](CheckoutRequests::PayloadResult r) { payload = std::move(r); });
     std::optional<CheckoutRequests::CompleteResult> finish;
-    CheckoutRequests::finishCheckout(secret, "EC-WIRE", "PLAN-VISA", std::nullopt, std::nullopt,
+    CheckoutAnswers::finishCheckout(secret, "EC-WIRE", "PLAN-VISA", std::nullopt, std::nullopt,
                                      [&](CheckoutRequests::CompleteResult r) { finish = std::move(r); });
     ASSERT_TRUE(test::pumpUntil([&] { return payload.has_value() && finish.has_value(); }));
     Events::fire(EventTypeData::onError{makeError("boom")});

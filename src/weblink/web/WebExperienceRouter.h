@@ -64,7 +64,7 @@ public:
     // Held weakly.
     void setHandler(std::weak_ptr<WebExperienceHandler> handler) { m_handler = std::move(handler); }
     // The poll this router uses; by default the one installed for the process: the engine installs
-    // CheckoutRequests::requestCheckoutComplete (which sends nothing for an unverified configuration).
+    // CheckoutAnswers::requestCheckoutComplete (which sends nothing for an unverified configuration).
     // With neither, a tick asks nothing.
     void setCheckoutStatePoll(CheckoutStatePoll poll) { m_poll = std::move(poll); }
     static void installCheckoutStatePoll(CheckoutStatePoll poll);

@@ -1,4 +1,4 @@
-#include "network/PayloadDecision.h"
+#include "lifecycle/PayloadDecision.h"
 
 namespace molvan {
 
