@@ -21,8 +21,8 @@ class Paysheet;
 // `Paysheet.config`, `PaysheetViewController`, the loading pages).
 //
 // current() is the installed implementation, or the one over the real sheet (`Paysheet`,
-// `PaysheetViewController`, realSheet(), which the sheet defines in ui/) when none is installed. Tests
-// install a fake.
+// `PaysheetViewController`: realSheet(), which the sheet installs when the engine is first used) when
+// none is installed. Tests install a fake.
 //
 //   if (auto sheet = SheetServices::current())
 //       sheet->presentPage(loadingPageId<Transition::Shutdown>());
@@ -65,8 +65,9 @@ public:
 
     [[nodiscard]] static std::shared_ptr<SheetServices> current();
     static void install(std::shared_ptr<SheetServices> services);
-    // The implementation over the real sheet.
+    // The implementation over the real sheet; null until the sheet has installed it.
     [[nodiscard]] static std::shared_ptr<SheetServices> realSheet();
+    static void installRealSheet(std::shared_ptr<SheetServices> sheet);
 };
 
 } // namespace molvan

@@ -5,6 +5,7 @@
 #include "ui/funding/CTAButton.h"
 #include "ui/pages/CurrencyConversionPage.h"
 #include "ui/pages/HomePage.h"
+#include "ui/pages/PaysheetSheetServices.h"
 #include "ui/pages/ProfilePage.h"
 #include "ui/pages/RateProtectionInfoPage.h"
 #include "ui/pages/SeventyTwoHourConversionPage.h"
@@ -40,6 +41,7 @@ void PaysheetPages::install()
         Paysheet::setDefaultPageMakers(defaultPages());
         Paysheet::setSharedViewMaker(CTAButton::typeId(), &makeCtaButton);
         Paysheet::setSharedViewMaker(ProfileImageBubble::typeId(), &makeProfileImageBubble);
+        SheetServices::installRealSheet(makePaysheetSheetServices());
         return true;
     }();
     (void)installed;

@@ -15,8 +15,9 @@ class ProfileImageBubble;
 // and this is where the pages made of the funding, details and currency views are put into it.
 //
 // install() gives the registry the default page list and the makers of the two views shown on several
-// pages at once; the engine calls it when it is first used, before any registry is made, and calling it
-// again changes nothing. A registry made before install() has no default pages.
+// pages at once, and gives the lifecycle the real sheet (SheetServices::realSheet()); the engine calls it
+// when it is first used, before any registry is made, and calling it again changes nothing. A registry
+// made before install() has no default pages.
 //
 //   PaysheetPages::install();
 //   Paysheet::presentPage("HomePage");

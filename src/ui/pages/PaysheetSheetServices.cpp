@@ -1,8 +1,7 @@
-#include "lifecycle/SheetServices.h"
+#include "ui/pages/PaysheetSheetServices.h"
 
 #include "lifecycle/Transition.h"
 #include "ui/details/ProfileImageBubble.h"
-#include "ui/pages/PaysheetPages.h"
 #include "ui/paysheet/LoadingPage.h"
 #include "ui/paysheet/Paysheet.h"
 #include "ui/paysheet/PaysheetBars.h"
@@ -68,11 +67,9 @@ public:
 
 } // namespace
 
-std::shared_ptr<SheetServices> SheetServices::realSheet()
+std::shared_ptr<SheetServices> makePaysheetSheetServices()
 {
-    PaysheetPages::install();
-    static const auto services = std::make_shared<PaysheetSheetServices>();
-    return services;
+    return std::make_shared<PaysheetSheetServices>();
 }
 
 } // namespace molvan
