@@ -2,6 +2,9 @@
 #include "config/OnCancel.h"
 #include "config/OnError.h"
 
+// The realtime messages' coding lives with their records: the realtime link writes and reads them in
+// weblink, below the engine.
+
 namespace molvan {
 
 json::Value OnApprove::toJson() const
