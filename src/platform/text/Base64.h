@@ -6,7 +6,8 @@
 
 namespace molvan::text {
 
-// Base64 of bytes, and strict decoding back.
+// Base64 of bytes, and strict decoding back: Qt's coding (QByteArray::toBase64, fromBase64Encoding),
+// held to the shapes the wire uses.
 //
 //   text::Base64::encode("user:pass");            // "dXNlcjpwYXNz"
 //   text::Base64::decode("dXNlcjpwYXNz");          // "user:pass"

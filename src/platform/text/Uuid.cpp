@@ -1,80 +1,64 @@
 #include "platform/text/Uuid.h"
 
-#include "platform/text/Hex.h"
-
+#include <QByteArray>
+#include <QString>
 #include <QUuid>
 
 namespace molvan::text {
 
 namespace {
-bool isHyphenAt(std::size_t i)
+
+QUuid toQUuid(const std::array<std::uint8_t, 16>& bytes)
 {
-    return i == 8 || i == 13 || i == 18 || i == 23;
+    return QUuid::fromRfc4122(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
 }
 
-std::string format(const std::array<std::uint8_t, 16>& bytes, HexCase letters)
+std::array<std::uint8_t, 16> toBytes(const QUuid& id)
 {
-    std::string out;
-    out.reserve(36);
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (i == 4 || i == 6 || i == 8 || i == 10)
-            out += '-';
-        appendHexByte(out, bytes[i], letters);
-    }
-    return out;
+    const QByteArray raw = id.toRfc4122();
+    std::array<std::uint8_t, 16> bytes{};
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<std::uint8_t>(raw[static_cast<qsizetype>(i)]);
+    return bytes;
 }
+
 } // namespace
 
 Uuid Uuid::create()
 {
     // QUuid draws version-4 identifiers from the system's secure random source.
-    const QByteArray raw = QUuid::createUuid().toRfc4122();
     Uuid id;
-    for (std::size_t i = 0; i < id.m_bytes.size(); ++i)
-        id.m_bytes[i] = static_cast<std::uint8_t>(raw[static_cast<qsizetype>(i)]);
+    id.m_bytes = toBytes(QUuid::createUuid());
     return id;
 }
 
 std::optional<Uuid> Uuid::parse(std::string_view text)
 {
-    if (text.size() != 36)
+    // QUuid also reads the braced form; the wire's is the bare 36 characters.
+    if (text.size() != 36 || text.front() == '{')
+        return std::nullopt;
+    const QUuid parsed = QUuid::fromString(QLatin1StringView(text.data(), qsizetype(text.size())));
+    // QUuid answers a text it cannot read with the nil identifier, which is also what the nil text reads as.
+    if (parsed.isNull() && text != "00000000-0000-0000-0000-000000000000")
         return std::nullopt;
     Uuid id;
-    std::size_t byte = 0;
-    for (std::size_t i = 0; i < text.size();) {
-        if (isHyphenAt(i)) {
-            if (text[i] != '-')
-                return std::nullopt;
-            ++i;
-            continue;
-        }
-        const int hi = hexDigitValue(text[i]);
-        const int lo = hexDigitValue(text[i + 1]);
-        if (hi < 0 || lo < 0 || isHyphenAt(i + 1))
-            return std::nullopt;
-        id.m_bytes[byte++] = static_cast<std::uint8_t>((hi << 4) | lo);
-        i += 2;
-    }
+    id.m_bytes = toBytes(parsed);
     return id;
 }
 
 std::string Uuid::text() const
 {
-    return format(m_bytes, HexCase::upper);
+    return toQUuid(m_bytes).toString(QUuid::WithoutBraces).toUpper().toStdString();
 }
 
 std::string Uuid::lowerText() const
 {
-    return format(m_bytes, HexCase::lower);
+    return toQUuid(m_bytes).toString(QUuid::WithoutBraces).toStdString();
 }
 
 bool Uuid::isNil() const
 {
-    for (const auto b : m_bytes) {
-        if (b != 0)
-            return false;
-    }
-    return true;
+    return toQUuid(m_bytes).isNull();
 }
 
 } // namespace molvan::text

@@ -11,7 +11,8 @@
 
 namespace molvan::text {
 
-// A 128-bit universally unique identifier.
+// A 128-bit universally unique identifier, made, read and written by QUuid; the wire's form is the bare
+// hyphenated 36 characters (the realtime link's prop ids: lowerText()).
 //
 //   auto id = text::Uuid::create();      // random (version 4)
 //   id.text();                           // "E621E1F8-C36C-495A-93FC-0C247A3E6E5F"
