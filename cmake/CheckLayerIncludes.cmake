@@ -2,17 +2,25 @@
 # at or below <layer> (a layer is a folder of src/ or, for the sheet, of src/ui/: "ui/pages") (the entry may also include molvan/, the public headers it implements), and none
 # climbs out of its folder with "..". The include paths already make an upward include fail to compile;
 # this also catches what the compiler cannot see: a "../../entry/X.h" (found next to the including file,
-# whatever the include path), and an include in a branch this build's preprocessor skips.
+# whatever the include path), and an include in a branch this build's preprocessor skips. The modules
+# opened on demand (MOLVAN_ON_DEMAND) sit beside the layers: each sees itself and the platform layer, whose
+# interfaces it implements, and nothing else of the library.
 #
-#   cmake -DMOLVAN_SOURCE_DIR=<source tree> -DMOLVAN_LAYERS=platform,config,...,ui/pages,entry -P CheckLayerIncludes.cmake
+#   cmake -DMOLVAN_SOURCE_DIR=<source tree> -DMOLVAN_LAYERS=platform,config,...,ui/pages,entry
+#         -DMOLVAN_ON_DEMAND=webengine -P CheckLayerIncludes.cmake
 cmake_policy(VERSION 3.25)
 
 string(REPLACE "," ";" layers "${MOLVAN_LAYERS}")
+string(REPLACE "," ";" on_demand "${MOLVAN_ON_DEMAND}")
 set(visible)
 set(faults)
-foreach(layer ${layers})
-  list(APPEND visible ${layer})
-  set(allowed ${visible})
+foreach(layer ${layers} ${on_demand})
+  if(layer IN_LIST on_demand)
+    set(allowed platform ${layer})
+  else()
+    list(APPEND visible ${layer})
+    set(allowed ${visible})
+  endif()
   if(layer STREQUAL "entry")
     list(APPEND allowed molvan)
   endif()
@@ -48,4 +56,5 @@ if(faults)
   message(FATAL_ERROR "includes that break the layers:\n  ${text}")
 endif()
 list(LENGTH visible count)
-message(STATUS "the includes of ${count} layers keep to the layers below them")
+list(LENGTH on_demand modules)
+message(STATUS "the includes of ${count} layers keep to the layers below them, and those of ${modules} modules opened on demand to the platform layer")

@@ -32,5 +32,21 @@ step(${CMAKE_COMMAND} -S ${CONSUMER_SOURCE_DIR} -B ${build} -G ${CMAKE_GENERATOR
 step(${CMAKE_COMMAND} --build ${build})
 step(${build}/molvan-consumer)
 
+# The host does not link Qt WebEngine; the web engine module is installed beside the library, and the
+# host's run path, where the checkout looks for it, holds that folder.
+step(${CMAKE_COMMAND} -DPROGRAMS=${build}/molvan-consumer -P ${MOLVAN_SOURCE_DIR}/cmake/CheckWebEngineNotLinked.cmake)
+if(MOLVAN_HAVE_WEBENGINE)
+  file(GLOB module ${prefix}/lib*/libmolvan_webengine.so)
+  if(NOT module)
+    message(FATAL_ERROR "consumer check: no libmolvan_webengine.so installed beside the library in ${prefix}")
+  endif()
+  get_filename_component(module_dir ${module} DIRECTORY)
+  execute_process(COMMAND readelf -d ${build}/molvan-consumer OUTPUT_VARIABLE dynamic RESULT_VARIABLE rc)
+  string(FIND "${dynamic}" "${module_dir}" on_run_path)
+  if(NOT rc EQUAL 0 OR on_run_path EQUAL -1)
+    message(FATAL_ERROR "consumer check: the host's run path does not hold ${module_dir}:\n${dynamic}")
+  endif()
+endif()
+
 # The installed archive is large; nothing needs it once the check has passed.
 file(REMOVE_RECURSE ${WORK_DIR})

@@ -464,14 +464,14 @@ bool CheckoutRun::waitForWebPage(const std::function<void()>& tick)
     if (!embedded || host.finalOutcomes() > m_finalsBefore)
         return false;
     const QString sandbox = QString::fromStdString(m_server->url());
-    return test::waitForPage(test::shownWebEngineView(webPage()),
+    return test::waitForPage(test::shownWebView(webPage()),
         [&](const QUrl& url) { return url.toString().startsWith(sandbox); });
 }
 
 bool CheckoutRun::approveOnWeb()
 {
     const auto approved = [this] { return m_server->state().checkout(m_payToken).state == "APPROVED"; };
-    QWebEngineView* view = test::shownWebEngineView(webPage());
+    platform::WebView* view = test::shownWebView(webPage());
     if (!view) {
         ADD_FAILURE() << "no web page on the sheet";
         return false;

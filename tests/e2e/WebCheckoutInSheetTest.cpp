@@ -2,6 +2,8 @@
 // on the offscreen window against the sandbox's web page, driven by taps.
 #include "BuyerHands.h"
 #include "CheckoutRun.h"
+#include "platform/web/WebEngineLoader.h"
+#include "platform/web/WebView.h"
 #include "support/LogCapture.h"
 #include "support/Pump.h"
 #include "support/Screenshots.h"
@@ -12,7 +14,7 @@
 #include "ui/foundation/Colors.h"
 
 #include <QApplication>
-#include <QWebEngineView>
+#include <QDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -230,7 +232,7 @@ TEST(AddCardOnTheWeb, TheQuestionThenTheWebPageInTheSheetWhereTheBuyerApproves)
     ASSERT_TRUE(run.answerQuestion(QStringLiteral("OK")));
     ASSERT_TRUE(run.waitForWebPage());
     // The web checkout's add-card page for this order.
-    const QUrl shown = test::shownWebEngineView(run.webPage())->url();
+    const QUrl shown = test::shownWebView(run.webPage())->url();
     EXPECT_EQ(shown.path(), "/checkoutnow");
     EXPECT_TRUE(shown.fragment().contains("addCard")) << shown.toString().toStdString();
 
@@ -263,7 +265,7 @@ TEST(WebCheckoutInSheetLooks, TheWebPageOverTheShopTakesTheSheetsLightOrDarkLook
         }
 
         const QColor sheet = colorOf(ColorType::systemBackground);
-        QWebEngineView* page = test::shownWebEngineView(run.webPage());
+        platform::WebView* page = test::shownWebView(run.webPage());
         ASSERT_NE(page, nullptr);
         const auto background
             = test::evaluateInPage(page, QStringLiteral("getComputedStyle(document.body).backgroundColor"));
@@ -283,6 +285,33 @@ TEST(WebCheckoutInSheetLooks, TheWebPageOverTheShopTakesTheSheetsLightOrDarkLook
 }
 
 #endif
+
+// Without the web engine module no web page can be shown: the web road ends the session at once with one
+// final error that says why, and nothing else reaches the host.
+TEST(WebEngineModuleMissing, TheWebRoadEndsTheSessionWithOneFinalErrorThatSaysSo)
+{
+    const QString missing = QDir(QDir::tempPath()).filePath(QStringLiteral("no-web-module-here/libmolvan_webengine.so"));
+    platform::WebEngineLoader::install(std::make_shared<platform::WebEngineLoader>(QStringList{missing}));
+    struct Restore {
+        ~Restore() { platform::WebEngineLoader::install(nullptr); }
+    } restore;
+
+    CheckoutRun run;
+    run.start("billing-agreement");
+    ASSERT_TRUE(run.waitForOutcome());
+    run.settle();
+    EXPECT_EQ(run.host.finalOutcomes(), 1) << run.host.heard;
+    ASSERT_FALSE(run.host.heard.empty());
+    EXPECT_EQ(run.host.heard.back(), 'E') << run.host.heard;
+    ASSERT_FALSE(run.host.errors.empty());
+    const ErrorInfo& error = *run.host.errors.back();
+    EXPECT_TRUE(error.endsSession());
+    const std::string reason = error.reason().value_or("");
+    EXPECT_TRUE(reason.starts_with("web checkout failed: the web engine module could not be opened")) << reason;
+    EXPECT_NE(reason.find(missing.toStdString()), std::string::npos) << reason;
+    EXPECT_EQ(run.webPage(), nullptr);
+    EXPECT_EQ(platform::WebView::livePages(), 0);
+}
 
 } // namespace
 } // namespace molvan::e2e

@@ -1,45 +1,39 @@
 #include "support/WebPage.h"
 
+#include "platform/web/WebView.h"
 #include "support/Pump.h"
 
 #include <QPointer>
 #include <QTest>
 #include <QWidget>
 
-#ifdef MOLVAN_HAVE_WEBENGINE
-#include <QWebEnginePage>
-#include <QWebEngineView>
-#endif
-
 namespace molvan::test {
 
-#ifdef MOLVAN_HAVE_WEBENGINE
-
-QWebEngineView* shownWebEngineView(QWidget* root)
+platform::WebView* shownWebView(QWidget* root)
 {
     if (!root)
         return nullptr;
-    for (QWebEngineView* view : root->findChildren<QWebEngineView*>())
-        if (view->isVisible())
+    for (platform::WebView* view : root->findChildren<platform::WebView*>())
+        if (view->isVisible() && view->hasPage())
             return view;
     return nullptr;
 }
 
-std::optional<QVariant> evaluateInPage(QWebEngineView* view, const QString& expression, std::chrono::milliseconds bound)
+std::optional<QVariant> evaluateInPage(platform::WebView* view, const QString& expression, std::chrono::milliseconds bound)
 {
-    if (!view)
+    if (!view || !view->hasPage())
         return std::nullopt;
     // The answer comes on a later turn of the event loop; the view may go in the meantime.
     auto answer = std::make_shared<std::optional<QVariant>>();
-    QPointer<QWebEngineView> guarded(view);
-    view->page()->runJavaScript(expression, [answer](const QVariant& value) { *answer = value; });
+    QPointer<platform::WebView> guarded(view);
+    view->runJavaScript(expression, [answer](const QVariant& value) { *answer = value; });
     pumpUntil([&] { return answer->has_value() || !guarded; }, bound);
     return *answer;
 }
 
-bool waitForPage(QWebEngineView* view, const std::function<bool(const QUrl&)>& accept, std::chrono::milliseconds bound)
+bool waitForPage(platform::WebView* view, const std::function<bool(const QUrl&)>& accept, std::chrono::milliseconds bound)
 {
-    QPointer<QWebEngineView> guarded(view);
+    QPointer<platform::WebView> guarded(view);
     return pumpUntil(
         [&] {
             if (!guarded || !accept(guarded->url()))
@@ -50,9 +44,9 @@ bool waitForPage(QWebEngineView* view, const std::function<bool(const QUrl&)>& a
         bound);
 }
 
-bool tapInPage(QWebEngineView* view, const QString& elementId, const std::function<bool()>& done, int attempts)
+bool tapInPage(platform::WebView* view, const QString& elementId, const std::function<bool()>& done, int attempts)
 {
-    QPointer<QWebEngineView> guarded(view);
+    QPointer<platform::WebView> guarded(view);
     const QString locate = QStringLiteral(
         "(function(){var e=document.getElementById('%1'); if(!e || document.readyState!=='complete') return null;"
         " var r=e.getBoundingClientRect(); return [r.left + r.width/2, r.top + r.height/2];})()")
@@ -62,21 +56,11 @@ bool tapInPage(QWebEngineView* view, const QString& elementId, const std::functi
         if (centre && centre->toList().size() == 2 && guarded) {
             const QPoint at(int(centre->toList()[0].toDouble()), int(centre->toList()[1].toDouble()));
             // The engine takes input on its own child widget.
-            QWidget* target = guarded->focusProxy() ? guarded->focusProxy() : guarded.data();
-            QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, at);
+            QTest::mouseClick(guarded->inputWidget(), Qt::LeftButton, Qt::NoModifier, at);
         }
         pumpUntil(done, std::chrono::milliseconds(500));
     }
     return done();
 }
-
-#else
-
-QWebEngineView* shownWebEngineView(QWidget*) { return nullptr; }
-std::optional<QVariant> evaluateInPage(QWebEngineView*, const QString&, std::chrono::milliseconds) { return std::nullopt; }
-bool waitForPage(QWebEngineView*, const std::function<bool(const QUrl&)>&, std::chrono::milliseconds) { return false; }
-bool tapInPage(QWebEngineView*, const QString&, const std::function<bool()>& done, int) { return done(); }
-
-#endif
 
 } // namespace molvan::test

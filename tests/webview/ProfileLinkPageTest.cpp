@@ -14,8 +14,6 @@
 #include "ui/paysheet/WebView.h"
 #include "weblink/web/MolvanLinks.h"
 
-#include <QWebEngineView>
-
 #include <gtest/gtest.h>
 
 using namespace molvan;
@@ -53,12 +51,12 @@ protected:
     }
 
     // The web page the sheet's web view page shows, once it has loaded the legal page `name`.
-    QWebEngineView* pageShowing(const QString& name)
+    platform::WebView* pageShowing(const QString& name)
     {
-        QWebEngineView* view = nullptr;
+        platform::WebView* view = nullptr;
         test::pumpUntil([&] {
             clock.advance(platform::seconds(0.05));
-            view = test::shownWebEngineView(find("WebView"));
+            view = test::shownWebView(find("WebView"));
             return view != nullptr;
         }, 20s);
         if (!view)
@@ -79,7 +77,7 @@ TEST_F(ProfileLinkPageTest, ALinkOpensInTheSheetAndBackWalksItsHistoryThenReturn
     tap(profile->privacyLinkView()->gestureLayer());
     settle();
     EXPECT_EQ(currentPage(), "WebViewPage");
-    QWebEngineView* view = pageShowing("privacy");
+    platform::WebView* view = pageShowing("privacy");
     ASSERT_NE(view, nullptr);
     // The page fills the sheet below its back button.
     const QWidget* web = find("WebView");
@@ -96,7 +94,7 @@ TEST_F(ProfileLinkPageTest, ALinkOpensInTheSheetAndBackWalksItsHistoryThenReturn
     tap(find("BackAction"));
     settle();
     EXPECT_EQ(currentPage(), "ProfilePage");
-    EXPECT_EQ(test::shownWebEngineView(hostWidget.get()), nullptr);
+    EXPECT_EQ(test::shownWebView(hostWidget.get()), nullptr);
 
     // Another link starts afresh: its back button returns to the profile at once.
     tap(static_cast<ProfileView*>(find("ProfileView"))->termsLinkView()->gestureLayer());
@@ -111,7 +109,7 @@ TEST_F(ProfileLinkPageTest, OnlyHttpsOrLoopbackAddressesLoad)
 {
     tap(static_cast<ProfileView*>(find("ProfileView"))->policiesLinkView()->gestureLayer());
     settle();
-    QWebEngineView* view = pageShowing("policies");
+    platform::WebView* view = pageShowing("policies");
     ASSERT_NE(view, nullptr);
     // Links in the page to plain http elsewhere or to a local file are not followed.
     for (const char* refused : {"plainWeb", "localFile"}) {
@@ -137,7 +135,7 @@ TEST_F(ProfileLinkPageTest, TheWebViewPageTakesTheSheetsLightOrDarkLook)
         show("ProfilePage");
         tap(static_cast<ProfileView*>(find("ProfileView"))->privacyLinkView()->gestureLayer());
         settle();
-        QWebEngineView* page = pageShowing("privacy");
+        platform::WebView* page = pageShowing("privacy");
         ASSERT_NE(page, nullptr);
         settle();
         // The page is asked for the sheet's look and has the sheet's background.

@@ -1,6 +1,7 @@
 #include "support/WebFallbackFixture.h"
 #include "lifecycle/steps/shutdown/ApproveWebCheckoutStep.h"
 #include "platform/url/Url.h"
+#include "platform/web/WebView.h"
 #include "support/Pump.h"
 #include "support/RealtimeSandbox.h"
 #include "support/WebPage.h"
@@ -8,7 +9,6 @@
 
 #include <QPushButton>
 #include <QTest>
-#include <QWebEngineView>
 
 #include <gtest/gtest.h>
 
@@ -39,9 +39,8 @@ protected:
     {
         WebCheckoutView* view = router->webCheckoutView();
         ASSERT_NE(view, nullptr);
-        auto* engineView = view->webView()->findChild<QWebEngineView*>("webEngineView");
-        ASSERT_NE(engineView, nullptr);
-        ASSERT_TRUE(tapInPage(engineView, "pay", [&] { return s_sandbox->checkoutState(token) == "APPROVED"; }));
+        ASSERT_TRUE(view->webView()->hasPage());
+        ASSERT_TRUE(tapInPage(view->webView(), "pay", [&] { return s_sandbox->checkoutState(token) == "APPROVED"; }));
     }
 
     static inline test::RealtimeSandbox* s_sandbox = nullptr;

@@ -1,64 +1,15 @@
 #include "platform/web/WebView.h"
 
+#include "platform/log/Log.h"
+#include "platform/web/WebEngineLoader.h"
+
 #include <QVBoxLayout>
+
+#include <utility>
 
 #include <unistd.h>
 
-#ifdef MOLVAN_HAVE_WEBENGINE
-#include <QWebEngineHistory>
-#include <QWebEnginePage>
-#include <QWebEngineProfile>
-#include <QWebEngineUrlRequestInterceptor>
-#include <QWebEngineView>
-#endif
-
 namespace molvan::platform {
-
-#ifdef MOLVAN_HAVE_WEBENGINE
-// Each request of the page carries the look its view asks for.
-class ColorSchemeHint final : public QWebEngineUrlRequestInterceptor {
-public:
-    ColorSchemeHint(const WebView* owner, QObject* parent)
-        : QWebEngineUrlRequestInterceptor(parent)
-        , m_owner(owner)
-    {
-    }
-
-    void interceptRequest(QWebEngineUrlRequestInfo& info) override
-    {
-        switch (m_owner->colorScheme()) {
-        case WebView::ColorScheme::unspecified: return;
-        case WebView::ColorScheme::light: info.setHttpHeader("Sec-CH-Prefers-Color-Scheme", "\"light\""); return;
-        case WebView::ColorScheme::dark: info.setHttpHeader("Sec-CH-Prefers-Color-Scheme", "\"dark\""); return;
-        }
-    }
-
-private:
-    const WebView* m_owner;
-};
-
-// The page asks its view before each navigation; the view's filter decides.
-class WebViewPage final : public QWebEnginePage {
-public:
-    WebViewPage(WebView* owner, QObject* parent)
-        : QWebEnginePage(parent)
-        , m_owner(owner)
-    {
-        setUrlRequestInterceptor(new ColorSchemeHint(owner, this));
-    }
-
-protected:
-    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override
-    {
-        return !isMainFrame || m_owner->allowNavigation(url);
-    }
-
-private:
-    WebView* m_owner;
-};
-#else
-class WebViewPage {};
-#endif
 
 void WebView::prepareEngine()
 {
@@ -66,13 +17,19 @@ void WebView::prepareEngine()
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
 }
 
-bool WebView::isAvailable()
+std::optional<std::string> WebView::whyUnavailable()
 {
-#ifdef MOLVAN_HAVE_WEBENGINE
-    return true;
-#else
-    return false;
-#endif
+    prepareEngine();
+    auto module = WebEngineLoader::current()->module();
+    if (module)
+        return std::nullopt;
+    return module.error().toStdString();
+}
+
+int WebView::livePages()
+{
+    const WebEngineModule* module = WebEngineLoader::current()->openedModule();
+    return module ? module->livePages() : 0;
 }
 
 WebView::WebView(QWidget* parent)
@@ -81,56 +38,82 @@ WebView::WebView(QWidget* parent)
     prepareEngine();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-#ifdef MOLVAN_HAVE_WEBENGINE
-    auto* view = new QWebEngineView(this);
-    view->setObjectName(QStringLiteral("webEngineView"));
-    view->setPage(new WebViewPage(this, view));
-    connect(view, &QWebEngineView::loadFinished, this, &WebView::loadFinished);
-    layout->addWidget(view);
-    m_engineView = view;
-#endif
 }
 
-WebView::~WebView() = default;
+WebView::~WebView()
+{
+    releasePage();
+}
+
+WebEnginePage* WebView::page()
+{
+    if (m_page)
+        return m_page;
+    auto module = WebEngineLoader::current()->module();
+    if (!module) {
+        log(LogLevel::error, {"A web page cannot be shown: " + module.error().toStdString()}, LogAudience::firstParty,
+            LogGating::release);
+        return nullptr;
+    }
+    m_page = (*module)->makePage(*this, this);
+    m_page->widget()->setObjectName(QStringLiteral("webEngineView"));
+    layout()->addWidget(m_page->widget());
+    return m_page;
+}
+
+void WebView::releasePage()
+{
+    // The page asks this view while it lives, so it goes at once, while the view can still answer.
+    if (auto* page = std::exchange(m_page, nullptr))
+        delete page->widget();
+}
 
 bool WebView::allowNavigation(const QUrl& url)
 {
     return !m_filter || m_filter(url);
 }
 
+void WebView::pageLoadFinished(bool ok)
+{
+    emit loadFinished(ok);
+}
+
 void WebView::load(const QUrl& url)
 {
-#ifdef MOLVAN_HAVE_WEBENGINE
-    static_cast<QWebEngineView*>(m_engineView)->load(url);
-#else
-    Q_UNUSED(url);
-    emit loadFinished(false);
-#endif
+    if (WebEnginePage* shown = page())
+        shown->load(url);
+    else
+        emit loadFinished(false);
 }
 
 QUrl WebView::url() const
 {
-#ifdef MOLVAN_HAVE_WEBENGINE
-    return static_cast<QWebEngineView*>(m_engineView)->url();
-#else
-    return {};
-#endif
+    return m_page ? m_page->url() : QUrl();
 }
 
 bool WebView::canGoBack() const
 {
-#ifdef MOLVAN_HAVE_WEBENGINE
-    return static_cast<QWebEngineView*>(m_engineView)->history()->canGoBack();
-#else
-    return false;
-#endif
+    return m_page && m_page->canGoBack();
 }
 
 void WebView::back()
 {
-#ifdef MOLVAN_HAVE_WEBENGINE
-    static_cast<QWebEngineView*>(m_engineView)->back();
-#endif
+    if (m_page)
+        m_page->back();
+}
+
+void WebView::runJavaScript(const QString& script, std::function<void(const QVariant&)> answer)
+{
+    if (m_page)
+        m_page->runJavaScript(script, std::move(answer));
+}
+
+QWidget* WebView::inputWidget() const
+{
+    if (!m_page)
+        return const_cast<WebView*>(this);
+    QWidget* input = m_page->inputWidget();
+    return input ? input : m_page->widget();
 }
 
 } // namespace molvan::platform

@@ -12,6 +12,7 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/View.h"
 #include "platform/url/UrlPolicy.h"
+#include "platform/web/WebView.h"
 #include "ui/foundation/Colors.h"
 #include "ui/foundation/Dialogs.h"
 #include "ui/foundation/I18n.h"
@@ -232,6 +233,18 @@ static void endUnopenedCustomRoute(const QUrl& address)
         sdk->error(nullptr);
 }
 
+// Every web road but the custom one shows a web page; without the web engine module none can be shown,
+// and nothing is left for the buyer to do there: the session ends, and the host hears why.
+static void endWithoutWebEngine(const std::string& reason)
+{
+    log(LogLevel::error, {"The web checkout cannot be shown; the checkout ends. " + reason}, LogAudience::firstParty,
+        LogGating::release);
+    Events::fire(EventTypeData::onError{makeError(reason, "MolvanCheckout.Web"), "web checkout",
+        EventTypeData::ErrorConsequence::endsSession});
+    if (auto sdk = engine())
+        sdk->error(nullptr);
+}
+
 void PaysheetViewController::openWebRoute(const WebRoute& route)
 {
     if (!m_router)
@@ -265,6 +278,8 @@ void PaysheetViewController::openWebRoute(const WebRoute& route)
             });
             return;
         }
+        if (const auto missing = platform::WebView::whyUnavailable())
+            return endWithoutWebEngine(*missing);
         if (auto started = router.lock())
             started->start(WebExperienceType::wkWebView, *handOff);
         else
