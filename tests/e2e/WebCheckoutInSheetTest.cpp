@@ -2,6 +2,7 @@
 // on the offscreen window against the sandbox's web page, driven by taps.
 #include "BuyerHands.h"
 #include "CheckoutRun.h"
+#include "lifecycle/State.h"
 #include "platform/web/WebEngineLoader.h"
 #include "platform/web/WebView.h"
 #include "support/LogCapture.h"
@@ -110,6 +111,47 @@ TEST_P(WebCheckoutInSheet, AWebPageClosedWithoutApprovalGivesOneCancel)
     ASSERT_TRUE(run.waitForOutcome());
     EXPECT_EQ(run.host.heard, "C");
     EXPECT_EQ(run.server().state().checkout(run.payToken()).state, "PAYABLE");
+}
+
+// The ways a web checkout on the sheet ends. However it ends, its web page goes with the sheet: the
+// engine warns at exit about every page still alive then.
+struct WebEnding {
+    const char* name;
+    std::function<bool(CheckoutRun&)> end;
+    const char* heard;
+};
+
+void PrintTo(const WebEnding& c, std::ostream* os) { *os << c.name; }
+
+const WebEnding webEndings[] = {
+    {"approved_on_the_page", [](CheckoutRun& run) { return run.approveOnWeb(); }, "A"},
+    {"closed_on_the_page", [](CheckoutRun& run) { return run.closeWebPage(); }, "C"},
+    {"cancelled_by_the_host", [](CheckoutRun& run) { run.cancelSession(); return true; }, "C"},
+};
+
+class WebPageWithTheSheet : public ::testing::TestWithParam<WebEnding> {};
+
+INSTANTIATE_TEST_SUITE_P(Endings, WebPageWithTheSheet, ::testing::ValuesIn(webEndings),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+TEST_P(WebPageWithTheSheet, NoWebPageOutlivesTheSheet)
+{
+    const WebEnding& c = GetParam();
+    CheckoutRun run;
+    run.start("billing-agreement");
+    ASSERT_TRUE(run.waitForWebPage());
+    EXPECT_EQ(platform::WebView::livePages(), 1);
+    // Held past its session, as a host's or an animation's reference may hold it: the pages must go
+    // with the sheet's close, not with the last reference to it.
+    const std::shared_ptr<ui::ViewController> sheet = State::shared()->paysheetViewController();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(c.end(run));
+    ASSERT_TRUE(run.waitForOutcome());
+    EXPECT_EQ(run.host.heard, c.heard);
+    // The sheet slides away over the shop; by then no engine page is left.
+    test::pumpUntil([&] { return !run.shown(QStringLiteral("PaysheetRootView")) && platform::WebView::livePages() == 0; }, 10s);
+    EXPECT_EQ(run.shown(QStringLiteral("PaysheetRootView")), nullptr);
+    EXPECT_EQ(platform::WebView::livePages(), 0);
 }
 
 // What the host's onWebAuthenticate does with the address it is asked about.

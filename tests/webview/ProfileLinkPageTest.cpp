@@ -105,6 +105,29 @@ TEST_F(ProfileLinkPageTest, ALinkOpensInTheSheetAndBackWalksItsHistoryThenReturn
     EXPECT_EQ(currentPage(), "ProfilePage");
 }
 
+// The engine wants every page gone before the process ends; the sheet's close takes the page of a link
+// the buyer was still reading, whether the web view page shows or was left for another.
+TEST_F(ProfileLinkPageTest, TheLinksPageGoesWhenTheSheetCloses)
+{
+    for (const bool leftForHome : {false, true}) {
+        SCOPED_TRACE(leftForHome ? "after leaving for the home page" : "on the web view page");
+        if (!sheet) {
+            openSheet();
+            show("HomePage");
+            show("ProfilePage");
+        }
+        tap(static_cast<ProfileView*>(find("ProfileView"))->privacyLinkView()->gestureLayer());
+        settle();
+        ASSERT_NE(pageShowing("privacy"), nullptr);
+        EXPECT_EQ(platform::WebView::livePages(), 1);
+        if (leftForHome)
+            show("HomePage");
+        closeSheet();
+        test::pumpEvents();
+        EXPECT_EQ(platform::WebView::livePages(), 0);
+    }
+}
+
 TEST_F(ProfileLinkPageTest, OnlyHttpsOrLoopbackAddressesLoad)
 {
     tap(static_cast<ProfileView*>(find("ProfileView"))->policiesLinkView()->gestureLayer());

@@ -152,11 +152,16 @@ protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
+    // The sheet is closed: every web page it made goes (releaseWebPages).
+    void viewDidDisappear(bool animated) override;
 
 private:
     void start();
     void registerListeners();
     void webFlowEnded(const WebRoute& route);
+    // Removes the web checkout pages still embedded and destroys the engine page of every web view of
+    // the sheet and its pages, however the flow that showed them ended.
+    void releaseWebPages();
     // Whether a tap at `touched` is outside the panel (the scrim or the merchant's background).
     [[nodiscard]] bool isBackground(QWidget* touched) const;
     void fade(const ContentViews& views, double alpha);

@@ -378,4 +378,38 @@ void PaysheetViewController::unembed(bool animated, std::function<void()> comple
     }, [removed](bool) { removed(); }, platform::Duration(0), ui::Curve::easeIn);
 }
 
+void PaysheetViewController::viewDidDisappear(bool animated)
+{
+    ui::ViewController::viewDidDisappear(animated);
+    releaseWebPages();
+}
+
+void PaysheetViewController::releaseWebPages()
+{
+    // A web flow removes its page when it ends through the router; one that ends the checkout another way
+    // (the completion address runs the finishing list, the session timer, an error) leaves it embedded.
+    // The pages' own web views (a profile link's page) may be off the sheet, so they are reached through
+    // the pages, not the view tree. Each engine page goes now, not on a later turn: the engine warns at
+    // exit about every page still alive then.
+    std::vector<QPointer<QWidget>> roots{view()};
+    for (const auto& child : m_webChildren)
+        roots.emplace_back(child->view());
+    if (Paysheet::exists())
+        for (const PaysheetPagePtr& page : Paysheet::shared().pages())
+            for (PaysheetSection section : {PaysheetSection::header, PaysheetSection::main, PaysheetSection::footer})
+                for (const auto& content : page->views(section))
+                    if (content)
+                        roots.emplace_back(content->contentView());
+    for (const QPointer<QWidget>& root : roots) {
+        if (!root)
+            continue;
+        if (auto* web = qobject_cast<platform::WebView*>(root.data()))
+            web->releasePage();
+        for (platform::WebView* web : root->findChildren<platform::WebView*>())
+            web->releasePage();
+    }
+    while (!m_webChildren.empty())
+        unembed(false, nullptr);
+}
+
 } // namespace molvan

@@ -124,6 +124,7 @@ void WebView::back(const std::string& destination)
     Paysheet::presentPage(QString::fromStdString(destination));
     // The next link starts with a page of its own and no history.
     if (m_webView) {
+        m_webView->releasePage(); // the engine page now; the empty view on a later turn
         m_webView->hide();
         m_webView->deleteLater();
         m_webView = nullptr;
