@@ -1,14 +1,18 @@
 // Peak resident memory of one whole headless checkout: configure, start, the home page, the buyer's
 // continue, the approval, the sheet closed. The peak of a process only grows, so each variant runs in a
 // child process of its own (this program again, with --checkout-child=native|web) and prints its peak; the
-// parent prints both. The web variant also loads the sandbox's web checkout page in the sheet's web
-// view (the page a web-bound order goes to), which brings up the browser engine and its processes; only
-// this process's own pages are counted, not the engine's helper processes.
+// parent prints them all. The web variant also loads the sandbox's web checkout page in the sheet's web
+// view (the page a web-bound order goes to), which opens the web engine module and brings up the engine
+// and its processes; only this process's own pages are counted, not the engine's helper processes. The
+// native variant must not map the engine at all.
+//
+// Third, the library's own cost: a host that links the checkout and configures it but shows only a label
+// (bench/hosts/LinkedHost.cpp), against a Qt Widgets program showing the same label
+// (bench/hosts/BareLabel.cpp), measured in the same run.
 #include "entry/SDK.h"
 #include "ui/paysheet/Paysheet.h"
-#ifdef MOLVAN_HAVE_WEBENGINE
+#include "platform/web/WebView.h"
 #include "weblink/web/WebCheckoutView.h"
-#endif
 
 #include <molvan/Checkout.h>
 
@@ -25,6 +29,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 
 using namespace molvan;
 
@@ -32,7 +37,10 @@ namespace {
 
 using bench::pumpUntil;
 
-constexpr double targetWithoutWebMB = 150;
+constexpr double targetWithoutWebMB = 64;
+constexpr double targetWithWebMB = 135;
+// The linked host's peak against the bare program's.
+constexpr double targetLinkedRatio = 1.25;
 
 // The process's peak resident set (VmHWM), in MB; negative when it cannot be read.
 double peakResidentMB()
@@ -43,6 +51,17 @@ double peakResidentMB()
         if (line.rfind("VmHWM:", 0) == 0)
             return std::stod(line.substr(6)) / 1024.0;
     return -1;
+}
+
+// Whether a library whose path holds `name` is mapped into this process.
+bool mapped(const char* name)
+{
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line))
+        if (line.find(name) != std::string::npos)
+            return true;
+    return false;
 }
 
 // One checkout to its approval; the exit code says how far it got.
@@ -64,9 +83,12 @@ int runCheckout(bool withWebView)
     }, std::chrono::seconds(10));
     (void)home; // without a home page in the sheet, the continue below still runs the finishing steps
 
-#ifdef MOLVAN_HAVE_WEBENGINE
     std::unique_ptr<WebCheckoutView> web;
     if (withWebView) {
+        if (const auto missing = platform::WebView::whyUnavailable()) {
+            std::fprintf(stderr, "%s\n", missing->c_str());
+            return 5;
+        }
         web = std::make_unique<WebCheckoutView>(QStringLiteral("zeverovu://molvanxo"), sandbox->window());
         web->resize(390, 700);
         web->show();
@@ -78,12 +100,6 @@ int runCheckout(bool withWebView)
             return 4;
         }
     }
-#else
-    if (withWebView) {
-        std::fprintf(stderr, "built without the web engine\n");
-        return 5;
-    }
-#endif
 
     SDK::finishing();
     if (!pumpUntil([&] { return approvals + others > 0; })) {
@@ -91,18 +107,20 @@ int runCheckout(bool withWebView)
         return 2;
     }
     bench::pumpFor(std::chrono::milliseconds(1500)); // the sheet's close
+    if (!withWebView && mapped("libQt6WebEngine")) {
+        std::fprintf(stderr, "a checkout without a web page mapped the web engine\n");
+        return 6;
+    }
     std::printf("%.1f\n", peakResidentMB());
     std::fflush(stdout);
-#ifdef MOLVAN_HAVE_WEBENGINE
     web.reset();
-#endif
     return approvals == 1 && others == 0 ? 0 : 3;
 }
 
-double childPeak(const char* program, const char* variant, QString& error)
+double childPeak(const QString& program, const QStringList& arguments, QString& error)
 {
     QProcess child;
-    child.start(QString::fromLocal8Bit(program), {QStringLiteral("--checkout-child=") + QLatin1String(variant)});
+    child.start(program, arguments);
     if (!child.waitForFinished(120000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
         error = QStringLiteral("exit %1: %2").arg(child.exitCode()).arg(QString::fromLocal8Bit(child.readAllStandardError()).trimmed().right(300));
         return -1;
@@ -110,6 +128,11 @@ double childPeak(const char* program, const char* variant, QString& error)
     bool ok = false;
     const double mb = QString::fromLocal8Bit(child.readAllStandardOutput()).trimmed().split('\n').last().toDouble(&ok);
     return ok ? mb : -1;
+}
+
+const char* verdict(bool met)
+{
+    return met ? "met" : "not met";
 }
 
 } // namespace
@@ -124,18 +147,31 @@ int main(int argc, char** argv)
         }
     }
     QCoreApplication app(argc, argv);
+    const QString self = QString::fromLocal8Bit(argv[0]);
     QString error;
-    const double native = childPeak(argv[0], "native", error);
+    const double native = childPeak(self, {QStringLiteral("--checkout-child=native")}, error);
     if (native < 0)
-        std::printf("peak resident memory, whole headless checkout: not measured (%s)\n", qPrintable(error));
+        std::printf("peak resident memory, whole headless checkout without the web view: not measured (%s)\n", qPrintable(error));
     else
         std::printf("peak resident memory, whole headless checkout without the web view: %.1f MB (target <= %.0f MB: %s)\n",
-            native, targetWithoutWebMB, native <= targetWithoutWebMB ? "met" : "not met");
+            native, targetWithoutWebMB, verdict(native <= targetWithoutWebMB));
     error.clear();
-    const double web = childPeak(argv[0], "web", error);
+    const double web = childPeak(self, {QStringLiteral("--checkout-child=web")}, error);
     if (web < 0)
         std::printf("peak resident memory, whole headless checkout with the web view: not measured (%s)\n", qPrintable(error));
     else
-        std::printf("peak resident memory, whole headless checkout with the web view: %.1f MB (this process; the engine's helpers are apart)\n", web);
+        std::printf("peak resident memory, whole headless checkout with the web view: %.1f MB (target <= %.0f MB: %s; this "
+                    "process, the engine's helpers are apart)\n",
+            web, targetWithWebMB, verdict(web <= targetWithWebMB));
+    error.clear();
+    const QString hosts = QStringLiteral(MOLVAN_BENCH_HOSTS);
+    const double bare = childPeak(hosts + QStringLiteral("/molvan-bench-host-bare"), {}, error);
+    const double linked = bare < 0 ? -1 : childPeak(hosts + QStringLiteral("/molvan-bench-host-linked"), {}, error);
+    if (bare <= 0 || linked < 0)
+        std::printf("peak resident memory, a host that links the checkout and shows one label: not measured (%s)\n", qPrintable(error));
+    else
+        std::printf("peak resident memory, a host that links the checkout and shows one label: %.1f MB against %.1f MB for Qt "
+                    "Widgets alone: %.2fx, +%.1f MB (target <= %.2fx: %s)\n",
+            linked, bare, linked / bare, linked - bare, targetLinkedRatio, verdict(linked / bare <= targetLinkedRatio));
     return 0;
 }

@@ -1,0 +1,20 @@
+// A host that links the checkout and configures it at launch, as a shop does, but starts no checkout:
+// what the library costs a host that never shows the sheet. Against BareLabel.cpp.
+#include "OneLabel.h"
+
+#include <molvan/Checkout.h>
+
+#include <QWidget>
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QWidget window;
+    auto config = molvan::Config::make("memory-bench-client", "EC-MEMORY", "https://shop.example/app", "shop",
+        [](const std::shared_ptr<const molvan::Approval>&) {}, [] {}, [](const std::shared_ptr<const molvan::ErrorInfo>&) {},
+        molvan::Environment::sandbox);
+    config->setPresentingViewController(molvan::ui::ViewController::adopt(&window));
+    molvan::Checkout::set(config);
+    return molvan::bench::showOneLabel(app);
+}
