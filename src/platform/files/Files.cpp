@@ -93,7 +93,11 @@ Result<QByteArray> Files::read(const QString& path, qint64 limit)
         return std::unexpected(fileError(QStringLiteral("Cannot read"), path, file.errorString()));
     if (file.size() > limit)
         return std::unexpected(fileError(QStringLiteral("File too large"), path));
-    QByteArray bytes = file.read(limit + 1);
+    // Asked for the file's own size (and a byte more, to see one that grew), not the limit: a read
+    // allocates what it is asked for, and a freed block that large raises the allocator's threshold for
+    // handing memory back to the system for the rest of the process. A file without a size is read to
+    // the limit.
+    QByteArray bytes = file.read((file.isSequential() ? limit : file.size()) + 1);
     if (bytes.size() > limit)
         return std::unexpected(fileError(QStringLiteral("File too large"), path));
     return bytes;
