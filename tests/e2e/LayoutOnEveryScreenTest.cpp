@@ -169,8 +169,8 @@ protected:
         ASSERT_TRUE(BuyerHands::waitForPage(QStringLiteral("WebViewPage")));
         // The page's own text is the web engine's; what is read here is the sheet's around it, once the
         // page has come.
-        test::pumpUntil([&] { return test::shownWebEngineView(run.window()) != nullptr; }, 20s);
-        if (QWebEngineView* view = test::shownWebEngineView(run.window())) {
+        test::pumpUntil([&] { return test::shownWebView(run.window()) != nullptr; }, 20s);
+        if (platform::WebView* view = test::shownWebView(run.window())) {
             EXPECT_TRUE(test::waitForPage(view, [](const QUrl&) { return true; }));
         }
         look("web-view-page");
