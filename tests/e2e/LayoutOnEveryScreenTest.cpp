@@ -12,6 +12,7 @@
 #include "support/LayoutCheck.h"
 #include "support/Pump.h"
 #include "support/Screenshots.h"
+#include "support/VirtualDisplay.h"
 #include "support/WebPage.h"
 #include "ui/currency/CurrencyView.h"
 #include "ui/details/ProfileLinkView.h"
@@ -22,7 +23,6 @@
 #include "ui/paysheet/PaysheetContainerView.h"
 
 #include <QGuiApplication>
-#include <QScreen>
 
 #include <gtest/gtest.h>
 
@@ -37,15 +37,14 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// What the screenshots' names say of where they were taken: the platform, and on a desktop its
-// resolution and the scale asked of the toolkit (a resolution above 96 dpi scales the sheet too).
+// What the screenshots' names say of where they were taken: the platform, and on the test's own X
+// server the resolution it was given (the toolkit scales what it reports by the resolution and by any
+// scale asked of it) and that scale.
 QString platformLeg()
 {
     QString leg = QGuiApplication::platformName();
-    if (leg == QLatin1String("offscreen"))
-        return leg;
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        leg += QStringLiteral("-%1dpi").arg(qRound(screen->physicalDotsPerInch()));
+    if (const auto screen = test::VirtualDisplay::parse(qEnvironmentVariable("MOLVAN_XVFB").toStdString()); screen && leg == QLatin1String("xcb"))
+        leg += QStringLiteral("-%1dpi").arg(screen->dpi);
     if (const QString scale = qEnvironmentVariable("QT_SCALE_FACTOR"); !scale.isEmpty())
         leg += QStringLiteral("-scale%1").arg(scale);
     return leg;
