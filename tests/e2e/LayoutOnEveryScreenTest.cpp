@@ -20,6 +20,8 @@
 #include "ui/foundation/Colors.h"
 #include "ui/funding/SplitBalanceRow.h"
 #include "ui/funding/SplitBalanceView.h"
+#include "ui/paysheet/WebView.h"
+#include "weblink/web/MolvanLinks.h"
 #include "ui/paysheet/PaysheetContainerView.h"
 
 #include <QGuiApplication>
@@ -68,9 +70,16 @@ protected:
         // alike, whatever the monitor's size.
         run.window()->resize(size);
         test::pumpEvents();
+        // The profile's links lead to the sandbox's legal pages, never out of the machine.
+        const std::string base = run.server().url();
+        WebView::setLinkAddresses([base](MolvanLinks link) {
+            const char* name = link == MolvanLinks::policies ? "policies" : link == MolvanLinks::privacy ? "privacy" : "terms";
+            return std::optional<QUrl>(QUrl(QString::fromStdString(base + "/legal/" + name)));
+        });
     }
     void TearDown() override
     {
+        WebView::setLinkAddresses({});
         ui::Screen::reset();
         Appearance::set(InterfaceStyle::light);
     }
@@ -169,9 +178,9 @@ protected:
         // The page's own text is the web engine's; what is read here is the sheet's around it, once the
         // page has come.
         test::pumpUntil([&] { return test::shownWebView(run.window()) != nullptr; }, 20s);
-        if (platform::WebView* view = test::shownWebView(run.window())) {
-            EXPECT_TRUE(test::waitForPage(view, [](const QUrl&) { return true; }));
-        }
+        platform::WebView* view = test::shownWebView(run.window());
+        ASSERT_NE(view, nullptr);
+        EXPECT_TRUE(test::waitForPage(view, [](const QUrl& url) { return url.path() == "/legal/privacy"; }));
         look("web-view-page");
         back(QStringLiteral("ProfilePage"));
         back();
