@@ -91,6 +91,34 @@ std::shared_ptr<const UserCheckoutResult> twentyOptions()
 ManualClock* theClock = nullptr;
 int selections = 0;
 
+// One iteration of each side, kept out of line so that an instruction count (callgrind's
+// --toggle-collect) can take each side's work alone, which a loaded machine's timings cannot.
+[[gnu::noinline]] void settleOnce(CarouselView& carousel, QWidget& window, QImage& canvas, int card)
+{
+    constexpr double pitch = 206;
+    ui::CollectionView* strip = carousel.collectionView();
+    // The finger lifts a little off the card; the layout says where the strip rests.
+    const QPointF proposed(card * pitch + 40, 0);
+    const QPointF target = carousel.customLayout()->targetContentOffset(proposed, 0, strip->numberOfItems(),
+        QRectF(0, 0, strip->width(), strip->height()));
+    strip->setContentOffset(proposed.x());
+    strip->setContentOffset(target.x());
+    theClock->advance(platform::seconds(CarouselView::settleDelay));
+    theClock->advance(platform::Duration(0));
+    canvas.fill(Qt::transparent);
+    QPainter painter(&canvas);
+    window.render(&painter);
+}
+
+[[gnu::noinline]] void layOutAndDrawRow(QWidget& window, QLayout& row, QImage& canvas, int shift)
+{
+    window.resize(390 + shift, 148); // a layout pass every time
+    row.activate();
+    canvas.fill(Qt::transparent);
+    QPainter painter(&canvas);
+    window.render(&painter);
+}
+
 void carouselSettle(benchmark::State& s)
 {
     Events::resetForConfiguration();
@@ -102,23 +130,11 @@ void carouselSettle(benchmark::State& s)
     auto* carousel = new CarouselView(&window);
     ui::setFrame(carousel, QRectF(0, 0, 390, 148));
     window.show();
-    ui::CollectionView* strip = carousel->collectionView();
     QImage canvas(390, 148, QImage::Format_ARGB32_Premultiplied);
-    const double pitch = 206;
     int card = 1;
     for (auto _ : s) {
         card = card == 1 ? 2 : 1;
-        // The finger lifts a little off the card; the layout says where the strip rests.
-        const QPointF proposed(card * pitch + 40, 0);
-        const QPointF target = carousel->customLayout()->targetContentOffset(proposed, 0, strip->numberOfItems(),
-            QRectF(0, 0, strip->width(), strip->height()));
-        strip->setContentOffset(proposed.x());
-        strip->setContentOffset(target.x());
-        theClock->advance(platform::seconds(CarouselView::settleDelay));
-        theClock->advance(platform::Duration(0));
-        canvas.fill(Qt::transparent);
-        QPainter painter(&canvas);
-        window.render(&painter);
+        settleOnce(*carousel, window, canvas, card);
     }
     s.counters["selected"] = double(selections);
     Events::resetForConfiguration();
@@ -148,11 +164,7 @@ void bareRowOfCards(benchmark::State& s)
     int shift = 0;
     for (auto _ : s) {
         shift = shift == 0 ? 1 : 0;
-        window.resize(390 + shift, 148); // a layout pass every time
-        row->activate();
-        canvas.fill(Qt::transparent);
-        QPainter painter(&canvas);
-        window.render(&painter);
+        layOutAndDrawRow(window, *row, canvas, shift);
     }
     Events::resetForConfiguration();
 }

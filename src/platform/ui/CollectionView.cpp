@@ -71,7 +71,7 @@ QWidget* CollectionView::dequeueReusableCell(const QString& reuseIdentifier, con
     return cell;
 }
 
-void CollectionView::recycle(int index)
+void CollectionView::recycle(int index, Hide hide)
 {
     auto it = m_visible.find(index);
     if (it == m_visible.end())
@@ -80,7 +80,8 @@ void CollectionView::recycle(int index)
     m_visible.erase(it);
     if (!cell)
         return;
-    cell->hide();
+    if (hide == Hide::now)
+        cell->hide();
     m_pool[m_reuseIds[cell.data()]].push_back(cell);
 }
 
@@ -157,9 +158,12 @@ void CollectionView::layoutCells()
     std::vector<int> keep;
     for (const auto& a : attributes)
         keep.push_back(a.index);
+    // A cell that scrolls out is usually the one handed to the item scrolling in, in this same pass:
+    // hiding it and showing it again would send it its pending moves, resizes and show events for
+    // nothing. What is still in the pool after the pass is hidden then.
     for (auto& [index, cell] : std::map<int, QPointer<QWidget>>(m_visible))
         if (std::find(keep.begin(), keep.end(), index) == keep.end())
-            recycle(index);
+            recycle(index, Hide::afterPass);
     std::stable_sort(attributes.begin(), attributes.end(), [](const auto& a, const auto& b) { return a.zIndex < b.zIndex; });
     std::vector<QWidget*> stack;
     stack.reserve(attributes.size());
@@ -184,6 +188,10 @@ void CollectionView::layoutCells()
         cell->show();
         stack.push_back(cell);
     }
+    for (auto& [id, pool] : m_pool)
+        for (const QPointer<QWidget>& cell : pool)
+            if (cell && !cell->isHidden())
+                cell->hide();
     // Raising repaints; the cells are stacked again only when their order changed.
     const bool same = stack.size() == m_stack.size()
         && std::equal(stack.begin(), stack.end(), m_stack.begin(), [](QWidget* a, const QPointer<QWidget>& b) { return a == b.data(); });

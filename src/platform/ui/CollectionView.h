@@ -87,7 +87,8 @@ protected:
 private:
     void applyOffset(double x);
     void layoutCells();
-    void recycle(int index);
+    enum class Hide { now, afterPass };
+    void recycle(int index, Hide hide = Hide::now);
 
     std::shared_ptr<FlowLayout> m_layout;
     DataSource m_source;

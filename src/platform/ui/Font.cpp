@@ -31,6 +31,11 @@ QFont scaledFont(QFont font, double scale)
     return font;
 }
 
+int fontSizeKey(const QFont& font)
+{
+    return font.pixelSize() > 0 ? font.pixelSize() : int(std::lround(font.pointSizeF() * 64));
+}
+
 namespace {
 
 QSizeF measureTextNow(const QString& text, const QFont& font, double width)

@@ -28,6 +28,9 @@ public:
 // `font` drawn `scale` times as large: a pixel-sized font stays pixel-sized (whole pixels, at least one),
 // a point-sized one stays point-sized (at least one point).
 [[nodiscard]] QFont scaledFont(QFont font, double scale);
+// A key that tells the sizes of one font's scaled copies apart: whole pixels for a pixel-sized font,
+// 1/64 points for a point-sized one.
+[[nodiscard]] int fontSizeKey(const QFont& font);
 
 // The bounding size of `text` in `font`, wrapped at word boundaries to `width` (no wrapping when width
 // is 0 or less). Line height counts whole lines, so an empty text measures one line high.

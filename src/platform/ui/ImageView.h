@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <optional>
+#include <vector>
 
 namespace molvan::ui {
 
@@ -28,6 +29,11 @@ public:
     void setCornerRadius(double radius);
     [[nodiscard]] double cornerRadius() const { return m_cornerRadius; }
 
+    // How many drawings of the picture at different sizes, corners or pictures are kept (at least 1). A
+    // view that rests at one of a few sizes (a carousel card, zoomed when centred and plain beside it) or
+    // goes back and forth between a few pictures keeps that many and draws none of them again.
+    void setKeptDrawings(int count);
+
     [[nodiscard]] QSize sizeHint() const override;
 
 protected:
@@ -37,10 +43,14 @@ private:
     QImage m_image;
     QImage m_rendered;
     // The picture as last drawn at the view's size: fitting a large image into a small view filters it
-    // afresh on every paint, and a view inside an animation is painted on every frame.
-    QImage m_drawn;
-    qint64 m_drawnFrom = 0;
-    double m_drawnRadius = 0;
+    // afresh on every paint, and a view inside an animation is painted on every frame. The latest first.
+    struct Drawing {
+        QImage image;
+        qint64 from = 0;
+        double radius = 0;
+    };
+    std::vector<Drawing> m_drawings;
+    std::size_t m_keptDrawings = 1;
     std::optional<QColor> m_tint;
     double m_cornerRadius = 0;
 };

@@ -39,12 +39,6 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QFont& font)
     return label;
 }
 
-// The key of a font size: whole pixels for a pixel-sized font, 1/64 points for a point-sized one.
-int sizeKey(const QFont& font)
-{
-    return font.pixelSize() > 0 ? font.pixelSize() : int(std::lround(font.pointSizeF() * 64));
-}
-
 } // namespace
 
 void CarouselCell::ScaledLabel::setBase(const QFont& font)
@@ -67,7 +61,7 @@ void CarouselCell::ScaledLabel::forget()
 void CarouselCell::ScaledLabel::applyScale(double scale)
 {
     const QFont wanted = ui::scaledFont(base, scale);
-    const int key = sizeKey(wanted);
+    const int key = ui::fontSizeKey(wanted);
     if (key == shown)
         return;
     auto it = fonts.find(key);
@@ -151,6 +145,10 @@ CarouselCell::CarouselCell(QWidget* parent)
     m_starImageView->setObjectName(QStringLiteral("starImageView"));
     m_starImageView->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_starImageView->setImage(m_viewModel->isPreferred() ? m_viewModel->preferredImageOn() : m_viewModel->preferredImageOff());
+    // A card rests zoomed in the middle or plain beside it, and a reused cell goes back and forth
+    // between the cards on either side: each of those pictures is drawn once, not on every settle.
+    for (auto* view : {m_backgroundImage, m_cardImage, m_starImageView})
+        view->setKeptDrawings(2);
 
     m_primaryLabel = makeLabel(this, QStringLiteral("primaryLabel"), config.quaternaryFont);
     m_secondaryLabel = makeLabel(this, QStringLiteral("secondaryLabel"), config.tertiaryFont);

@@ -80,22 +80,28 @@ void CarouselPreferredView::registerListeners()
 
 void CarouselPreferredView::layoutContent(double scale)
 {
-    if (std::abs(scale - m_scale) > 1e-6) {
-        m_scale = scale;
-        m_preferredLabel->setFont(ui::scaledFont(m_labelFont, scale));
-    }
-    const double grid = Paysheet::config().gridSize * scale;
-    // The label starts one grid unit in and keeps the width its text had at creation. Measured again
-    // only when its font or text changed: the badge is laid out at every zoom step.
-    if (!m_labelSize.isValid() || m_measuredFont != m_preferredLabel->font() || m_measuredText != m_preferredLabel->text()) {
-        const QFontMetricsF metrics(m_preferredLabel->font());
-        m_measuredFont = m_preferredLabel->font();
+    m_scale = scale;
+    if (m_preferredLabel->text() != m_measuredText) {
         m_measuredText = m_preferredLabel->text();
-        m_labelSize = QSizeF(metrics.horizontalAdvance(m_measuredText) + 1, metrics.height());
+        m_scaledFonts.clear();
+        m_shownKey = -1;
     }
-    const double labelWidth = m_labelSize.width();
-    const double labelHeight = m_labelSize.height();
-    ui::setFrame(m_preferredLabel, QRectF(grid, (height() - labelHeight) / 2, labelWidth, labelHeight));
+    const QFont wanted = ui::scaledFont(m_labelFont, scale);
+    const int key = ui::fontSizeKey(wanted);
+    auto it = m_scaledFonts.find(key);
+    if (it == m_scaledFonts.end()) {
+        // The label starts one grid unit in and keeps the width its text has in that font.
+        m_preferredLabel->setFont(wanted);
+        const QFontMetricsF metrics(m_preferredLabel->font());
+        const QSizeF size(metrics.horizontalAdvance(m_measuredText) + 1, metrics.height());
+        it = m_scaledFonts.emplace(key, Scaled{m_preferredLabel->font(), size}).first;
+    } else if (key != m_shownKey) {
+        m_preferredLabel->setFont(it->second.font);
+    }
+    m_shownKey = key;
+    const double grid = Paysheet::config().gridSize * scale;
+    const QSizeF label = it->second.size;
+    ui::setFrame(m_preferredLabel, QRectF(grid, (height() - label.height()) / 2, label.width(), label.height()));
     ui::setFrame(m_starTappedGestureView, QRectF(0, 0, width(), height()));
 }
 

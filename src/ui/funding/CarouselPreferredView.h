@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <unordered_map>
 
 namespace molvan {
 
@@ -57,10 +58,16 @@ private:
     QWidget* m_starTappedGestureView;
     std::unique_ptr<CarouselPreferredViewViewModel> m_viewModel;
     QFont m_labelFont;
-    // The label's size as last measured, with the font and text it was measured in.
-    QFont m_measuredFont;
+    // The label's font and size at each scale it was shown at, by the font's size key, for the text in
+    // `m_measuredText`: a badge is laid out at every step of a zoom, and a font made afresh is matched
+    // and measured afresh.
+    struct Scaled {
+        QFont font;
+        QSizeF size;
+    };
+    std::unordered_map<int, Scaled> m_scaledFonts;
+    int m_shownKey = -1;
     QString m_measuredText;
-    QSizeF m_labelSize;
 };
 
 } // namespace molvan
