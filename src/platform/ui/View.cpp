@@ -1,6 +1,7 @@
 #include "platform/ui/View.h"
 
 #include "platform/ui/AnimationTransaction.h"
+#include "platform/ui/FadeEffect.h"
 #include "platform/ui/ViewState.h"
 
 #include <QCoreApplication>
@@ -108,7 +109,7 @@ void setAlpha(QWidget* view, double value)
     if (!effect) {
         if (view->graphicsEffect())
             return; // another effect (a shadow) owns the slot; the stored value still reads back
-        effect = new QGraphicsOpacityEffect(view);
+        effect = new FadeEffect(view);
         effect->setObjectName(ownEffectName);
         view->setGraphicsEffect(effect);
     }

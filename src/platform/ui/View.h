@@ -22,8 +22,9 @@ namespace molvan::ui {
 //   ui::setTranslation(panel, {0, 120}); // drawn offset over the frame, like a translation transform
 
 // Alpha in [0, 1]. The value is stored on the widget and is what alpha() returns; drawing goes through a
-// QGraphicsOpacityEffect made on first use and removed again at 1, so opaque widgets carry no effect (a
-// widget has room for one effect only; keep shadows on another widget).
+// FadeEffect (a QGraphicsOpacityEffect that keeps the view's drawing while only the opacity moves) made on
+// first use and removed again at 1, so opaque widgets carry no effect (a widget has room for one effect
+// only; keep shadows on another widget).
 void setAlpha(QWidget* view, double alpha);
 [[nodiscard]] double alpha(const QWidget* view);
 
