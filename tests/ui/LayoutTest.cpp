@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QPainter>
 #include <QScreen>
 #include <QTest>
 
@@ -377,6 +378,128 @@ TEST(Animations, AFadingViewDrawsTheDimmedViewsInsideIt)
     }
 }
 
+namespace {
+
+// A filled square that counts how often it is drawn.
+class CountingSquare final : public QWidget {
+public:
+    using QWidget::QWidget;
+    int paints = 0;
+    QColor color = Qt::blue;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        ++paints;
+        QPainter(this).fillRect(rect(), color);
+    }
+};
+
+struct FadingList {
+    QWidget window;
+    QWidget* list = new QWidget(&window);
+    CountingSquare* square = new CountingSquare(list);
+    QLabel* label = new QLabel(QStringLiteral("text"), list);
+
+    FadingList()
+    {
+        window.resize(100, 100);
+        window.setAutoFillBackground(true);
+        QPalette p = window.palette();
+        p.setColor(QPalette::Window, Qt::white);
+        window.setPalette(p);
+        list->setGeometry(0, 0, 100, 100);
+        square->setGeometry(20, 20, 40, 40);
+        label->setGeometry(0, 70, 100, 20);
+        window.show();
+    }
+    QColor at(int x, int y)
+    {
+        window.repaint();
+        return window.screen()->grabWindow(window.winId()).toImage().pixelColor(x, y);
+    }
+};
+
+} // namespace
+
+// While only a fading view's opacity moves, the views inside it are not drawn again: their drawing of
+// the fade's first frame is blended at each new opacity.
+TEST(FadeEffect, TheDrawingIsKeptWhileOnlyTheOpacityMoves)
+{
+    FadingList f;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.window));
+    ui::setAlpha(f.list, 0.5);
+    EXPECT_NEAR(f.at(40, 40).red(), 127.5, 2);
+    const int drawn = f.square->paints;
+    for (const double alpha : {0.4, 0.25, 0.1}) {
+        ui::setAlpha(f.list, alpha);
+        EXPECT_NEAR(f.at(40, 40).red(), 255 * (1 - alpha), 2) << alpha;
+        EXPECT_NEAR(f.at(40, 40).blue(), 255, 2) << alpha;
+    }
+    EXPECT_EQ(f.square->paints, drawn);
+}
+
+// Anything that changes inside a fading view shows at the next frame of the fade, as without the kept
+// drawing; the view moved as a whole is drawn at its new place.
+TEST(FadeEffect, ChangesInsideAFadingViewShowAtTheNextFrame)
+{
+    struct Case {
+        const char* name;
+        std::function<void(FadingList&)> change;
+        QPoint probe;
+        QColor expected; // at alpha 0.5 over white
+    };
+    const Case cases[] = {
+        {"the square moved", [](FadingList& f) { f.square->move(50, 20); }, {70, 40}, QColor(127, 127, 255)},
+        {"the square resized", [](FadingList& f) { f.square->resize(60, 40); }, {70, 40}, QColor(127, 127, 255)},
+        {"the square hidden", [](FadingList& f) { f.square->hide(); }, {40, 40}, QColor(255, 255, 255)},
+        {"a view added", [](FadingList& f) {
+             auto* more = new CountingSquare(f.list);
+             more->color = Qt::red;
+             more->setGeometry(70, 20, 20, 20);
+             more->show();
+         }, {80, 30}, QColor(255, 127, 127)},
+        {"the square's palette", [](FadingList& f) {
+             f.square->color = Qt::red;
+             f.square->setPalette(QPalette(Qt::red)); // the event that says it looks different
+         }, {40, 40}, QColor(255, 127, 127)},
+        {"the list moved as a whole", [](FadingList& f) { f.list->move(30, 0); }, {70, 40}, QColor(127, 127, 255)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FadingList f;
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.window));
+        ui::setAlpha(f.list, 0.6);
+        f.at(0, 0);
+        c.change(f);
+        QCoreApplication::sendPostedEvents();
+        ui::setAlpha(f.list, 0.5);
+        const QColor seen = f.at(c.probe.x(), c.probe.y());
+        EXPECT_NEAR(seen.red(), c.expected.red(), 2);
+        EXPECT_NEAR(seen.green(), c.expected.green(), 2);
+        EXPECT_NEAR(seen.blue(), c.expected.blue(), 2);
+    }
+}
+
+// A label's new text inside a fading view is drawn at the next frame.
+TEST(FadeEffect, ANewTextInsideAFadingViewIsDrawn)
+{
+    FadingList f;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.window));
+    ui::setAlpha(f.list, 0.6);
+    f.window.repaint();
+    ui::setAlpha(f.list, 0.5);
+    f.window.repaint();
+    const QImage kept = f.window.screen()->grabWindow(f.window.winId()).toImage().copy(0, 70, 100, 20);
+    f.label->setText(QStringLiteral("another, longer text"));
+    QCoreApplication::sendPostedEvents();
+    ui::setAlpha(f.list, 0.4);
+    ui::setAlpha(f.list, 0.5);
+    f.window.repaint();
+    const QImage after = f.window.screen()->grabWindow(f.window.winId()).toImage().copy(0, 70, 100, 20);
+    EXPECT_NE(after, kept);
+}
+
 // The picture is drawn once at the view's size and kept; a new image, tint, corner or size is drawn anew.
 TEST(ImageViewTest, EachChangeOfWhatIsDrawnShowsAtTheNextPaint)
 {
@@ -400,6 +523,38 @@ TEST(ImageViewTest, EachChangeOfWhatIsDrawnShowsAtTheNextPaint)
     const QImage wide = view.grab().toImage();
     EXPECT_EQ(wide.pixelColor(20, 10), QColor(Qt::green)); // fitted, centred
     EXPECT_EQ(wide.pixelColor(2, 10).alpha(), 0);
+}
+
+// A view that keeps two drawings, going back and forth between two pictures and two sizes as a
+// carousel card does, shows at each paint the picture and size it has then.
+TEST(ImageViewTest, KeptDrawingsShowThePictureAndSizeOfEachPaint)
+{
+    const auto solid = [](QColor c) {
+        QImage image(40, 40, QImage::Format_ARGB32_Premultiplied);
+        image.fill(c);
+        return image;
+    };
+    const QImage red = solid(Qt::red);
+    const QImage blue = solid(Qt::blue);
+    ui::ImageView view;
+    view.setKeptDrawings(2);
+    view.setCornerRadius(4);
+    struct Step {
+        const QImage* picture;
+        QSize size;
+        QColor centre;
+    };
+    const Step steps[] = {{&red, {20, 20}, Qt::red}, {&blue, {20, 20}, Qt::blue}, {&red, {20, 20}, Qt::red},
+        {&red, {30, 30}, Qt::red}, {&red, {20, 20}, Qt::red}, {&blue, {30, 30}, Qt::blue}, {&red, {30, 30}, Qt::red}};
+    for (const Step& step : steps) {
+        view.setImage(*step.picture);
+        view.resize(step.size);
+        const QImage shot = view.grab().toImage();
+        ASSERT_EQ(shot.size(), step.size);
+        EXPECT_EQ(shot.pixelColor(step.size.width() / 2, step.size.height() / 2), step.centre);
+        EXPECT_EQ(shot.pixelColor(0, 0).alpha(), 0); // each size's own corners
+        EXPECT_EQ(shot.pixelColor(step.size.width() - 1, step.size.height() - 1).alpha(), 0);
+    }
 }
 
 TEST(Animations, BlockAnimationWithDelayAndWithoutAnimation)
