@@ -25,6 +25,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -178,8 +179,21 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     ManualClock clock;
     theClock = &clock;
-    return bench::runWithRatios(argc, argv, [](const bench::RatioReporter& runs) {
+    // Both sides five times over, in a shuffled order, so that a machine busy with other work slows both
+    // alike; each side counts with its median, in process CPU time. Flags given on the command line win.
+    std::vector<char*> args{argv[0]};
+    char repetitions[] = "--benchmark_repetitions=5";
+    char interleaved[] = "--benchmark_enable_random_interleaving=true";
+    args.push_back(repetitions);
+    args.push_back(interleaved);
+    for (int i = 1; i < argc; ++i)
+        args.push_back(argv[i]);
+    int count = int(args.size());
+    return bench::runWithRatios(count, args.data(), [](const bench::RatioReporter& runs) {
         if (const auto r = runs.ratio("carouselSettle", "bareRowOfCards"))
-            std::printf("carousel settle / bare row of the same cards: %.2f (target: at most 2)\n", *r);
-    });
+            std::printf("carousel settle: %.2fx a bare Qt row of the same cards, in CPU time (target <= 2x: %s)\n", *r,
+                *r <= 2 ? "met" : "not met");
+        else
+            std::printf("carousel settle: not measured (a side did not run)\n");
+    }, bench::RatioReporter::Clock::cpu);
 }

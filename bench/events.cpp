@@ -74,8 +74,11 @@ int main(int argc, char** argv)
 
     return bench::runWithRatios(argc, argv, [](const bench::RatioReporter& runs) {
         for (const std::string listeners : {"1", "10"}) {
-            if (const auto ratio = runs.ratio("busDelivery/" + listeners, "directCalls/" + listeners))
-                std::printf("bus delivery to %s listener(s): %.1fx the direct calls\n", listeners.c_str(), *ratio);
+            if (const auto ratio = runs.ratio("busDelivery/" + listeners, "directCalls/" + listeners)) {
+                // The target is for one listener: the bus's own cost over the call it stands for.
+                const std::string target = listeners == "1" ? (*ratio <= 3 ? " (target <= 3x: met)" : " (target <= 3x: not met)") : "";
+                std::printf("bus delivery to %s listener(s): %.1fx the direct calls%s\n", listeners.c_str(), *ratio, target.c_str());
+            }
         }
     });
 }

@@ -1,6 +1,8 @@
 // What every benchmark program here shares: the console report, plus each run's time per iteration kept
 // so that ratios against a baseline measured in the same run can be printed at the end. A ratio survives
-// a noisy machine where an absolute time does not.
+// a noisy machine where an absolute time does not. A benchmark run several times over
+// (--benchmark_repetitions, best with --benchmark_enable_random_interleaving, so that both sides of a
+// ratio see the same stretches of a loaded machine) counts with the median of its repetitions.
 //
 //   int main(int argc, char** argv)
 //   {
@@ -13,6 +15,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include <functional>
 #include <map>
 #include <optional>
@@ -23,11 +27,25 @@ namespace bench {
 
 class RatioReporter final : public benchmark::ConsoleReporter {
 public:
+    // Which of a run's times the ratios compare: the wall clock's, or the process's CPU time (all its
+    // threads), which a machine shared with others disturbs less.
+    enum class Clock { real, cpu };
+    explicit RatioReporter(Clock clock = Clock::real)
+        : m_clock(clock)
+    {
+    }
+
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const auto& run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                m_perIteration[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
+                auto& times = m_repetitions[run.benchmark_name()];
+                times.push_back(m_clock == Clock::cpu ? run.GetAdjustedCPUTime() : run.GetAdjustedRealTime());
+                std::vector<double> sorted = times;
+                std::sort(sorted.begin(), sorted.end());
+                const std::size_t n = sorted.size();
+                m_perIteration[run.benchmark_name()] = n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
+            }
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -56,14 +74,17 @@ public:
     [[nodiscard]] const std::map<std::string, double>& times() const { return m_perIteration; }
 
 private:
+    Clock m_clock;
+    std::map<std::string, std::vector<double>> m_repetitions;
     std::map<std::string, double> m_perIteration;
 };
 
 // Runs the benchmarks the command line selects, then hands the collected times to `printRatios`.
-inline int runWithRatios(int& argc, char** argv, const std::function<void(const RatioReporter&)>& printRatios)
+inline int runWithRatios(int& argc, char** argv, const std::function<void(const RatioReporter&)>& printRatios,
+    RatioReporter::Clock clock = RatioReporter::Clock::real)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    RatioReporter reporter(clock);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     printRatios(reporter);
     benchmark::Shutdown();
