@@ -140,7 +140,7 @@ void carouselSettle(benchmark::State& s)
     s.counters["selected"] = double(selections);
     Events::resetForConfiguration();
 }
-BENCHMARK(carouselSettle)->Unit(benchmark::kMicrosecond);
+BENCHMARK(carouselSettle)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 void bareRowOfCards(benchmark::State& s)
 {
@@ -169,7 +169,7 @@ void bareRowOfCards(benchmark::State& s)
     }
     Events::resetForConfiguration();
 }
-BENCHMARK(bareRowOfCards)->Unit(benchmark::kMicrosecond);
+BENCHMARK(bareRowOfCards)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 } // namespace
 
@@ -190,7 +190,7 @@ int main(int argc, char** argv)
         args.push_back(argv[i]);
     int count = int(args.size());
     return bench::runWithRatios(count, args.data(), [](const bench::RatioReporter& runs) {
-        if (const auto r = runs.ratio("carouselSettle", "bareRowOfCards"))
+        if (const auto r = runs.ratio("carouselSettle/process_time", "bareRowOfCards/process_time"))
             std::printf("carousel settle: %.2fx a bare Qt row of the same cards, in CPU time (target <= 2x: %s)\n", *r,
                 *r <= 2 ? "met" : "not met");
         else
