@@ -1,64 +1,48 @@
 #include "platform/ui/FadeEffect.h"
 
-#include <QCoreApplication>
 #include <QEvent>
 #include <QPainter>
 #include <QPaintDevice>
 #include <QWidget>
 
-#include <algorithm>
-#include <vector>
-
 namespace molvan::ui {
 
-namespace {
+namespace detail {
 
-// The effects that keep a drawing, and the one application-wide filter that drops a drawing when an
-// event reaches its view's subtree.
-std::vector<FadeEffect*> g_keeping;
-
-QWidget* ownerOf(const QGraphicsEffect* effect)
-{
-    return qobject_cast<QWidget*>(effect->parent());
-}
-
+// Watches the faded view and every widget inside it while the effect keeps a drawing, and drops the
+// drawing at the first event but a paint. It watches those widgets only, never the whole application,
+// so it sees no event of an object that is half destroyed.
 class SubtreeWatcher final : public QObject {
 public:
-    static void ensure()
+    SubtreeWatcher(FadeEffect* effect, QWidget* owner)
+        : m_effect(effect)
+        , m_owner(owner)
     {
-        static SubtreeWatcher* watcher = nullptr;
-        if (watcher || !QCoreApplication::instance())
-            return;
-        watcher = new SubtreeWatcher(QCoreApplication::instance());
-        QCoreApplication::instance()->installEventFilter(watcher);
+        owner->installEventFilter(this);
+        for (QWidget* inside : owner->findChildren<QWidget*>())
+            inside->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (g_keeping.empty() || !watched->isWidgetType() || event->type() == QEvent::Paint)
+        if (m_done || event->type() == QEvent::Paint)
             return false;
-        auto* receiver = static_cast<QWidget*>(watched);
-        // A copy of the list: invalidating takes the effect out of it.
-        const std::vector<FadeEffect*> keeping = g_keeping;
-        for (FadeEffect* effect : keeping) {
-            QWidget* owner = ownerOf(effect);
-            if (!owner)
-                continue;
-            // The faded view moving as a whole leaves its drawing as it was; the draw places it anew.
-            if (receiver == owner && event->type() == QEvent::Move)
-                continue;
-            if (receiver == owner || owner->isAncestorOf(receiver))
-                effect->invalidate();
-        }
+        // The faded view moving as a whole leaves its drawing as it was; the draw places it anew.
+        if (watched == m_owner && event->type() == QEvent::Move)
+            return false;
+        m_done = true; // until Qt deletes it, this watcher has no say over a newer drawing
+        m_effect->invalidate();
         return false;
     }
 
 private:
-    using QObject::QObject;
+    bool m_done = false;
+    FadeEffect* m_effect;
+    QWidget* m_owner;
 };
 
-} // namespace
+} // namespace detail
 
 FadeEffect::FadeEffect(QObject* parent)
     : QGraphicsOpacityEffect(parent)
@@ -67,7 +51,7 @@ FadeEffect::FadeEffect(QObject* parent)
 
 FadeEffect::~FadeEffect()
 {
-    invalidate();
+    delete m_watcher.data();
 }
 
 void FadeEffect::invalidate()
@@ -75,7 +59,11 @@ void FadeEffect::invalidate()
     if (m_drawing)
         return;
     m_drawn = QPixmap();
-    g_keeping.erase(std::remove(g_keeping.begin(), g_keeping.end(), this), g_keeping.end());
+    // Deleted later: this may run inside the watcher's own filter, and an event filter that goes away
+    // is taken out of every widget's list by Qt.
+    if (m_watcher)
+        m_watcher->deleteLater();
+    m_watcher = nullptr;
 }
 
 void FadeEffect::draw(QPainter* painter)
@@ -108,9 +96,10 @@ void FadeEffect::draw(QPainter* painter)
         m_offset = offset;
         m_bounds = bounds;
         m_deviceSize = deviceSize;
-        if (std::find(g_keeping.begin(), g_keeping.end(), this) == g_keeping.end())
-            g_keeping.push_back(this);
-        SubtreeWatcher::ensure();
+        if (!m_watcher) {
+            if (QWidget* owner = qobject_cast<QWidget*>(parent()))
+                m_watcher = new detail::SubtreeWatcher(this, owner);
+        }
     } else if (bounds != m_bounds) {
         m_offset += bounds.topLeft() - m_bounds.topLeft();
         m_bounds = bounds;

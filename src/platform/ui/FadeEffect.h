@@ -3,10 +3,15 @@
 #include <QGraphicsOpacityEffect>
 #include <QPixmap>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <QSize>
 
 namespace molvan::ui {
+
+namespace detail {
+class SubtreeWatcher;
+}
 
 // The opacity effect a view's alpha draws through (ui::setAlpha makes it): Qt's own, except that the
 // view's drawing is kept from one frame to the next while only the opacity moves. Qt keeps no such
@@ -35,6 +40,7 @@ private:
     QRect m_bounds;
     QSize m_deviceSize;
     bool m_drawing = false;
+    QPointer<detail::SubtreeWatcher> m_watcher;
 };
 
 } // namespace molvan::ui
