@@ -96,7 +96,7 @@ inline void configureCheckout(const std::shared_ptr<molvan::ui::ViewController>&
                 other();
         },
         Environment::custom);
-    config->setOnAuthenticate([](CheckoutConfig::AuthenticateAnswer answer) { answer(std::string("bench-token"), nullptr); });
+    config->setOnAuthenticate([](Config::AuthenticateAnswer answer) { answer(std::string("bench-token"), nullptr); });
     config->setPresentingViewController(presenter);
     Checkout::set(config);
 }

@@ -110,7 +110,7 @@ std::expected<void, QString> ShopCheckout::pay(const QString& fixture)
             self->finish(std::move(o));
         },
         molvan::Environment::custom);
-    config->setOnAuthenticate([](molvan::CheckoutConfig::AuthenticateAnswer answer) {
+    config->setOnAuthenticate([](molvan::Config::AuthenticateAnswer answer) {
         if (answer)
             answer(std::string(buyerAccessToken), nullptr);
     });

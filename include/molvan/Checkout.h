@@ -1,8 +1,9 @@
 #pragma once
 
-// The checkout's C++ entry for a host app: the configuration records, the callbacks' payloads and the
-// public entry. (Host code in C, or in a language with a C foreign-function interface, includes
-// molvan/mlc.h instead.)
+// The checkout's C++ entry for a host app: the configuration and its callbacks' payloads, the environment,
+// the presenter and the entry itself. It names the standard library and Qt and nothing else: what the
+// checkout keeps inside stays in the library. (Host code in C, or in a language with a C foreign-function
+// interface, includes molvan/mlc.h instead.) The README's host example is a whole program using it.
 //
 //   #include <molvan/Checkout.h>
 //
@@ -16,14 +17,29 @@
 //   molvan::Checkout::set(config);
 //   molvan::Checkout::start(molvan::Experience::native);
 
-#include "config/Approval.h"
-#include "config/CorrelationIDs.h"
-#include "config/Environment.h"
-#include "config/ErrorInfo.h"
-#include "entry/Checkout.h"
-#include "entry/Config.h"
-#include "entry/Experience.h"
-#include "entry/ExtendedConfig.h"
-#include "entry/QPBQueryBodyConfig.h"
-// The presenter a host names in its configuration: ui::ViewController::adopt(its window).
-#include "platform/ui/ViewController.h"
+#include "molvan/Approval.h"
+#include "molvan/Config.h"
+#include "molvan/CorrelationIDs.h"
+#include "molvan/Environment.h"
+#include "molvan/Error.h"
+#include "molvan/ErrorInfo.h"
+#include "molvan/Experience.h"
+#include "molvan/ViewController.h"
+
+#include <memory>
+
+namespace molvan {
+
+// The host's way in: hand over the configuration, then start. A finished checkout drops its
+// configuration, so the host calls set() again before every start(). Main thread only.
+class Checkout final {
+public:
+    Checkout() = delete;
+
+    // Configures the checkout with `config` (this very configuration, for the session).
+    static void set(const std::shared_ptr<const Config>& config);
+    // Records the start, then starts the session. The experience chooses only the analytics page event.
+    static void start(Experience experience = Experience::native);
+};
+
+} // namespace molvan

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/error/Error.h"
+#include "molvan/Error.h"
 #include "platform/http/HttpRequest.h"
 #include "platform/http/HttpResponse.h"
 #include "platform/log/Log.h"

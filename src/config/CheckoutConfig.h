@@ -3,7 +3,7 @@
 #include "config/Environment.h"
 #include "config/NetworkOperation.h"
 #include "config/PresentationMode.h"
-#include "platform/error/Error.h"
+#include "molvan/Error.h"
 
 #include <functional>
 #include <memory>

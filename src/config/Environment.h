@@ -1,5 +1,7 @@
 #pragma once
 
+#include "molvan/Environment.h"
+
 #include <QUrl>
 
 #include <array>
@@ -12,15 +14,8 @@ namespace molvan {
 
 class WebRoute;
 
-// The environment a checkout runs in; it selects the server hosts. The raw values are what a host passes
-// through the C interface.
-enum class Environment : int { live = 0, sandbox = 1, stage = 2, custom = 3 };
-
-// What an environment turns into: its name, its hosts and the URLs built on them.
-//
-// `custom` points the checkout at a server of the host's choosing (our own sandbox server in tests and the
-// demo): its two URLs come from static settings, empty by default. With them empty, a custom checkout
-// forms no URL at all, so nothing is ever sent to a production host by mistake.
+// What an environment turns into: its name, its hosts and the URLs built on them. The custom
+// environment's settings (setCustomURLs) are declared with the enum, for the host.
 //
 //   environment::setCustomURLs("http://127.0.0.1:8080", "http://127.0.0.1:8080");
 //   std::optional<QUrl> graphql = environment::url(Environment::custom, "/graphql");
@@ -44,13 +39,6 @@ inline constexpr const char* molvanxoRedirect = "zeverovu://molvanxo";
 // Scheme and host (and for custom a port), no path, no trailing "/". Empty for custom until set.
 [[nodiscard]] std::string baseURL(Environment e);
 [[nodiscard]] std::string apiURL(Environment e);
-
-// The custom environment's web base URL and API URL. Each must be empty (unset) or scheme, host and an
-// optional port: https, or http to a loopback address (url::UrlPolicy's rule). A trailing "/" is
-// dropped. Anything else is refused with the reason, and the settings are left as they were.
-[[nodiscard]] std::expected<void, std::string> setCustomURLs(const std::string& webURL, const std::string& apiURL);
-[[nodiscard]] std::string customWebURL();
-[[nodiscard]] std::string customAPIURL();
 
 // `baseURL` as a URL; absent when it is empty.
 [[nodiscard]] std::optional<QUrl> url(Environment e);

@@ -1,8 +1,10 @@
-#include "entry/Checkout.h"
+#include "molvan/Checkout.h"
 
 #include "analytics/Analytics.h"
 #include "analytics/AnalyticsVTRAEvent.h"
 #include "analytics/TrackApp.h"
+#include "entry/CheckoutEntry.h"
+#include "entry/ConfigRecord.h"
 #include "entry/ConfigVerifier.h"
 #include "entry/ExtendedConfig.h"
 #include "entry/SDK.h"
@@ -11,13 +13,18 @@
 
 namespace molvan {
 
-void Checkout::set(std::shared_ptr<const CheckoutConfig> config)
+void Checkout::set(const std::shared_ptr<const Config>& config)
+{
+    CheckoutEntry::set(config ? config->m_impl->record : nullptr);
+}
+
+void CheckoutEntry::set(std::shared_ptr<const CheckoutConfig> config)
 {
     SDK::set(config);
     configureWebSocket(config);
 }
 
-void Checkout::configureWebSocket(const std::shared_ptr<const CheckoutConfig>& config)
+void CheckoutEntry::configureWebSocket(const std::shared_ptr<const CheckoutConfig>& config)
 {
     auto extended = std::dynamic_pointer_cast<const ExtendedConfig>(config);
     if (!extended)

@@ -8,7 +8,7 @@ namespace molvan {
 ExtendedConfig::ExtendedConfig(std::string clientID, std::optional<std::string> payToken,
     std::optional<std::string> universalLink, std::string uriScheme, OnApprove onApprove, OnCancel onCancel,
     OnError onError, Environment environment)
-    : Config(std::move(clientID), std::move(payToken), std::move(universalLink), std::move(uriScheme),
+    : ConfigRecord(std::move(clientID), std::move(payToken), std::move(universalLink), std::move(uriScheme),
              std::move(onApprove), std::move(onCancel), std::move(onError), environment)
 {
 }

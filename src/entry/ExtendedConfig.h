@@ -1,7 +1,7 @@
 #pragma once
 
 #include "config/PresentationMode.h"
-#include "entry/Config.h"
+#include "entry/ConfigRecord.h"
 #include "entry/QPBQueryBodyConfig.h"
 
 #include <memory>
@@ -16,14 +16,14 @@ namespace rtdb {
 class RealtimeDatabase;
 }
 
-// The configuration of a checkout started from the web payment button: a Config plus the realtime link
+// The configuration of a checkout started from the web payment button: a ConfigRecord plus the realtime link
 // to the page, the button's session data, branding and the presentation mode.
 //
 //   auto body = std::make_shared<QPBQueryBodyConfig>(QPBQueryBodyConfig{"", "uid-1", "https://shop/p", "btn-1"});
 //   auto config = ExtendedConfig::makeForWebButton(body, link, Environment::sandbox, clientID,
 //                                                  std::nullopt, "shop", onApprove, onCancel, onError);
-//   Checkout::set(config);
-class ExtendedConfig : public Config, public virtual ExtendedCheckoutConfig {
+//   CheckoutEntry::set(config);
+class ExtendedConfig : public ConfigRecord, public virtual ExtendedCheckoutConfig {
 public:
     // The web-button form: no pay token (it arrives with the button's props), the realtime link made by
     // the caller for the body's session UID, and the body's page, session and button session copied.

@@ -1,11 +1,11 @@
 #include "entry/HostReporter.h"
 
-#include "config/Approval.h"
 #include "config/CheckoutConfig.h"
-#include "config/ErrorInfo.h"
 #include "entry/SDK.h"
 #include "events/Events.h"
 #include "lifecycle/SessionAccess.h"
+#include "molvan/Approval.h"
+#include "molvan/ErrorInfo.h"
 #include "network/ModelReadings.h"
 #include "platform/error/ErrorReason.h"
 #include "platform/log/Log.h"

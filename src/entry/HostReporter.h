@@ -1,7 +1,7 @@
 #pragma once
 
 #include "events/EventTypeData.h"
-#include "platform/error/Error.h"
+#include "molvan/Error.h"
 
 #include <memory>
 #include <optional>

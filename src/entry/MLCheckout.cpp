@@ -2,14 +2,13 @@
 
 #include "molvan/mlc.h"
 
-#include "config/Approval.h"
-#include "config/CorrelationIDs.h"
 #include "config/Environment.h"
-#include "config/ErrorInfo.h"
-#include "entry/Checkout.h"
-#include "entry/Config.h"
+#include "molvan/Approval.h"
+#include "molvan/Checkout.h"
+#include "molvan/CorrelationIDs.h"
+#include "molvan/ErrorInfo.h"
+#include "molvan/ViewController.h"
 #include "platform/log/Log.h"
-#include "platform/ui/ViewController.h"
 
 #include <QWidget>
 
@@ -39,7 +38,7 @@ struct MLCErrorInfo {
 };
 
 struct MLCAuthAnswer {
-    molvan::CheckoutConfig::AuthenticateAnswer answer;
+    molvan::Config::AuthenticateAnswer answer;
 };
 
 namespace {
@@ -228,7 +227,7 @@ void mlc_config_set_on_authenticate(MLCConfig* config, mlc_authenticate_fn fn, v
         config->config->setOnAuthenticate(nullptr);
         return;
     }
-    config->config->setOnAuthenticate([fn, user_data](CheckoutConfig::AuthenticateAnswer answer) {
+    config->config->setOnAuthenticate([fn, user_data](Config::AuthenticateAnswer answer) {
         fn(new MLCAuthAnswer{std::move(answer)}, user_data);
     });
 }
@@ -242,7 +241,7 @@ void mlc_config_set_on_web_authenticate(MLCConfig* config, mlc_web_authenticate_
         return;
     }
     config->config->setOnWebAuthenticate(
-        [fn, user_data](std::optional<std::string> uri, CheckoutConfig::AuthenticateAnswer answer) {
+        [fn, user_data](std::optional<std::string> uri, Config::AuthenticateAnswer answer) {
             fn(uri ? uri->c_str() : nullptr, new MLCAuthAnswer{std::move(answer)}, user_data);
         });
 }

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "molvan/Error.h"
 #include "network/NetworkEngine.h"
-#include "platform/error/Error.h"
 
 #include <functional>
 #include <optional>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "events/EventType.h"
-#include "platform/error/Error.h"
+#include "molvan/Error.h"
 
 #include <concepts>
 #include <optional>

@@ -4,8 +4,8 @@
 #include "events/EventPlayback.h"
 #include "events/EventType.h"
 #include "events/EventTypeData.h"
+#include "molvan/Error.h"
 #include "platform/dispatch/Dispatch.h"
-#include "platform/error/Error.h"
 
 #include <array>
 #include <cstddef>

@@ -6,7 +6,7 @@
 #include "config/OnCancel.h"
 #include "config/OnError.h"
 #include "models/funding/ModelEnums.h"
-#include "platform/error/Error.h"
+#include "molvan/Error.h"
 
 #include <QUrl>
 

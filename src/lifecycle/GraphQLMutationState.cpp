@@ -1,9 +1,9 @@
 #include "lifecycle/GraphQLMutationState.h"
 
 #include "analytics/TrackingService.h"
-#include "config/CorrelationIDs.h"
 #include "events/Events.h"
 #include "lifecycle/SessionReader.h"
+#include "molvan/CorrelationIDs.h"
 
 namespace molvan {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "config/Environment.h"
-#include "platform/error/Error.h"
+#include "molvan/Error.h"
 
 #include <QByteArray>
 #include <QUrl>

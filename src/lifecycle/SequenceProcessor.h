@@ -1,7 +1,7 @@
 #pragma once
 
+#include "molvan/Error.h"
 #include "platform/dispatch/Dispatch.h"
-#include "platform/error/Error.h"
 
 #include <atomic>
 #include <cstdint>

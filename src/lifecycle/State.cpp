@@ -1,13 +1,13 @@
 #include "lifecycle/State.h"
 
-#include "config/CorrelationIDs.h"
 #include "config/WebRoute.h"
 #include "lifecycle/EngineServices.h"
 #include "lifecycle/GraphQLMutationState.h"
+#include "molvan/CorrelationIDs.h"
+#include "molvan/ViewController.h"
 #include "platform/dispatch/Dispatch.h"
 #include "platform/log/Log.h"
 #include "platform/ui/KeyWindow.h"
-#include "platform/ui/ViewController.h"
 
 namespace molvan {
 

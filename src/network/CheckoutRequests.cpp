@@ -4,6 +4,7 @@
 #include "config/Environment.h"
 #include "models/payload/CheckoutCompleteResult.h"
 #include "models/payload/UserCheckoutResult.h"
+#include "molvan/CorrelationIDs.h"
 #include "network/CheckoutCompleteQuery.h"
 #include "network/CheckoutFinishQuery.h"
 #include "network/CurrencyConversionQuery.h"

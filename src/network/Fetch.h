@@ -1,10 +1,10 @@
 #pragma once
 
 #include "models/funding/ModelEnums.h"
+#include "molvan/Error.h"
 #include "network/HTTPHeaderMap.h"
 #include "network/QueryVariables.h"
 #include "platform/dispatch/Dispatch.h"
-#include "platform/error/Error.h"
 #include "platform/http/HttpResponse.h"
 #include "platform/json/Decoder.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "config/NetworkOperation.h"
-#include "platform/error/Error.h"
+#include "molvan/Error.h"
 
 #include <functional>
 #include <memory>

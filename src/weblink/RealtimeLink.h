@@ -3,7 +3,7 @@
 #include "config/OnApprove.h"
 #include "config/OnCancel.h"
 #include "config/OnError.h"
-#include "platform/error/Error.h"
+#include "molvan/Error.h"
 
 #include <functional>
 #include <string>

@@ -1,5 +1,6 @@
 #include "CheckoutRun.h"
 
+#include "entry/CheckoutEntry.h"
 #include "entry/ConfigVerifier.h"
 #include "entry/ExtendedConfig.h"
 #include "entry/QPBQueryBodyConfig.h"
@@ -191,7 +192,7 @@ void CheckoutRun::start(const std::string& fixture, std::optional<std::string> a
         Environment::custom);
     *m_accessToken = std::move(accessToken);
     std::weak_ptr<bool> alive = m_alive;
-    config->setOnAuthenticate([this, alive, token = m_accessToken](CheckoutConfig::AuthenticateAnswer answer) {
+    config->setOnAuthenticate([this, alive, token = m_accessToken](Config::AuthenticateAnswer answer) {
         if (!alive.expired() && authenticate)
             authenticate(answer);
         else
@@ -220,9 +221,9 @@ void CheckoutRun::startFromWebButton(const std::string& fixture, const std::stri
     auto config = ExtendedConfig::makeForWebButton(body, rtdb::RealtimeDatabase::create(app), Environment::custom,
         ExtendedConfigVerifier().IDs[2], std::nullopt, "e2eshop",
         heardApproval(host), heardCancel(host), heardError(host));
-    config->setOnAuthenticate([](CheckoutConfig::AuthenticateAnswer answer) { answer(std::string(buyerToken), nullptr); });
+    config->setOnAuthenticate([](Config::AuthenticateAnswer answer) { answer(std::string(buyerToken), nullptr); });
     config->setPresentingViewController(m_presenter);
-    Checkout::set(config);
+    CheckoutEntry::set(config);
     watchSession();
     Checkout::start(Experience::webToApp);
 }

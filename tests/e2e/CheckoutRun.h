@@ -123,7 +123,7 @@ public:
     HostLog host;
     // How the host answers the checkout's request for the buyer's token, when set; otherwise with the
     // access token start() was given.
-    std::function<void(const CheckoutConfig::AuthenticateAnswer&)> authenticate;
+    std::function<void(const Config::AuthenticateAnswer&)> authenticate;
     // Runs on the configuration before it is set (a host's own onWebAuthenticate, say).
     std::function<void(Config&)> configure;
 

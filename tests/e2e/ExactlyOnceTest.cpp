@@ -1,7 +1,7 @@
 // Exactly one outcome per session and at most one approve request, however the buyer, the host, the
 // timer and the server's timing pile up around the approval.
 #include "CheckoutRun.h"
-#include "platform/error/Error.h"
+#include "molvan/Error.h"
 #include "support/LogCapture.h"
 #include "support/Pump.h"
 #include "support/VirtualClock.h"
@@ -160,7 +160,7 @@ const OnceCase onceCases[] = {
 
     {"host_answers_the_token_request_twice", {},
      [](CheckoutRun& run, test::VirtualClock& clock) {
-         run.authenticate = [](const CheckoutConfig::AuthenticateAnswer& answer) {
+         run.authenticate = [](const Config::AuthenticateAnswer& answer) {
              answer(std::string(CheckoutRun::buyerToken), nullptr);
              answer(std::string(CheckoutRun::buyerToken), nullptr);
          };
@@ -174,7 +174,7 @@ const OnceCase onceCases[] = {
 
     {"host_answers_with_an_error_beside_the_token", {},
      [](CheckoutRun& run, test::VirtualClock& clock) {
-         run.authenticate = [](const CheckoutConfig::AuthenticateAnswer& answer) {
+         run.authenticate = [](const Config::AuthenticateAnswer& answer) {
              answer(std::string(CheckoutRun::buyerToken), makeError("The keychain answered late", "Shop.Keychain"));
          };
          run.start("plain-card");
@@ -189,7 +189,7 @@ const OnceCase onceCases[] = {
 
     {"host_answers_with_an_error_and_no_token", {},
      [](CheckoutRun& run, test::VirtualClock& clock) {
-         run.authenticate = [](const CheckoutConfig::AuthenticateAnswer& answer) {
+         run.authenticate = [](const Config::AuthenticateAnswer& answer) {
              answer(std::nullopt, makeError("The buyer is not signed in", "Shop.Account"));
          };
          run.start("plain-card");

@@ -158,7 +158,7 @@ TEST_P(WebPageWithTheSheet, NoWebPageOutlivesTheSheet)
 struct HostAnswer {
     const char* name;
     // Answers (or keeps) the question; `later` is run by the test once the question has been asked.
-    std::function<void(std::optional<std::string> uri, CheckoutConfig::AuthenticateAnswer answer,
+    std::function<void(std::optional<std::string> uri, Config::AuthenticateAnswer answer,
                        std::function<void()>& later)>
         onWebAuthenticate;
     bool buyerLeavesFirst = false; // the buyer closes the sheet before the host answers
@@ -170,13 +170,13 @@ void PrintTo(const HostAnswer& c, std::ostream* os) { *os << c.name; }
 
 const HostAnswer hostAnswers[] = {
     {"twice_the_first_answer_counts",
-     [](std::optional<std::string> uri, CheckoutConfig::AuthenticateAnswer answer, std::function<void()>&) {
+     [](std::optional<std::string> uri, Config::AuthenticateAnswer answer, std::function<void()>&) {
          answer(uri, nullptr);
          answer(std::string("https://elsewhere.example/checkout"), nullptr);
      },
      false, "A", "The host's answer to the web authentication: a second answer was ignored"},
     {"off_the_main_thread",
-     [](std::optional<std::string> uri, CheckoutConfig::AuthenticateAnswer answer, std::function<void()>&) {
+     [](std::optional<std::string> uri, Config::AuthenticateAnswer answer, std::function<void()>&) {
          std::thread([uri, answer] {
              std::this_thread::sleep_for(50ms);
              answer(uri, nullptr);
@@ -184,12 +184,12 @@ const HostAnswer hostAnswers[] = {
      },
      false, "A"},
     {"late_but_while_the_checkout_waits",
-     [](std::optional<std::string> uri, CheckoutConfig::AuthenticateAnswer answer, std::function<void()>& later) {
+     [](std::optional<std::string> uri, Config::AuthenticateAnswer answer, std::function<void()>& later) {
          later = [uri, answer] { answer(uri, nullptr); };
      },
      false, "A"},
     {"late_after_the_buyer_left",
-     [](std::optional<std::string> uri, CheckoutConfig::AuthenticateAnswer answer, std::function<void()>& later) {
+     [](std::optional<std::string> uri, Config::AuthenticateAnswer answer, std::function<void()>& later) {
          later = [uri, answer] { answer(uri, nullptr); };
      },
      true, "C", "The host's answer to the web authentication: an answer after its checkout ended was dropped"},
@@ -209,7 +209,7 @@ TEST_P(HostWebAuthentication, TheFirstAnswerOnlyOnTheMainThreadAndOneOutcome)
     std::vector<std::string> asked;
     std::function<void()> later;
     run.configure = [&](Config& config) {
-        config.setOnWebAuthenticate([&](std::optional<std::string> uri, CheckoutConfig::AuthenticateAnswer answer) {
+        config.setOnWebAuthenticate([&](std::optional<std::string> uri, Config::AuthenticateAnswer answer) {
             asked.push_back(uri.value_or(""));
             c.onWebAuthenticate(std::move(uri), std::move(answer), later);
         });

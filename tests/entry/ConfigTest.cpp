@@ -11,10 +11,10 @@
 namespace molvan {
 namespace {
 
-std::shared_ptr<Config> config(std::string clientID, std::string payToken, std::string link, std::string scheme,
+std::shared_ptr<ConfigRecord> config(std::string clientID, std::string payToken, std::string link, std::string scheme,
                                Environment e)
 {
-    return Config::make(std::move(clientID), std::move(payToken), std::move(link), std::move(scheme), nullptr, nullptr,
+    return ConfigRecord::make(std::move(clientID), std::move(payToken), std::move(link), std::move(scheme), nullptr, nullptr,
                         nullptr, e);
 }
 
@@ -23,7 +23,7 @@ TEST(ConfigTest, EqualityLooksAtEnvironmentUniversalLinkAndSchemeOnly)
     auto base = config("client", "EC-1", "https://shop/app", "shop", Environment::sandbox);
     struct Case {
         const char* label;
-        std::shared_ptr<Config> other;
+        std::shared_ptr<ConfigRecord> other;
         bool equal;
     };
     auto withCallbacks = config("client", "EC-1", "https://shop/app", "shop", Environment::sandbox);

@@ -3,12 +3,12 @@
 
 #include "analytics/Analytics.h"
 #include "analytics/AnalyticsUploader.h"
-#include "entry/Checkout.h"
-#include "entry/Config.h"
-#include "entry/ExtendedConfig.h"
 #include "config/Environment.h"
+#include "entry/CheckoutEntry.h"
+#include "entry/ExtendedConfig.h"
 #include "entry/SDK.h"
 #include "entry/StateSessionAccess.h"
+#include "molvan/Checkout.h"
 #include "platform/files/Files.h"
 #include "support/AnalyticsRecorder.h"
 #include "support/FakeHttpTransport.h"
@@ -134,7 +134,7 @@ TEST_F(ConfigurationAnalyticsTest, OnlyATakenConfigurationIsRecorded)
     auto body = std::make_shared<QPBQueryBodyConfig>(QPBQueryBodyConfig{"meta", "u1", "https%3A%2F%2Fshop.example", "bs-1"});
     auto refused = ExtendedConfig::makeForWebButton(body, std::shared_ptr<RealtimeLink>(), Environment::sandbox,
         "not-first-party", std::nullopt, "shop", nullptr, [] {}, [](const std::shared_ptr<const ErrorInfo>&) {});
-    Checkout::set(refused);
+    CheckoutEntry::set(refused);
     ASSERT_FALSE(SDK::shared().configVerified());
     EXPECT_EQ(recorder.named("update_client_config").size(), 1u);
     EXPECT_EQ(recorder.logServiceRecords().size(), 1u);

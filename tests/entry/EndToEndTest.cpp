@@ -2,18 +2,17 @@
 // the host configures and starts, the payload arrives, and the buyer's cancel ends the session once.
 
 #include "HostSession.h"
-#include "config/Approval.h"
 #include "config/Environment.h"
-#include "config/ErrorInfo.h"
 #include "core/SandboxServer.h"
 #include "core/SandboxState.h"
-#include "entry/Checkout.h"
-#include "entry/Config.h"
 #include "entry/SDK.h"
 #include "entry/StateSessionAccess.h"
 #include "events/Events.h"
 #include "lifecycle/State.h"
-#include "platform/ui/ViewController.h"
+#include "molvan/Approval.h"
+#include "molvan/Checkout.h"
+#include "molvan/ErrorInfo.h"
+#include "molvan/ViewController.h"
 #include "support/BusSpy.h"
 #include "support/Pump.h"
 
@@ -45,7 +44,7 @@ TEST(EndToEndTest, AHostStartsACheckoutThatReachesItsPayloadAndCancelsOnce)
         Environment::custom);
     config->setPresentingViewController(host);
     int asked = 0;
-    config->setOnAuthenticate([&](CheckoutConfig::AuthenticateAnswer answer) {
+    config->setOnAuthenticate([&](Config::AuthenticateAnswer answer) {
         ++asked;
         answer(std::string("buyer-access-token"), nullptr);
     });

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "config/CheckoutConfig.h"
-#include "config/CorrelationIDs.h"
-#include "network/ModelReadings.h"
 #include "lifecycle/SessionAccess.h"
 #include "models/payload/CheckoutCompleteResult.h"
 #include "models/payload/UserCheckoutResult.h"
+#include "molvan/CorrelationIDs.h"
+#include "network/ModelReadings.h"
 #include "weblink/RealtimeLink.h"
 
 #include <map>

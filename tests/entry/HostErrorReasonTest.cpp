@@ -1,11 +1,10 @@
 // What a host reads in its onError: what failed and why, in one line, with nothing secret in it.
 
 #include "EntryFakes.h"
-#include "config/ErrorInfo.h"
-#include "entry/Checkout.h"
-#include "entry/Config.h"
 #include "events/Events.h"
 #include "lifecycle/LifecycleErrors.h"
+#include "molvan/Checkout.h"
+#include "molvan/ErrorInfo.h"
 #include "network/FetchError.h"
 #include "network/RequestError.h"
 #include "platform/http/HttpError.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/ViewController.h"
+#include "molvan/ViewController.h"
 #include "support/EngineReset.h"
 #include "support/Pump.h"
 

@@ -4,16 +4,17 @@
 
 #include "HostSession.h"
 #include "config/Environment.h"
-#include "config/ErrorInfo.h"
-#include "entry/Checkout.h"
+#include "entry/CheckoutEntry.h"
 #include "entry/ConfigVerifier.h"
 #include "entry/ExtendedConfig.h"
 #include "entry/SDK.h"
 #include "entry/StateSessionAccess.h"
 #include "events/Events.h"
 #include "lifecycle/State.h"
+#include "molvan/Checkout.h"
+#include "molvan/ErrorInfo.h"
+#include "molvan/ViewController.h"
 #include "platform/rtdb/RealtimeDatabase.h"
-#include "platform/ui/ViewController.h"
 #include "support/BusSpy.h"
 #include "support/FakeUrlOpener.h"
 #include "support/Pump.h"
@@ -50,7 +51,7 @@ TEST(RealtimeEndToEndTest, PropsArriveThroughTheLinkAndTheCancelReachesHostAndPa
     config->setPresentingViewController(host);
     config->setOnAuthenticate([](CheckoutConfig::AuthenticateAnswer answer) { answer(std::string("buyer-access-token"), nullptr); });
 
-    Checkout::set(config);
+    CheckoutEntry::set(config);
     ASSERT_TRUE(SDK::shared().configVerified());
     test::BusSpy spy({EventType::gqlPayload, EventType::openWeb, EventType::onCancel});
     Checkout::start(Experience::webToApp);
@@ -119,7 +120,7 @@ TEST(RealtimeEndToEndTest, AnEmptySessionUIDEndsTheSessionOnceBeforeAnyRequest)
     config->setPresentingViewController(host);
     config->setOnAuthenticate([](CheckoutConfig::AuthenticateAnswer answer) { answer(std::string("buyer-access-token"), nullptr); });
 
-    Checkout::set(config);
+    CheckoutEntry::set(config);
     Checkout::start(Experience::webToApp);
     ASSERT_TRUE(test::pumpUntil([&] {
         clock.advance(platform::seconds(0.5)); // the sheet's animations; far below the 10-second time-out

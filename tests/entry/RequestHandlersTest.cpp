@@ -1,12 +1,12 @@
 #include "EntryFakes.h"
-#include "config/ErrorInfo.h"
 #include "config/WebRoute.h"
-#include "entry/Config.h"
+#include "entry/ConfigRecord.h"
 #include "entry/SDK.h"
 #include "events/Events.h"
 #include "lifecycle/CheckoutAnswers.h"
 #include "lifecycle/PayloadDecision.h"
 #include "models/payload/CheckoutCompleteResult.h"
+#include "molvan/ErrorInfo.h"
 #include "network/RequestError.h"
 #include "support/AnalyticsRecorder.h"
 #include "support/BusSpy.h"
@@ -55,7 +55,7 @@ protected:
     void SetUp() override
     {
         session = test::FakeSession::install();
-        SDK::set(Config::make("client", "EC-1", "", "shop", nullptr, nullptr,
+        SDK::set(ConfigRecord::make("client", "EC-1", "", "shop", nullptr, nullptr,
             [this](const std::shared_ptr<const ErrorInfo>& e) { errors.push_back(e); }, Environment::sandbox));
     }
     void TearDown() override

@@ -1,12 +1,13 @@
 #include "EntryFakes.h"
-#include "config/Approval.h"
-#include "config/ErrorInfo.h"
 #include "config/WebRoute.h"
-#include "entry/Checkout.h"
+#include "entry/CheckoutEntry.h"
 #include "entry/ConfigVerifier.h"
 #include "entry/ExtendedConfig.h"
 #include "entry/SDK.h"
 #include "events/Events.h"
+#include "molvan/Approval.h"
+#include "molvan/Checkout.h"
+#include "molvan/ErrorInfo.h"
 #include "platform/bundle/BundleInfo.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/notifications/AppNotifications.h"
@@ -35,9 +36,9 @@ struct Host {
     int outcomes() const { return static_cast<int>(approvals.size() + errors.size()) + cancels; }
 };
 
-std::shared_ptr<Config> makeConfig(Host& host, const std::string& clientID = "client-1")
+std::shared_ptr<ConfigRecord> makeConfig(Host& host, const std::string& clientID = "client-1")
 {
-    return Config::make(clientID, "EC-1", "https://shop.example/app", "shop",
+    return ConfigRecord::make(clientID, "EC-1", "https://shop.example/app", "shop",
         [&host](const std::shared_ptr<const Approval>& a) { host.approvals.push_back(a); },
         [&host] { ++host.cancels; },
         [&host](const std::shared_ptr<const ErrorInfo>& e) { host.errors.push_back(e); },
@@ -86,7 +87,7 @@ protected:
     // A started session whose buyer is still on the sheet: its startup list waits at "Authenticate".
     void startOnTheSheet(Host& who)
     {
-        Checkout::set(makeConfig(who));
+        CheckoutEntry::set(makeConfig(who));
         session->held = {"Authenticate"};
         Checkout::start();
     }
@@ -159,12 +160,34 @@ TEST_F(SDKTest, SetStoresTheConfigurationAndRegistersTheFourListeners)
     EXPECT_TRUE(has(EventType::onCancel, "Cancel RTDB message"));
 }
 
+// The host's Config is a handle: the session keeps the record behind it, so what the host sets after
+// handing it over is what the checkout reads.
+TEST_F(SDKTest, HostConfigurationIsTheOneTheSessionKeeps)
+{
+    auto config = Config::make("client-1", "EC-1", "https://shop.example/app", "shop", nullptr, nullptr, nullptr,
+                               Environment::sandbox);
+    Checkout::set(config);
+    const auto kept = session->config();
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->clientID(), "client-1");
+    EXPECT_EQ(session->payToken(), "EC-1");
+    EXPECT_EQ(kept->description(), config->description());
+
+    int cancels = 0;
+    config->setOnCancel([&cancels] { ++cancels; });
+    config->setUniversalLink("https://shop.example/later");
+    ASSERT_TRUE(kept->onCancel());
+    kept->onCancel()();
+    EXPECT_EQ(cancels, 1);
+    EXPECT_EQ(kept->universalLink(), "https://shop.example/later");
+}
+
 TEST_F(SDKTest, UnverifiedExtendedConfigurationIsStoredButNotWired)
 {
     test::LogCapture logs;
     auto link = std::make_shared<test::FakeRealtimeLink>();
     auto config = makeExtended(host, "not-first-party", link, std::nullopt);
-    Checkout::set(config);
+    CheckoutEntry::set(config);
 
     EXPECT_FALSE(SDK::shared().configVerified());
     EXPECT_EQ(session->config(), config);
@@ -180,7 +203,7 @@ TEST_F(SDKTest, UnverifiedExtendedConfigurationIsStoredButNotWired)
 TEST_F(SDKTest, VerifiedExtendedConfigurationWiresTheRealtimeLink)
 {
     auto link = std::make_shared<test::FakeRealtimeLink>();
-    Checkout::set(makeExtended(host, firstPartyID, link, std::nullopt));
+    CheckoutEntry::set(makeExtended(host, firstPartyID, link, std::nullopt));
     EXPECT_TRUE(SDK::shared().configVerified());
     const auto& closures = SDK::shared().realtimeClosures();
     ASSERT_TRUE(closures.authenticateWebSocketWithAccessToken);
@@ -193,13 +216,13 @@ TEST_F(SDKTest, VerifiedExtendedConfigurationWiresTheRealtimeLink)
     EXPECT_EQ(link->tokens, std::vector<std::string>{"session-token"});
 
     // Without a link, an allow-listed configuration wires nothing.
-    Checkout::set(makeExtended(host, firstPartyID, nullptr, std::nullopt));
+    CheckoutEntry::set(makeExtended(host, firstPartyID, nullptr, std::nullopt));
     EXPECT_FALSE(SDK::shared().realtimeClosures().onCancelRTDBMessageClosure);
 }
 
 TEST_F(SDKTest, StartRecordsTheTriggerRunsTheStartupListAndArmsTheTimer)
 {
-    Checkout::set(makeConfig(host));
+    CheckoutEntry::set(makeConfig(host));
     Checkout::start(Experience::native);
     EXPECT_EQ(tracking.named("inapp_xo_triggered").size(), 1u);
     EXPECT_EQ(tracking.named("inapp_xo_triggered")[0].outcome, "success");
@@ -255,7 +278,7 @@ TEST_F(SDKTest, ActivationChecksTheSameLimit)
 
 TEST_F(SDKTest, CancelAndShutdownRunOncePerSession)
 {
-    Checkout::set(makeConfig(host));
+    CheckoutEntry::set(makeConfig(host));
     session->held = {"Authenticate", "Shutdown Firebase"};
     Checkout::start();
     SDK::invalidatePaysheetSession();
@@ -299,7 +322,7 @@ TEST_F(SDKTest, EverySessionEndInvalidatesTheTimer)
 
 TEST_F(SDKTest, ApprovalReachesTheHostOnceWithPayerTokenAndIntent)
 {
-    Checkout::set(makeConfig(host));
+    CheckoutEntry::set(makeConfig(host));
     session->m_intent = "CAPTURE";
     Events::fire(EventTypeData::sdkApprovePayment{.result = approvedResult("PAYER-1", "EC-1"), .error = nullptr});
     ASSERT_EQ(host.approvals.size(), 1u);
@@ -323,7 +346,7 @@ TEST_F(SDKTest, IncompleteApprovalReachesTheHostAsAnError)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         Host local;
-        Checkout::set(makeConfig(local));
+        CheckoutEntry::set(makeConfig(local));
         session->m_intent = c.intent;
         Events::fire(EventTypeData::sdkApprovePayment{.result = approvedResult(c.payer, c.ec), .error = nullptr});
         EXPECT_TRUE(local.approvals.empty());
@@ -335,7 +358,7 @@ TEST_F(SDKTest, IncompleteApprovalReachesTheHostAsAnError)
 
 TEST_F(SDKTest, OneFailureReachesOnErrorOnceWithTheLiveCorrelationIDs)
 {
-    Checkout::set(makeConfig(host));
+    CheckoutEntry::set(makeConfig(host));
     session->m_intent = "CAPTURE";
     auto failure = makeError("the approval failed");
     Events::fire(EventTypeData::onError{failure});
@@ -371,7 +394,7 @@ TEST_F(SDKTest, ReportsComeBeforeTheOneFinalOutcomeAndNothingFollowsIt)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         Host local;
-        Checkout::set(makeConfig(local));
+        CheckoutEntry::set(makeConfig(local));
         session->held = {"Authenticate", "Shutdown Firebase"};
         session->m_intent = "CAPTURE";
         Checkout::start();
@@ -535,7 +558,7 @@ TEST_F(SDKTest, CancelTellsTheHostFirstThenTheWebPage)
         order.push_back("host");
         EXPECT_TRUE(link->cancels.empty());
     });
-    Checkout::set(config);
+    CheckoutEntry::set(config);
     session->held = {"Authenticate", "Dismiss UI"};
     Checkout::start();
     SDK::invalidatePaysheetSession();
@@ -547,7 +570,7 @@ TEST_F(SDKTest, CancelTellsTheHostFirstThenTheWebPage)
 TEST_F(SDKTest, EndOfSessionResetsTheEngineAfterTheDeliveryAndClearsTheRealtimeLink)
 {
     auto link = std::make_shared<test::FakeRealtimeLink>();
-    Checkout::set(makeExtended(host, firstPartyID, link, std::nullopt));
+    CheckoutEntry::set(makeExtended(host, firstPartyID, link, std::nullopt));
     SDK::setSessionToken("rt-session-token");
     // Another shutdown listener registered after the engine's still sees the configuration.
     std::shared_ptr<const CheckoutConfig> seen;
@@ -572,7 +595,7 @@ TEST_F(SDKTest, TheDeferredResetNeverWipesANewerConfiguration)
     // The host configures the next checkout before the main queue turns.
     Host next;
     auto config = makeConfig(next);
-    Checkout::set(config);
+    CheckoutEntry::set(config);
     test::pumpEvents();
     EXPECT_EQ(session->config(), config);
     Events::fire(EventTypeData::onError{makeError("next session's failure")});
@@ -597,7 +620,7 @@ TEST_F(SDKTest, TheMerchantPageOpensOnlyWhenHttps)
         SCOPED_TRACE(c.pageUrl);
         const auto before = opener.opened().size();
         Host local;
-        Checkout::set(makeExtended(local, firstPartyID, nullptr, std::string(c.pageUrl)));
+        CheckoutEntry::set(makeExtended(local, firstPartyID, nullptr, std::string(c.pageUrl)));
         Events::fire(EventTypeData::sdkShutdown{});
         test::pumpEvents();
         if (c.opened) {
@@ -751,7 +774,7 @@ TEST_F(SDKTest, TheExperienceChoosesOnlyTheStartPageEvent)
                          Case{Experience::hostedWebView, "trelisjsMerchant"}}) {
         SCOPED_TRACE(c.from);
         Host local;
-        Checkout::set(makeConfig(local));
+        CheckoutEntry::set(makeConfig(local));
         tracking.clear();
         session->ran.clear();
         Checkout::start(c.experience);

@@ -2,10 +2,9 @@
 
 #include "EntryFakes.h"
 #include "config/Environment.h"
-#include "config/ErrorInfo.h"
 #include "core/SandboxServer.h"
 #include "core/SandboxState.h"
-#include "entry/Config.h"
+#include "entry/ConfigRecord.h"
 #include "entry/ConfigVerifier.h"
 #include "entry/ExtendedConfig.h"
 #include "entry/SDK.h"
@@ -13,6 +12,7 @@
 #include "lifecycle/CheckoutAnswers.h"
 #include "lifecycle/State.h"
 #include "models/payload/CheckoutCompleteResult.h"
+#include "molvan/ErrorInfo.h"
 #include "network/CheckoutRequests.h"
 #include "platform/log/Log.h"
 #include "support/AnalyticsRecorder.h"
@@ -61,7 +61,7 @@ protected:
     }
     void configure()
     {
-        SDK::set(Config::make("client-id-1", "EC-WIRE", "https://shop.example/app", "shop", nullptr, nullptr,
+        SDK::set(ConfigRecord::make("client-id-1", "EC-WIRE", "https://shop.example/app", "shop", nullptr, nullptr,
             [this](const std::shared_ptr<const ErrorInfo>& e) { errors.push_back(e); }, Environment::custom));
     }
     void TearDown() override

@@ -5,7 +5,7 @@
 #include "lifecycle/EngineServices.h"
 #include "lifecycle/LifecycleRequests.h"
 #include "lifecycle/SheetServices.h"
-#include "platform/ui/ViewController.h"
+#include "molvan/ViewController.h"
 
 #include <functional>
 #include <map>

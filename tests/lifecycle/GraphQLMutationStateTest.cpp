@@ -1,7 +1,7 @@
 #include "lifecycle/GraphQLMutationState.h"
 
 #include "LifecycleFixture.h"
-#include "config/CorrelationIDs.h"
+#include "molvan/CorrelationIDs.h"
 
 using namespace molvan;
 using namespace molvan::test;

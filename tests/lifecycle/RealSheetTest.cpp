@@ -3,7 +3,7 @@
 #include "lifecycle/steps/shutdown/MoveToShutdownPage.h"
 
 #include "LifecycleFixture.h"
-#include "platform/ui/ViewController.h"
+#include "molvan/ViewController.h"
 #include "ui/paysheet/Paysheet.h"
 
 using namespace molvan;

@@ -1,9 +1,9 @@
 #include "lifecycle/State.h"
 
 #include "LifecycleFixture.h"
-#include "config/CorrelationIDs.h"
 #include "lifecycle/GraphQLMutationState.h"
-#include "platform/ui/ViewController.h"
+#include "molvan/CorrelationIDs.h"
+#include "molvan/ViewController.h"
 
 using namespace molvan;
 using namespace molvan::test;

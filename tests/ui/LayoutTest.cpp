@@ -1,3 +1,4 @@
+#include "molvan/ViewController.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Constraint.h"
 #include "platform/ui/ImageView.h"
@@ -5,7 +6,6 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
-#include "platform/ui/ViewController.h"
 
 #include "support/QtMessages.h"
 #include "support/VirtualClock.h"

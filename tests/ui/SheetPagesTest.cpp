@@ -1,6 +1,6 @@
 // The sheet with its real pages on the offscreen window: what the buyer sees on each page and what a
 // tap on the call-to-action does.
-#include "entry/Config.h"
+#include "entry/ConfigRecord.h"
 #include "events/Events.h"
 #include "lifecycle/State.h"
 #include "platform/ui/KeyWindow.h"
@@ -16,7 +16,6 @@
 #include "ui/foundation/ViewUtilities.h"
 #include "config/WebRoute.h"
 
-#include "entry/Config.h"
 #include "weblink/web/WebExperienceRouter.h"
 
 #include "support/AnalyticsRecorder.h"
@@ -267,9 +266,9 @@ const LookAlike lookAlikes[] = {
     {"https://merchant.example/pay", true},
 };
 
-std::shared_ptr<Config> customConfig()
+std::shared_ptr<ConfigRecord> customConfig()
 {
-    return Config::make("client", "EC-TOKEN", "", "", [](const auto&) {}, [] {}, [](const auto&) {}, Environment::custom);
+    return ConfigRecord::make("client", "EC-TOKEN", "", "", [](const auto&) {}, [] {}, [](const auto&) {}, Environment::custom);
 }
 
 TEST_F(SheetPagesTest, ACustomRouteOpensOnlyAddressesTheCheckoutMayOpen)
@@ -386,7 +385,7 @@ TEST_P(CustomRoute, EndsTheSessionWithOneOutcome)
     test::FakeUrlOpener opener(c.opens);
     test::BusSpy spy({EventType::onError});
     // The session's configuration: the sheet packages a route only for a configured session.
-    State::shared()->setConfig(Config::make("client-1", "EC-1", "https://shop.example/app", "shop", {}, {}, {},
+    State::shared()->setConfig(ConfigRecord::make("client-1", "EC-1", "https://shop.example/app", "shop", {}, {}, {},
                                             Environment::sandbox));
     openSheet();
     show("HomePage");

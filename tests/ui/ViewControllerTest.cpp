@@ -1,6 +1,6 @@
+#include "molvan/ViewController.h"
 #include "platform/ui/KeyWindow.h"
 #include "platform/ui/View.h"
-#include "platform/ui/ViewController.h"
 
 #include "support/VirtualClock.h"
 

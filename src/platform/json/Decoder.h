@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/error/Error.h"
+#include "molvan/Error.h"
 #include "platform/json/DecodeError.h"
 #include "platform/json/EnumTable.h"
 #include "platform/json/Path.h"

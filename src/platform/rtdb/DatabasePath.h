@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/error/Error.h"
+#include "molvan/Error.h"
 
 #include <initializer_list>
 #include <string>

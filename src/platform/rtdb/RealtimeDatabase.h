@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/error/Error.h"
+#include "molvan/Error.h"
 #include "platform/http/HttpTask.h"
 #include "platform/json/Json.h"
 #include "platform/rtdb/DataSnapshot.h"

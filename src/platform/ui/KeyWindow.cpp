@@ -1,6 +1,6 @@
 #include "platform/ui/KeyWindow.h"
 
-#include "platform/ui/ViewController.h"
+#include "molvan/ViewController.h"
 
 namespace molvan::ui {
 

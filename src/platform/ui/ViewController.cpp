@@ -1,9 +1,11 @@
-#include "platform/ui/ViewController.h"
+#include "molvan/ViewController.h"
 
+#include "platform/dispatch/Scheduler.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/View.h"
 
 #include <QLoggingCategory>
+#include <QPointer>
 
 #include <algorithm>
 
@@ -11,19 +13,52 @@ Q_LOGGING_CATEGORY(lcViewController, "molvan.ui.viewcontroller")
 
 namespace molvan::ui {
 
-ViewController::ViewController() = default;
+struct ViewController::Fields {
+    QPointer<QWidget> view;
+    bool ownsView = true;
+    QString viewObjectName;
+    TransitionStyle transitionStyle = TransitionStyle::crossDissolve;
+    std::shared_ptr<ViewController> presented;
+    std::weak_ptr<ViewController> presenting;
+    bool beingPresented = false;
+    bool beingDismissed = false;
+    std::shared_ptr<Animation> transition;
+    std::function<void()> presentCompletion;
+    std::vector<std::function<void()>> dismissCompletions;
+    std::weak_ptr<ViewController> parent;
+    std::vector<std::shared_ptr<ViewController>> children;
+    Appearance appearance = Appearance::disappeared;
+    bool appearanceAnimated = false;
+};
+
+ViewController::ViewController()
+    : m_fields(std::make_unique<Fields>())
+{
+}
+
+bool ViewController::isViewLoaded() const { return !m_fields->view.isNull(); }
+void ViewController::setViewObjectName(const QString& name) { m_fields->viewObjectName = name; }
+std::shared_ptr<ViewController> ViewController::presentedViewController() const { return m_fields->presented; }
+std::shared_ptr<ViewController> ViewController::presentingViewController() const { return m_fields->presenting.lock(); }
+bool ViewController::isBeingPresented() const { return m_fields->beingPresented; }
+bool ViewController::isBeingDismissed() const { return m_fields->beingDismissed; }
+void ViewController::setModalTransitionStyle(TransitionStyle style) { m_fields->transitionStyle = style; }
+ViewController::TransitionStyle ViewController::modalTransitionStyle() const { return m_fields->transitionStyle; }
+std::shared_ptr<ViewController> ViewController::parent() const { return m_fields->parent.lock(); }
+const std::vector<std::shared_ptr<ViewController>>& ViewController::children() const { return m_fields->children; }
+bool ViewController::isAppeared() const { return m_fields->appearance == Appearance::appeared; }
 
 ViewController::~ViewController()
 {
-    if (m_transition)
-        m_transition->stop();
-    for (auto& child : m_children)
-        child->m_parent.reset();
-    if (m_presented)
-        m_presented->m_presenting.reset();
-    if (m_ownsView && m_view) {
-        detachSharedSubviews(m_view);
-        delete m_view.data();
+    if (m_fields->transition)
+        m_fields->transition->stop();
+    for (auto& child : m_fields->children)
+        child->m_fields->parent.reset();
+    if (m_fields->presented)
+        m_fields->presented->m_fields->presenting.reset();
+    if (m_fields->ownsView && m_fields->view) {
+        detachSharedSubviews(m_fields->view);
+        delete m_fields->view.data();
     }
 }
 
@@ -34,18 +69,18 @@ std::shared_ptr<ViewController> ViewController::adopt(QWidget* existingView)
     static std::vector<std::weak_ptr<ViewController>> adopted;
     std::erase_if(adopted, [](const std::weak_ptr<ViewController>& weak) {
         auto c = weak.lock();
-        return !c || !c->m_view;
+        return !c || !c->m_fields->view;
     });
     if (existingView) {
         for (const auto& weak : adopted)
-            if (auto c = weak.lock(); c && c->m_view == existingView)
+            if (auto c = weak.lock(); c && c->m_fields->view == existingView)
                 return c;
     }
     auto controller = std::make_shared<ViewController>();
-    controller->m_view = existingView;
-    controller->m_ownsView = false;
+    controller->m_fields->view = existingView;
+    controller->m_fields->ownsView = false;
     if (existingView && existingView->isVisible())
-        controller->m_appearance = Appearance::appeared;
+        controller->m_fields->appearance = Appearance::appeared;
     if (existingView)
         adopted.push_back(controller);
     return controller;
@@ -53,15 +88,15 @@ std::shared_ptr<ViewController> ViewController::adopt(QWidget* existingView)
 
 QWidget* ViewController::view()
 {
-    if (!m_view) {
-        m_view = loadView();
-        if (!m_view)
-            m_view = new QWidget;
-        if (!m_viewObjectName.isEmpty() && m_view->objectName().isEmpty())
-            m_view->setObjectName(m_viewObjectName);
+    if (!m_fields->view) {
+        m_fields->view = loadView();
+        if (!m_fields->view)
+            m_fields->view = new QWidget;
+        if (!m_fields->viewObjectName.isEmpty() && m_fields->view->objectName().isEmpty())
+            m_fields->view->setObjectName(m_fields->viewObjectName);
         viewDidLoad();
     }
-    return m_view;
+    return m_fields->view;
 }
 
 QWidget* ViewController::loadView()
@@ -72,8 +107,8 @@ QWidget* ViewController::loadView()
 std::shared_ptr<ViewController> ViewController::topMostPresented()
 {
     auto top = shared_from_this();
-    while (top->m_presented)
-        top = top->m_presented;
+    while (top->m_fields->presented)
+        top = top->m_fields->presented;
     return top;
 }
 
@@ -86,20 +121,20 @@ bool ViewController::present(
         qCWarning(lcViewController) << "present: refused, nothing to present or presenting itself";
         return false;
     }
-    if (m_presented) {
+    if (m_fields->presented) {
         qCWarning(lcViewController) << "present: refused, this controller already presents another;"
                                        " present over topMostPresented()";
         return false;
     }
-    if (controller->m_presenting.lock() || controller->parent()) {
+    if (controller->m_fields->presenting.lock() || controller->parent()) {
         qCWarning(lcViewController) << "present: refused, the controller is already presented or embedded";
         return false;
     }
 
-    m_presented = controller;
-    controller->m_presenting = weak_from_this();
-    controller->m_beingPresented = true;
-    controller->m_presentCompletion = std::move(completion);
+    m_fields->presented = controller;
+    controller->m_fields->presenting = weak_from_this();
+    controller->m_fields->beingPresented = true;
+    controller->m_fields->presentCompletion = std::move(completion);
 
     QWidget* window = view()->window();
     QWidget* overlay = controller->view();
@@ -108,7 +143,7 @@ bool ViewController::present(
     setAutoresizing(overlay, Autoresize::flexibleSize);
     addSubview(window, overlay);
 
-    const bool fade = animated && controller->m_transitionStyle == TransitionStyle::crossDissolve;
+    const bool fade = animated && controller->m_fields->transitionStyle == TransitionStyle::crossDissolve;
     if (fade)
         setAlpha(overlay, 0.0);
     controller->beginAppearance(true, animated);
@@ -117,11 +152,11 @@ bool ViewController::present(
         return true;
     }
     std::weak_ptr<ViewController> weak = controller;
-    controller->m_transition = Animation::run(
+    controller->m_fields->transition = Animation::run(
         transitionDuration, Curve::easeInOut,
         [weak](double p) {
-            if (auto c = weak.lock(); c && c->m_view)
-                setAlpha(c->m_view, p);
+            if (auto c = weak.lock(); c && c->m_fields->view)
+                setAlpha(c->m_fields->view, p);
         },
         [weak](bool) {
             if (auto c = weak.lock())
@@ -132,31 +167,31 @@ bool ViewController::present(
 
 void ViewController::finishPresentation()
 {
-    m_transition.reset();
-    if (m_view)
-        setAlpha(m_view, 1.0);
+    m_fields->transition.reset();
+    if (m_fields->view)
+        setAlpha(m_fields->view, 1.0);
     endAppearance();
-    m_beingPresented = false;
-    auto completion = std::move(m_presentCompletion);
-    m_presentCompletion = nullptr;
+    m_fields->beingPresented = false;
+    auto completion = std::move(m_fields->presentCompletion);
+    m_fields->presentCompletion = nullptr;
     if (completion)
         completion();
 }
 
 void ViewController::dismiss(bool animated, std::function<void()> completion)
 {
-    if (m_presented) {
-        auto presented = m_presented;
+    if (m_fields->presented) {
+        auto presented = m_fields->presented;
         // Give the presented controller its own say (its override may animate first), unless it is
         // itself covered by another, in which case the whole stack goes at once.
-        if (!presented->m_presented && !presented->m_beingDismissed) {
+        if (!presented->m_fields->presented && !presented->m_fields->beingDismissed) {
             presented->dismiss(animated, std::move(completion));
             return;
         }
         performDismissal(animated, std::move(completion));
         return;
     }
-    if (auto presenter = m_presenting.lock()) {
+    if (auto presenter = m_fields->presenting.lock()) {
         presenter->performDismissal(animated, std::move(completion));
         return;
     }
@@ -166,30 +201,30 @@ void ViewController::dismiss(bool animated, std::function<void()> completion)
 
 void ViewController::performDismissal(bool animated, std::function<void()> completion)
 {
-    auto target = m_presented;
+    auto target = m_fields->presented;
     if (!target) {
         if (completion)
             completion();
         return;
     }
-    if (target->m_beingDismissed) {
+    if (target->m_fields->beingDismissed) {
         if (completion)
-            target->m_dismissCompletions.push_back(std::move(completion));
+            target->m_fields->dismissCompletions.push_back(std::move(completion));
         return;
     }
     // A presentation still fading in ends now, its completion included, before the way out starts.
-    if (target->m_transition)
-        target->m_transition->finishNow();
-    if (m_presented != target) { // the presentation's completion changed things; start over
+    if (target->m_fields->transition)
+        target->m_fields->transition->finishNow();
+    if (m_fields->presented != target) { // the presentation's completion changed things; start over
         performDismissal(animated, std::move(completion));
         return;
     }
-    if (target->m_presented)
+    if (target->m_fields->presented)
         target->performDismissal(false, {});
 
-    target->m_beingDismissed = true;
+    target->m_fields->beingDismissed = true;
     if (completion)
-        target->m_dismissCompletions.push_back(std::move(completion));
+        target->m_fields->dismissCompletions.push_back(std::move(completion));
     target->beginAppearance(false, animated);
 
     std::weak_ptr<ViewController> weakSelf = weak_from_this();
@@ -198,40 +233,40 @@ void ViewController::performDismissal(bool animated, std::function<void()> compl
         auto dismissed = weakTarget.lock();
         if (!dismissed)
             return;
-        dismissed->m_transition.reset();
+        dismissed->m_fields->transition.reset();
         dismissed->removePresentedOverlay();
         dismissed->endAppearance();
-        dismissed->m_beingDismissed = false;
-        dismissed->m_presenting.reset();
-        if (auto self = weakSelf.lock(); self && self->m_presented == dismissed)
-            self->m_presented.reset();
-        auto completions = std::move(dismissed->m_dismissCompletions);
-        dismissed->m_dismissCompletions.clear();
+        dismissed->m_fields->beingDismissed = false;
+        dismissed->m_fields->presenting.reset();
+        if (auto self = weakSelf.lock(); self && self->m_fields->presented == dismissed)
+            self->m_fields->presented.reset();
+        auto completions = std::move(dismissed->m_fields->dismissCompletions);
+        dismissed->m_fields->dismissCompletions.clear();
         for (auto& c : completions)
             c();
     };
-    const bool fade = animated && target->m_transitionStyle == TransitionStyle::crossDissolve;
+    const bool fade = animated && target->m_fields->transitionStyle == TransitionStyle::crossDissolve;
     if (!fade) {
         finish();
         return;
     }
-    const double from = target->m_view ? alpha(target->m_view) : 1.0;
-    target->m_transition = Animation::run(
+    const double from = target->m_fields->view ? alpha(target->m_fields->view) : 1.0;
+    target->m_fields->transition = Animation::run(
         transitionDuration, Curve::easeInOut,
         [weakTarget, from](double p) {
-            if (auto t = weakTarget.lock(); t && t->m_view)
-                setAlpha(t->m_view, from * (1.0 - p));
+            if (auto t = weakTarget.lock(); t && t->m_fields->view)
+                setAlpha(t->m_fields->view, from * (1.0 - p));
         },
         [finish](bool) { finish(); });
 }
 
 void ViewController::removePresentedOverlay()
 {
-    if (!m_view)
+    if (!m_fields->view)
         return;
-    setAutoresizing(m_view, Autoresize::none);
-    removeFromSuperview(m_view);
-    setAlpha(m_view, 1.0);
+    setAutoresizing(m_fields->view, Autoresize::none);
+    removeFromSuperview(m_fields->view);
+    setAlpha(m_fields->view, 1.0);
 }
 
 // ---- containment
@@ -245,19 +280,19 @@ void ViewController::addChild(const std::shared_ptr<ViewController>& child)
     if (child->parent())
         child->removeFromParent();
     child->willMove(this);
-    m_children.push_back(child);
-    child->m_parent = weak_from_this();
+    m_fields->children.push_back(child);
+    child->m_fields->parent = weak_from_this();
 }
 
 void ViewController::removeFromParent()
 {
-    auto parent = m_parent.lock();
+    auto parent = m_fields->parent.lock();
     if (!parent)
         return;
     auto keep = shared_from_this();
-    auto& siblings = parent->m_children;
+    auto& siblings = parent->m_fields->children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), keep), siblings.end());
-    m_parent.reset();
+    m_fields->parent.reset();
     didMove(nullptr);
 }
 
@@ -280,28 +315,28 @@ void ViewController::unembed()
         return;
     auto keep = shared_from_this();
     willMove(nullptr);
-    if (m_view) {
-        setAutoresizing(m_view, Autoresize::none);
-        removeFromSuperview(m_view);
+    if (m_fields->view) {
+        setAutoresizing(m_fields->view, Autoresize::none);
+        removeFromSuperview(m_fields->view);
     }
     removeFromParent();
 }
 
 void ViewController::willMove(ViewController* parent)
 {
-    if (!parent && (m_appearance == Appearance::appeared || m_appearance == Appearance::appearing))
+    if (!parent && (m_fields->appearance == Appearance::appeared || m_fields->appearance == Appearance::appearing))
         beginAppearance(false, false);
 }
 
 void ViewController::didMove(ViewController* parent)
 {
     if (!parent) {
-        if (m_appearance == Appearance::disappearing)
+        if (m_fields->appearance == Appearance::disappearing)
             endAppearance();
         return;
     }
     // The platform sends appearance to a child whose view joins a parent that is on screen.
-    if (m_view && m_view->isVisible() && m_appearance == Appearance::disappeared) {
+    if (m_fields->view && m_fields->view->isVisible() && m_fields->appearance == Appearance::disappeared) {
         beginAppearance(true, false);
         endAppearance();
     }
@@ -310,38 +345,38 @@ void ViewController::didMove(ViewController* parent)
 void ViewController::beginAppearance(bool appearing, bool animated)
 {
     if (appearing) {
-        if (m_appearance == Appearance::appeared || m_appearance == Appearance::appearing)
+        if (m_fields->appearance == Appearance::appeared || m_fields->appearance == Appearance::appearing)
             return;
-        m_appearance = Appearance::appearing;
-        m_appearanceAnimated = animated;
+        m_fields->appearance = Appearance::appearing;
+        m_fields->appearanceAnimated = animated;
         viewWillAppear(animated);
     } else {
-        if (m_appearance == Appearance::disappeared || m_appearance == Appearance::disappearing)
+        if (m_fields->appearance == Appearance::disappeared || m_fields->appearance == Appearance::disappearing)
             return;
-        m_appearance = Appearance::disappearing;
-        m_appearanceAnimated = animated;
+        m_fields->appearance = Appearance::disappearing;
+        m_fields->appearanceAnimated = animated;
         viewWillDisappear(animated);
     }
-    const auto children = m_children; // a callback may change the list
+    const auto children = m_fields->children; // a callback may change the list
     for (const auto& child : children) {
-        if (child->m_view && m_view && m_view->isAncestorOf(child->m_view))
+        if (child->m_fields->view && m_fields->view && m_fields->view->isAncestorOf(child->m_fields->view))
             child->beginAppearance(appearing, animated);
     }
 }
 
 void ViewController::endAppearance()
 {
-    const bool animated = m_appearanceAnimated;
-    if (m_appearance == Appearance::appearing) {
-        m_appearance = Appearance::appeared;
+    const bool animated = m_fields->appearanceAnimated;
+    if (m_fields->appearance == Appearance::appearing) {
+        m_fields->appearance = Appearance::appeared;
         viewDidAppear(animated);
-    } else if (m_appearance == Appearance::disappearing) {
-        m_appearance = Appearance::disappeared;
+    } else if (m_fields->appearance == Appearance::disappearing) {
+        m_fields->appearance = Appearance::disappeared;
         viewDidDisappear(animated);
     } else {
         return;
     }
-    const auto children = m_children;
+    const auto children = m_fields->children;
     for (const auto& child : children)
         child->endAppearance();
 }

@@ -1,10 +1,10 @@
 #include "ui/foundation/Dialogs.h"
 
 #include "lifecycle/State.h"
+#include "molvan/ViewController.h"
 #include "platform/dispatch/Dispatch.h"
 #include "platform/ui/AlertDialog.h"
 #include "platform/ui/KeyWindow.h"
-#include "platform/ui/ViewController.h"
 #include "ui/foundation/L10n.h"
 
 #include <QPointer>

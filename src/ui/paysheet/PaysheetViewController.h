@@ -1,7 +1,7 @@
 #pragma once
 
+#include "molvan/ViewController.h"
 #include "platform/ui/Constraint.h"
-#include "platform/ui/ViewController.h"
 #include "ui/paysheet/ContentView.h"
 #include "ui/paysheet/PaysheetBars.h"
 #include "ui/paysheet/PaysheetContainerView.h"

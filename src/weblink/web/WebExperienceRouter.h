@@ -1,8 +1,8 @@
 #pragma once
 
 #include "config/WebRoute.h"
+#include "molvan/Error.h"
 #include "platform/dispatch/Scheduler.h"
-#include "platform/error/Error.h"
 #include "weblink/web/WebExperienceType.h"
 
 #include <QPointer>

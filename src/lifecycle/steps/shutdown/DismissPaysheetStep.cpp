@@ -3,9 +3,9 @@
 #include "events/Events.h"
 #include "lifecycle/SheetServices.h"
 #include "lifecycle/Transition.h"
+#include "molvan/ViewController.h"
 #include "platform/dispatch/Dispatch.h"
 #include "platform/log/Log.h"
-#include "platform/ui/ViewController.h"
 
 namespace molvan {
 

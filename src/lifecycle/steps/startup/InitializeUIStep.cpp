@@ -2,8 +2,8 @@
 
 #include "lifecycle/LifecycleErrors.h"
 #include "lifecycle/SheetServices.h"
+#include "molvan/ViewController.h"
 #include "platform/log/Log.h"
-#include "platform/ui/ViewController.h"
 
 namespace molvan {
 

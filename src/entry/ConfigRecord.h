@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/CheckoutConfig.h"
+#include "molvan/Config.h"
 
 #include <memory>
 #include <optional>
@@ -8,34 +9,36 @@
 
 namespace molvan {
 
-// The host's configuration of one checkout: the merchant's client ID, the order's pay token, the
-// environment, the app's URI scheme and universal link, the presenter and the callbacks.
+// The library's record of the host's configuration of one checkout: the merchant's client ID, the order's
+// pay token, the environment, the app's URI scheme and universal link, the presenter and the callbacks.
+// A host holds it through molvan::Config (the public handle, which keeps the library's types out of the
+// host's build); the C interface and an extended configuration use it directly.
 //
 // A reference object: the checkout keeps this very object for the session, so a callback the host
 // replaces afterwards is the one later events call. The pay token is copied out when the configuration is
 // handed over.
 //
-//   auto config = Config::make("client-id", "EC-123", "https://shop.example/app", "shop",
+//   auto record = ConfigRecord::make("client-id", "EC-123", "https://shop.example/app", "shop",
 //       [](const std::shared_ptr<const Approval>& a) { ... },
 //       [] { ... },
 //       [](const std::shared_ptr<const ErrorInfo>& e) { ... },
 //       Environment::sandbox);
-//   config->setOnAuthenticate([](auto answer) { answer(buyerToken(), nullptr); });
-//   Checkout::set(config);
+//   record->setOnAuthenticate([](auto answer) { answer(buyerToken(), nullptr); });
+//   CheckoutEntry::set(record);
 //   Checkout::start(Experience::native);
-class Config : public virtual CheckoutConfig {
+class ConfigRecord : public virtual CheckoutConfig {
 public:
-    [[nodiscard]] static std::shared_ptr<Config> make(std::string clientID, std::string payToken,
+    [[nodiscard]] static std::shared_ptr<ConfigRecord> make(std::string clientID, std::string payToken,
         std::string universalLink, std::string uriScheme, OnApprove onApprove, OnCancel onCancel,
         OnError onError, Environment environment);
 
     // The form an extended configuration builds on: absent texts are stored as "", absent callbacks as
     // absent.
-    Config(std::string clientID, std::optional<std::string> payToken, std::optional<std::string> universalLink,
+    ConfigRecord(std::string clientID, std::optional<std::string> payToken, std::optional<std::string> universalLink,
            std::string uriScheme, OnApprove onApprove, OnCancel onCancel, OnError onError, Environment environment);
-    ~Config() override = default;
-    Config(const Config&) = delete;
-    Config& operator=(const Config&) = delete;
+    ~ConfigRecord() override = default;
+    ConfigRecord(const ConfigRecord&) = delete;
+    ConfigRecord& operator=(const ConfigRecord&) = delete;
 
     [[nodiscard]] std::string clientID() const override { return m_clientID; }
     void setClientID(std::string v) { m_clientID = std::move(v); }
@@ -81,6 +84,15 @@ private:
     OnError m_onError;
     OnLogout m_onLogout = [] {};
     std::shared_ptr<ui::ViewController> m_presenter;
+};
+
+} // namespace molvan
+
+namespace molvan {
+
+// What a host's molvan::Config holds: the record itself, which the checkout keeps for the session.
+struct Config::Impl {
+    std::shared_ptr<ConfigRecord> record;
 };
 
 } // namespace molvan

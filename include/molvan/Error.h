@@ -8,7 +8,8 @@
 namespace molvan {
 
 // Base of every error value in the system (lifecycle errors, request and fetch errors, decode errors,
-// realtime-link errors). Errors travel as shared, immutable values: `ErrorPtr`.
+// realtime-link errors). Errors travel as shared, immutable values: `ErrorPtr`. A host hands one back when
+// its authentication answer fails: answer(std::nullopt, makeError("not signed in", "Shop.Account")).
 //
 //   struct MyError final : Error { std::string description() const override { return "boom"; } };
 //   ErrorPtr e = std::make_shared<MyError>();

@@ -1,20 +1,21 @@
 #pragma once
 
-#include "platform/dispatch/Scheduler.h"
-
 #include <QPointer>
+#include <QString>
 #include <QWidget>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <vector>
 
 namespace molvan::ui {
 
-class Animation;
-
 // A controller that owns one root view (a QWidget, made on first access), presents other controllers
-// over itself and hosts child controllers. Controllers are shared objects: hold them in shared_ptr.
+// over itself and hosts child controllers. Controllers are shared objects: hold them in shared_ptr. A
+// host needs one thing of it: adopt() its window, and hand that to its Config as the sheet's presenter.
+//
+//   config->setPresentingViewController(molvan::ui::ViewController::adopt(&mainWindow));
 //
 // Presentation is over the full window: the presented controller's view becomes a frameless overlay
 // child of the presenter's top-level widget, filling it and following its size, raised above the rest.
@@ -43,7 +44,8 @@ class ViewController : public std::enable_shared_from_this<ViewController> {
 public:
     enum class TransitionStyle { crossDissolve, none };
 
-    static constexpr platform::Duration transitionDuration = platform::Duration(0.3);
+    // In seconds, the scheduler's unit (platform::Duration).
+    static constexpr std::chrono::duration<double> transitionDuration{0.3};
 
     ViewController();
     virtual ~ViewController();
@@ -56,33 +58,33 @@ public:
 
     // The root view; the first access calls loadView() then viewDidLoad().
     QWidget* view();
-    [[nodiscard]] bool isViewLoaded() const { return !m_view.isNull(); }
+    [[nodiscard]] bool isViewLoaded() const;
 
     // Object name given to the root view when loadView() makes it (tests find views by it).
-    void setViewObjectName(const QString& name) { m_viewObjectName = name; }
+    void setViewObjectName(const QString& name);
 
     // ---- presentation
     [[nodiscard]] bool present(const std::shared_ptr<ViewController>& controller, bool animated,
         std::function<void()> completion = {});
     virtual void dismiss(bool animated, std::function<void()> completion = {});
 
-    [[nodiscard]] std::shared_ptr<ViewController> presentedViewController() const { return m_presented; }
-    [[nodiscard]] std::shared_ptr<ViewController> presentingViewController() const { return m_presenting.lock(); }
+    [[nodiscard]] std::shared_ptr<ViewController> presentedViewController() const;
+    [[nodiscard]] std::shared_ptr<ViewController> presentingViewController() const;
     // True from the start of this controller's presentation until its viewDidAppear.
-    [[nodiscard]] bool isBeingPresented() const { return m_beingPresented; }
-    [[nodiscard]] bool isBeingDismissed() const { return m_beingDismissed; }
+    [[nodiscard]] bool isBeingPresented() const;
+    [[nodiscard]] bool isBeingDismissed() const;
     // This controller, or the last of the chain of presented controllers above it.
     [[nodiscard]] std::shared_ptr<ViewController> topMostPresented();
 
-    void setModalTransitionStyle(TransitionStyle style) { m_transitionStyle = style; }
-    [[nodiscard]] TransitionStyle modalTransitionStyle() const { return m_transitionStyle; }
+    void setModalTransitionStyle(TransitionStyle style);
+    [[nodiscard]] TransitionStyle modalTransitionStyle() const;
 
     // ---- containment, the platform's primitives (addChild sends willMove(parent); removeFromParent
     // sends didMove(nullptr); the caller sends the other two)...
     void addChild(const std::shared_ptr<ViewController>& child);
     void removeFromParent();
-    [[nodiscard]] std::shared_ptr<ViewController> parent() const { return m_parent.lock(); }
-    [[nodiscard]] const std::vector<std::shared_ptr<ViewController>>& children() const { return m_children; }
+    [[nodiscard]] std::shared_ptr<ViewController> parent() const;
+    [[nodiscard]] const std::vector<std::shared_ptr<ViewController>>& children() const;
     // ...and the whole sequence in one call: addChild, the child's view fills `host` (default: our
     // view) and follows its size, is added on top of its subviews, didMove(this).
     void embed(const std::shared_ptr<ViewController>& child, QWidget* host = nullptr);
@@ -94,7 +96,7 @@ public:
     virtual void didMove(ViewController* parent);
 
     // True between viewDidAppear and the next viewWillDisappear.
-    [[nodiscard]] bool isAppeared() const { return m_appearance == Appearance::appeared; }
+    [[nodiscard]] bool isAppeared() const;
 
 protected:
     // Makes the root view; the default is a plain widget. Overrides create the view (no parent).
@@ -117,24 +119,9 @@ private:
     void finishPresentation();
     void removePresentedOverlay();
 
-    QPointer<QWidget> m_view;
-    bool m_ownsView = true;
-    QString m_viewObjectName;
-    TransitionStyle m_transitionStyle = TransitionStyle::crossDissolve;
-
-    std::shared_ptr<ViewController> m_presented;
-    std::weak_ptr<ViewController> m_presenting;
-    bool m_beingPresented = false;
-    bool m_beingDismissed = false;
-    std::shared_ptr<Animation> m_transition;
-    std::function<void()> m_presentCompletion;
-    std::vector<std::function<void()>> m_dismissCompletions;
-
-    std::weak_ptr<ViewController> m_parent;
-    std::vector<std::shared_ptr<ViewController>> m_children;
-
-    Appearance m_appearance = Appearance::disappeared;
-    bool m_appearanceAnimated = false;
+    // Behind the class, so the controllers' bookkeeping can change without touching a host's build.
+    struct Fields;
+    std::unique_ptr<Fields> m_fields;
 };
 
 } // namespace molvan::ui

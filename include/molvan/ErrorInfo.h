@@ -1,6 +1,6 @@
 #pragma once
 
-#include "config/CorrelationIDs.h"
+#include "molvan/CorrelationIDs.h"
 
 #include <memory>
 #include <optional>
@@ -37,28 +37,24 @@ public:
     };
 
     ErrorInfo(std::optional<std::string> reason, std::shared_ptr<const CorrelationIDs> correlationIDs,
-              std::optional<Cause> cause = std::nullopt, bool endsSession = true)
-        : m_reason(std::move(reason))
-        , m_correlationIDs(correlationIDs ? std::move(correlationIDs) : std::make_shared<const CorrelationIDs>())
-        , m_cause(std::move(cause))
-        , m_endsSession(endsSession)
-    {
-    }
+              std::optional<Cause> cause = std::nullopt, bool endsSession = true);
+    ~ErrorInfo();
+    ErrorInfo(const ErrorInfo&);
+    ErrorInfo& operator=(const ErrorInfo&);
 
-    [[nodiscard]] const std::optional<std::string>& reason() const { return m_reason; }
+    [[nodiscard]] const std::optional<std::string>& reason() const;
     // Never null.
-    [[nodiscard]] const std::shared_ptr<const CorrelationIDs>& correlationIDs() const { return m_correlationIDs; }
+    [[nodiscard]] const std::shared_ptr<const CorrelationIDs>& correlationIDs() const;
     // Absent when no error value stands behind the report (an approval answer that lacks the buyer).
-    [[nodiscard]] const std::optional<Cause>& cause() const { return m_cause; }
+    [[nodiscard]] const std::optional<Cause>& cause() const;
     // True when this is the session's final outcome: nothing more reaches the host for it, and the
     // checkout has ended or is ending. False for a report the session goes on after.
-    [[nodiscard]] bool endsSession() const { return m_endsSession; }
+    [[nodiscard]] bool endsSession() const;
 
 private:
-    std::optional<std::string> m_reason;
-    std::shared_ptr<const CorrelationIDs> m_correlationIDs;
-    std::optional<Cause> m_cause;
-    bool m_endsSession = true;
+    struct Fields;
+    // Immutable, so copies share it (the correlation IDs inside stay the checkout's live record).
+    std::shared_ptr<const Fields> m_fields;
 };
 
 } // namespace molvan

@@ -6,10 +6,12 @@
 namespace molvan {
 
 // The correlation IDs that three GraphQL responses carry in their `extensions`; handed to the host with
-// every error report. One object per buyer-selections instance: its fields change, the object does not.
+// every error report (ErrorInfo::correlationIDs()). One object per buyer-selections instance: the checkout
+// writes its fields as answers come in, the object stays the same, and a host reads it.
 //
 //   auto ids = std::make_shared<CorrelationIDs>();
-//   ids->fetchPayloadDebugID = response.extensions.correlationID;
+//   ids->fetchPayloadDebugID = response.extensions.correlationID;   // the checkout
+//   report(info->correlationIDs()->fetchPayloadDebugID.value_or("")); // a host
 class CorrelationIDs final {
 public:
     CorrelationIDs() = default;
