@@ -20,12 +20,12 @@ QString q(const std::optional<std::string>& text)
 QString describeIDs(const molvan::CorrelationIDs& ids)
 {
     QStringList parts;
-    if (ids.fetchPayloadDebugID)
-        parts << QStringLiteral("fetch=") + q(ids.fetchPayloadDebugID);
-    if (ids.currencyConversionDebugID)
-        parts << QStringLiteral("conversion=") + q(ids.currencyConversionDebugID);
-    if (ids.finishCheckoutDebugID)
-        parts << QStringLiteral("finish=") + q(ids.finishCheckoutDebugID);
+    if (ids.fetchPayloadDebugID())
+        parts << QStringLiteral("fetch=") + q(ids.fetchPayloadDebugID());
+    if (ids.currencyConversionDebugID())
+        parts << QStringLiteral("conversion=") + q(ids.currencyConversionDebugID());
+    if (ids.finishCheckoutDebugID())
+        parts << QStringLiteral("finish=") + q(ids.finishCheckoutDebugID());
     return parts.join(QStringLiteral(", "));
 }
 

@@ -21,7 +21,7 @@ namespace molvan {
 // recovers from (the buyer goes on, or the web page takes over); the final outcome follows it.
 //
 //   config->setOnError([](const std::shared_ptr<const ErrorInfo>& e) {
-//       report(e->reason().value_or(""), e->correlationIDs()->fetchPayloadDebugID);
+//       report(e->reason().value_or(""), e->correlationIDs()->fetchPayloadDebugID());
 //       if (e->endsSession())
 //           closeOrderScreen();
 //   });

@@ -368,17 +368,17 @@ void mlc_error_info_release(MLCErrorInfo* info)
 
 const char* mlc_correlation_ids_fetch_payload_debug_id(MLCCorrelationIDs* ids)
 {
-    return ids && ids->ids ? cached(ids->fetchPayload, ids->ids->fetchPayloadDebugID) : nullptr;
+    return ids && ids->ids ? cached(ids->fetchPayload, ids->ids->fetchPayloadDebugID()) : nullptr;
 }
 
 const char* mlc_correlation_ids_currency_conversion_debug_id(MLCCorrelationIDs* ids)
 {
-    return ids && ids->ids ? cached(ids->currencyConversion, ids->ids->currencyConversionDebugID) : nullptr;
+    return ids && ids->ids ? cached(ids->currencyConversion, ids->ids->currencyConversionDebugID()) : nullptr;
 }
 
 const char* mlc_correlation_ids_finish_checkout_debug_id(MLCCorrelationIDs* ids)
 {
-    return ids && ids->ids ? cached(ids->finishCheckout, ids->ids->finishCheckoutDebugID) : nullptr;
+    return ids && ids->ids ? cached(ids->finishCheckout, ids->ids->finishCheckoutDebugID()) : nullptr;
 }
 
 } // extern "C"

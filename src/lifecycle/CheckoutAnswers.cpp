@@ -92,7 +92,7 @@ void CheckoutAnswers::payloadAnswered(PayloadResult result, std::optional<std::s
     if (!result) {
         const ErrorPtr& error = result.error();
         if (ids)
-            ids->fetchPayloadDebugID.reset();
+            ids->setFetchPayloadDebugID(std::nullopt);
         Events::fire(EventTypeData::onError{error, "payload request", EventTypeData::ErrorConsequence::webFallback});
         Events::fire(EventTypeData::gqlPayload{std::unexpected(error)});
         trackOutcome(TrackingEventName::graphqlPayloadReceived, TrackingOutcome::failed, std::nullopt, std::nullopt, where);
@@ -103,7 +103,7 @@ void CheckoutAnswers::payloadAnswered(PayloadResult result, std::optional<std::s
         const auto& value = *result;
         const PayloadReadings readings = value ? payloadReadings(*value) : PayloadReadings{};
         if (ids)
-            ids->fetchPayloadDebugID = readings.correlationID;
+            ids->setFetchPayloadDebugID(readings.correlationID);
         trackOutcome(TrackingEventName::graphqlPayloadReceived, TrackingOutcome::succeeded, std::nullopt, std::nullopt, where);
         if (auto fallback = PayloadDecision::unsupported(readings)) {
             TrackApp::willFallBackToWeb("Fetch Payload", fallback->reason, "unsupported flow", fallback->message, debugId,
@@ -152,14 +152,14 @@ void CheckoutAnswers::conversionAnswered(ConversionResult result, std::optional<
     if (!result) {
         const ErrorPtr& error = result.error();
         if (ids)
-            ids->currencyConversionDebugID.reset();
+            ids->setCurrencyConversionDebugID(std::nullopt);
         Events::fire(EventTypeData::gqlPayload{std::unexpected(error)});
         TrackApp::willFallBackToWeb("Currency Conversion", "network error", "error",
                                     "Error: " + (error ? error->localizedDescription() : std::string()), debugId, where);
         fireWeb(FallbackType::currencyConvertFailure);
     } else {
         if (ids)
-            ids->currencyConversionDebugID = (*result)->extensions().correlationID();
+            ids->setCurrencyConversionDebugID((*result)->extensions().correlationID());
         trackOutcome(TrackingEventName::graphqlPayloadReceived, TrackingOutcome::succeeded, std::nullopt, std::nullopt, where);
     }
     completeLater(completion, std::move(result));

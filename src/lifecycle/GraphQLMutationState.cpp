@@ -81,8 +81,8 @@ void GraphQLMutationState::registerListeners()
             if (!self)
                 return;
             auto reader = SessionReader::current();
-            self->m_correlationIDs->finishCheckoutDebugID =
-                approval.result && reader ? reader->correlationID(*approval.result) : std::nullopt;
+            self->m_correlationIDs->setFinishCheckoutDebugID(
+                approval.result && reader ? reader->correlationID(*approval.result) : std::nullopt);
         });
     m_registering = false;
 }

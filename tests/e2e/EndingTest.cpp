@@ -124,7 +124,7 @@ TEST_P(FailedApproval, HostHearsOneErrorWithThePayloadCorrelationIDAndNoApproval
     const ErrorInfo& error = *run.host.errors.front();
     EXPECT_THAT(error.reason().value_or(""), ::testing::ContainsRegex(GetParam().reason));
     // The payload's answer carried the fixture's correlation ID; the failed approval carried none.
-    EXPECT_EQ(error.correlationIDs()->fetchPayloadDebugID, "corr-plain-card");
+    EXPECT_EQ(error.correlationIDs()->fetchPayloadDebugID(), "corr-plain-card");
     EXPECT_EQ(run.operations(), (std::vector<std::string>{"GET_USER_AND_CHECKOUT_SESSION", "APPROVE_PAYMENT"}));
     // The buyer's token never appears in what the host is told.
     EXPECT_EQ(error.reason()->find(CheckoutRun::buyerToken), std::string::npos);

@@ -79,7 +79,7 @@ TEST_F(RequestHandlersTest, ServedPayloadFiresOnlyThePayloadThenAnswers)
     });
     EXPECT_FALSE(answered); // always on a later turn
     test::pumpUntil([&] { return answered; });
-    EXPECT_EQ(session->correlationIDs()->fetchPayloadDebugID, "corr-1");
+    EXPECT_EQ(session->correlationIDs()->fetchPayloadDebugID(), "corr-1");
     const auto tracked = tracking.named("graphql_payload_received");
     ASSERT_EQ(tracked.size(), 1u);
     EXPECT_EQ(tracked[0].outcome, "succeeded");
@@ -133,7 +133,7 @@ TEST_F(RequestHandlersTest, UnsupportedSessionsFallBackWithTheirRecordAndStillAn
 
 TEST_F(RequestHandlersTest, FailedPayloadRequestReportsOnceAndFallsBack)
 {
-    session->correlationIDs()->fetchPayloadDebugID = "stale";
+    session->correlationIDs()->setFetchPayloadDebugID("stale");
     test::BusSpy spy;
     auto failure = makeError("network down");
     bool answered = false;
@@ -145,7 +145,7 @@ TEST_F(RequestHandlersTest, FailedPayloadRequestReportsOnceAndFallsBack)
     test::pumpUntil([&] { return answered; });
     EXPECT_EQ(spy.kinds(), (std::vector{EventType::onError, EventType::gqlPayload, EventType::openWeb}));
     EXPECT_EQ(spy.last<EventTypeData::openWeb>()->route->fallbackType(), FallbackType::userCheckoutFailPayloadService);
-    EXPECT_EQ(session->correlationIDs()->fetchPayloadDebugID, std::nullopt);
+    EXPECT_EQ(session->correlationIDs()->fetchPayloadDebugID(), std::nullopt);
     EXPECT_EQ(tracking.named("graphql_payload_received")[0].outcome, "failed");
     const auto records = tracking.named("fallback_to_web_experience");
     ASSERT_EQ(records.size(), 1u);

@@ -367,8 +367,8 @@ TEST_F(SDKTest, OneFailureReachesOnErrorOnceWithTheLiveCorrelationIDs)
     EXPECT_TRUE(host.approvals.empty()); // a payload with an error is an error, whatever else it carries
     EXPECT_EQ(host.errors[0]->reason(), failure->localizedDescription());
     ASSERT_EQ(host.errors[0]->correlationIDs(), session->correlationIDs());
-    session->correlationIDs()->finishCheckoutDebugID = "corr-9";
-    EXPECT_EQ(host.errors[0]->correlationIDs()->finishCheckoutDebugID, "corr-9");
+    session->correlationIDs()->setFinishCheckoutDebugID("corr-9");
+    EXPECT_EQ(host.errors[0]->correlationIDs()->finishCheckoutDebugID(), "corr-9");
 
     // A different failure is a second report.
     Events::fire(EventTypeData::onError{makeError("another")});

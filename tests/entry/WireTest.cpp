@@ -137,7 +137,7 @@ TEST_F(WireTest, ThePayloadQueryReachesTheSandboxAndItsAnswerTheBus)
     const Json entry = requests().back();
     EXPECT_EQ(header(entry, "molvan-client-context"), "client-id-1");
     EXPECT_EQ(Json::parse(entry["body"].get<std::string>())["variables"]["token"], "EC-WIRE");
-    EXPECT_TRUE(session->correlationIDs()->fetchPayloadDebugID.has_value());
+    EXPECT_TRUE(session->correlationIDs()->fetchPayloadDebugID().has_value());
 }
 
 // The operations and the approve request are sent by two paths; the server sees the same headers from

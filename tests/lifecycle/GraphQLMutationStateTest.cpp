@@ -101,15 +101,15 @@ TEST_F(GraphQLMutationStateTest, TheApprovalsCorrelationIdFollowsEachApprovalEve
     auto approved = fakeModel<CheckoutCompleteResult>();
     reader->correlationIDs[approved.get()] = "corr-123";
     Events::fire(EventTypeData::sdkApprovePayment{approved, nullptr});
-    EXPECT_EQ(selections->correlationIDs()->finishCheckoutDebugID, "corr-123");
+    EXPECT_EQ(selections->correlationIDs()->finishCheckoutDebugID(), "corr-123");
 
     auto withoutId = fakeModel<CheckoutCompleteResult>();
     Events::fire(EventTypeData::sdkApprovePayment{withoutId, nullptr});
-    EXPECT_EQ(selections->correlationIDs()->finishCheckoutDebugID, std::nullopt);
+    EXPECT_EQ(selections->correlationIDs()->finishCheckoutDebugID(), std::nullopt);
 
     Events::fire(EventTypeData::sdkApprovePayment{approved, nullptr});
     Events::fire(EventTypeData::sdkApprovePayment{nullptr, makeError("declined")});
-    EXPECT_EQ(selections->correlationIDs()->finishCheckoutDebugID, std::nullopt);
+    EXPECT_EQ(selections->correlationIDs()->finishCheckoutDebugID(), std::nullopt);
 }
 
 TEST_F(GraphQLMutationStateTest, OnlyTheNewestInstanceFollowsTheBus)
@@ -152,7 +152,7 @@ TEST_F(GraphQLMutationStateTest, AnInstanceMadeOnAnEmptyBusHoldsNothing)
     EXPECT_EQ(selections->intent(), std::nullopt);
     EXPECT_EQ(selections->selectedPlan(), nullptr);
     EXPECT_EQ(selections->currencyConversion(), std::nullopt);
-    EXPECT_EQ(selections->correlationIDs()->fetchPayloadDebugID, std::nullopt);
-    EXPECT_EQ(selections->correlationIDs()->currencyConversionDebugID, std::nullopt);
-    EXPECT_EQ(selections->correlationIDs()->finishCheckoutDebugID, std::nullopt);
+    EXPECT_EQ(selections->correlationIDs()->fetchPayloadDebugID(), std::nullopt);
+    EXPECT_EQ(selections->correlationIDs()->currencyConversionDebugID(), std::nullopt);
+    EXPECT_EQ(selections->correlationIDs()->finishCheckoutDebugID(), std::nullopt);
 }

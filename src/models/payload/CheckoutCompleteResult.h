@@ -29,7 +29,7 @@ private:
 //
 //   auto r = json::Document::decode<CheckoutCompleteResult>(body);
 //   const auto& buyer = r->data().session().buyer();   // its userId is the payer ID
-//   correlation.finishCheckoutDebugID = r->extensions().correlationID();
+//   correlation.setFinishCheckoutDebugID(r->extensions().correlationID());
 class CheckoutCompleteResult {
 public:
     static constexpr std::string_view typeName = "CheckoutCompleteResult";
@@ -94,7 +94,7 @@ private:
 // approve-payment mutation instead.) Its correlation ID, when there is one, is the conversion's debug ID.
 //
 //   auto r = json::Document::decode<CurrencyConversionResult>(body);
-//   correlation.currencyConversionDebugID = r ? r->extensions().correlationID() : std::nullopt;
+//   correlation.setCurrencyConversionDebugID(r ? r->extensions().correlationID() : std::nullopt);
 class CurrencyConversionResult {
 public:
     static constexpr std::string_view typeName = "CurrencyConversionResult";

@@ -76,7 +76,7 @@ void harness_approve(const char* payer_id, const char* ec_token, const char* int
 void harness_fail(const char* description, const char* fetch_payload_debug_id)
 {
     if (fetch_payload_debug_id)
-        g_session->correlationIDs()->fetchPayloadDebugID = fetch_payload_debug_id;
+        g_session->correlationIDs()->setFetchPayloadDebugID(fetch_payload_debug_id);
     Events::fire(EventTypeData::onError{makeError(description)});
 }
 
