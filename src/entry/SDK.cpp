@@ -305,10 +305,10 @@ void SDK::endSessionWithError()
     if (!m_sessionRunning)
         return;
     const std::uint64_t serial = m_sessionSerial;
-    dispatch::mainAsync([serial] {
+    dispatch::onMain([serial] {
         if (SDK::shared().isCurrentSession(serial))
             SDK::error();
-    });
+    }, dispatch::Turn::later);
 }
 
 bool SDK::webFallbackIsShown()
@@ -322,11 +322,11 @@ void SDK::onShutdownEvent(const ErrorPtr& error)
     // Every shutdown listener sees the ending configuration; the engine resets once the delivery is over,
     // unless a newer configuration has arrived by then.
     const std::uint64_t generation = m_generation;
-    dispatch::mainAsync([generation] {
+    dispatch::onMain([generation] {
         SDK& sdk = SDK::shared();
         if (sdk.m_generation == generation)
             SDK::reset();
-    });
+    }, dispatch::Turn::later);
     if (error)
         return;
     auto extended = extendedConfig();
@@ -399,7 +399,7 @@ void SDK::shutdown(bool fromWeb, Completion completion)
     }
     sdk.m_sessionEnding = true;
     TrackApp::flowCompleted(fromWeb ? "from web" : "not web", CodeLocation::here());
-    dispatch::mainAsync([] { SDK::shared().invalidateTimer(); });
+    dispatch::onMain([] { SDK::shared().invalidateTimer(); }, dispatch::Turn::later);
     if (fromWeb)
         finishWebCheckout(std::move(completion));
     else

@@ -18,7 +18,7 @@ void onMain(F&& work)
     if (dispatch::isMainThread())
         work();
     else
-        dispatch::mainSync(std::function<void()>(std::ref(work)));
+        dispatch::onMain(std::function<void()>(std::ref(work)), dispatch::Turn::wait);
 }
 
 } // namespace
@@ -64,7 +64,7 @@ Events::Events()
         m_listeners[ordinal(kind)] = std::make_shared<Table>();
     // Queued rather than done here: the bus may be created from any thread, and the registration must
     // run where the tables live.
-    dispatch::mainAsync([this] { registerOwnListener(); });
+    dispatch::onMain([this] { registerOwnListener(); }, dispatch::Turn::later);
 }
 
 void Events::registerOwnListener()

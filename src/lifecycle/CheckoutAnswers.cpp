@@ -24,10 +24,10 @@ namespace {
 template<typename Result>
 void completeLater(const std::function<void(Result)>& completion, Result result)
 {
-    dispatch::mainAsync([completion, result = std::move(result)] {
+    dispatch::onMain([completion, result = std::move(result)] {
         if (completion)
             completion(result);
-    });
+    }, dispatch::Turn::later);
 }
 
 void trackOutcome(TrackingEventName event, TrackingOutcome outcome, std::optional<std::string> message,

@@ -37,9 +37,9 @@ private:
 void setIndicator(Direction direction, bool visible)
 {
     if (direction == Direction::inbound)
-        dispatch::mainAsync([visible] { NetworkActivityIndicator::setVisible(visible); });
+        dispatch::onMain([visible] { NetworkActivityIndicator::setVisible(visible); }, dispatch::Turn::later);
     else
-        dispatch::mainSync([visible] { NetworkActivityIndicator::setVisible(visible); });
+        dispatch::onMain([visible] { NetworkActivityIndicator::setVisible(visible); }, dispatch::Turn::wait);
 }
 
 NetworkOperation::Completion resultHandler(Direction direction, Nested::Completion continuation,

@@ -47,14 +47,14 @@ void State::configDidChange()
         }
     }
     const auto generation = ++m_configGeneration;
-    dispatch::mainAsync([generation] {
+    dispatch::onMain([generation] {
         auto state = State::shared();
         // A newer configuration has been stored since: its own search (or presenter) wins.
         if (generation != state->m_configGeneration)
             return;
         if (auto top = topMostViewController())
             state->m_presentingViewController = std::move(top);
-    });
+    }, dispatch::Turn::later);
 }
 
 std::shared_ptr<ui::ViewController> State::topMostViewController()

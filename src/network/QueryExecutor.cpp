@@ -123,9 +123,9 @@ void QueryExecutor::send(std::shared_ptr<NetworkQuery> query, const GraphQLServe
         auto error = std::make_shared<http::HttpError>(http::HttpErrorKind::invalidRequest,
             "no GraphQL endpoint is set for this environment");
         trackNetwork("Datatask", error, where);
-        dispatch::mainAsync([completion = std::move(completion), error] {
+        dispatch::onMain([completion = std::move(completion), error] {
             completion(std::unexpected(RequestError::other(error)));
-        });
+        }, dispatch::Turn::later);
         return;
     }
     http::HttpRequest request = buildRequest(*query, endpoint);

@@ -21,11 +21,11 @@ http::HttpTaskPtr FakeLoggerTransport::send(http::HttpRequest request, Completio
 
 http::HttpTaskPtr FakeLoggerTransport::stream(http::HttpRequest, http::HttpStreamHandlers handlers)
 {
-    dispatch::mainAsync([handlers] {
+    dispatch::onMain([handlers] {
         if (handlers.onComplete)
             handlers.onComplete({ std::nullopt, std::nullopt,
                 std::make_shared<http::HttpError>(http::HttpErrorKind::invalidRequest, "not supported here") });
-    });
+    }, dispatch::Turn::later);
     return http::HttpTask::create();
 }
 
@@ -45,7 +45,7 @@ void FakeLoggerTransport::answer(Completion completion)
         a = m_script.front();
         m_script.pop_front();
     }
-    dispatch::mainAsync([a, completion = std::move(completion)] {
+    dispatch::onMain([a, completion = std::move(completion)] {
         http::HttpOutcome outcome;
         if (a.fail) {
             outcome.error = std::make_shared<http::HttpError>(http::HttpErrorKind::cannotConnect, "connection refused");
@@ -56,7 +56,7 @@ void FakeLoggerTransport::answer(Completion completion)
             outcome.body = "{}";
         }
         completion(std::move(outcome));
-    });
+    }, dispatch::Turn::later);
 }
 
 } // namespace molvan::test

@@ -39,7 +39,7 @@ public:
                 m_outcomes.pop_front();
             }
         }
-        dispatch::mainAsync([completion = std::move(completion), outcome = std::move(outcome)] { completion(outcome); });
+        dispatch::onMain([completion = std::move(completion), outcome = std::move(outcome)] { completion(outcome); }, dispatch::Turn::later);
         return http::HttpTask::create();
     }
     http::HttpTaskPtr stream(http::HttpRequest, http::HttpStreamHandlers) override { return http::HttpTask::create(); }

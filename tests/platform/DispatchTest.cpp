@@ -11,35 +11,45 @@
 using namespace molvan;
 using molvan::test::VirtualClock;
 
-TEST(Dispatch, MainSyncRunsInlineOnMainThread)
+TEST(Dispatch, OnMainFromTheMainThreadRunsAtOnceUnlessLater)
 {
-    int order = 0;
-    int ranAt = -1;
-    dispatch::mainSync([&] { ranAt = order++; });
-    EXPECT_EQ(ranAt, 0);
-    EXPECT_EQ(order, 1);
+    struct Case {
+        dispatch::Turn turn;
+        bool atOnce;
+    };
+    for (const Case c : {Case{dispatch::Turn::soonest, true}, Case{dispatch::Turn::later, false}, Case{dispatch::Turn::wait, true}}) {
+        SCOPED_TRACE(int(c.turn));
+        bool ran = false;
+        dispatch::onMain([&] { ran = true; }, c.turn);
+        EXPECT_EQ(ran, c.atOnce);
+        ASSERT_TRUE(test::pumpUntil([&] { return ran; }));
+    }
+    dispatch::onMain({}, dispatch::Turn::later); // nothing to run: nothing happens
 }
 
-TEST(Dispatch, MainSyncFromWorkerWaitsForMainQueue)
+TEST(Dispatch, OnMainFromAWorkerRunsOnTheMainThreadInOrder)
 {
-    std::atomic<bool> ranOnMain{false};
-    std::atomic<bool> returned{false};
-    std::thread worker([&] {
-        dispatch::mainSync([&] { ranOnMain = dispatch::isMainThread(); });
-        // The work has run by the time mainSync returns.
-        returned = ranOnMain.load();
-    });
-    ASSERT_TRUE(test::pumpUntil([&] { return returned.load(); }));
-    worker.join();
-    EXPECT_TRUE(ranOnMain);
-}
-
-TEST(Dispatch, MainAsyncRunsOnALaterTurn)
-{
-    bool ran = false;
-    dispatch::mainAsync([&] { ran = true; });
-    EXPECT_FALSE(ran);
-    ASSERT_TRUE(test::pumpUntil([&] { return ran; }));
+    for (const auto turn : {dispatch::Turn::soonest, dispatch::Turn::later, dispatch::Turn::wait}) {
+        SCOPED_TRACE(int(turn));
+        std::vector<int> ran; // touched on the main thread; read by the worker only after a waiting turn
+        std::atomic<bool> onMain{true};
+        std::atomic<bool> waited{true};
+        std::atomic<bool> returned{false};
+        std::thread worker([&] {
+            for (int i = 0; i < 3; ++i) {
+                dispatch::onMain([&, i] { onMain = onMain && dispatch::isMainThread(); ran.push_back(i); }, turn);
+                // A waiting turn has run the work by the time it returns.
+                if (turn == dispatch::Turn::wait)
+                    waited = waited && ran.size() == std::size_t(i + 1);
+            }
+            returned = true;
+        });
+        ASSERT_TRUE(test::pumpUntil([&] { return returned.load() && ran.size() == 3; }));
+        worker.join();
+        EXPECT_TRUE(onMain);
+        EXPECT_TRUE(waited);
+        EXPECT_EQ(ran, (std::vector<int>{0, 1, 2}));
+    }
 }
 
 TEST(Dispatch, GlobalQueueRunsOffMain)

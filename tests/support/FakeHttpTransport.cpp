@@ -47,12 +47,12 @@ HttpTaskPtr FakeHttpTransport::record(Call call)
     }
     if (responder) {
         std::weak_ptr<int> alive = m_alive;
-        dispatch::mainAsync([this, alive, index, responder, request = shared->request, task = shared->task] {
+        dispatch::onMain([this, alive, index, responder, request = shared->request, task = shared->task] {
             if (alive.expired() || task->isCancelled())
                 return;
             if (auto outcome = responder(request))
                 complete(index, std::move(*outcome));
-        });
+        }, dispatch::Turn::later);
     }
     return shared->task;
 }

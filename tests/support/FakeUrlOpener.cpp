@@ -19,11 +19,11 @@ void FakeUrlOpener::open(const QUrl& url, Completion completion)
 {
     m_opened.push_back(url);
     const bool result = m_result;
-    dispatch::mainAsync([count = m_completions, result, completion = std::move(completion)] {
+    dispatch::onMain([count = m_completions, result, completion = std::move(completion)] {
         ++*count;
         if (completion)
             completion(result);
-    });
+    }, dispatch::Turn::later);
 }
 
 } // namespace molvan::test

@@ -22,7 +22,7 @@ const Queue& Queue::global(Qos)
 void Queue::async(std::function<void()> fn) const
 {
     if (m_main) {
-        mainAsync(std::move(fn));
+        onMain(std::move(fn), Turn::later);
         return;
     }
     QThreadPool::globalInstance()->start(std::move(fn));
@@ -49,34 +49,21 @@ bool detail::answerMainThread(const QCoreApplication* app)
     return answer.onMain;
 }
 
-void mainAsync(std::function<void()> fn)
-{
-    auto* app = QCoreApplication::instance();
-    if (!app)
-        return; // no event loop: nothing would ever run it
-    QMetaObject::invokeMethod(app, std::move(fn), Qt::QueuedConnection);
-}
-
-void onMain(std::function<void()> fn)
+void onMain(std::function<void()> fn, Turn turn)
 {
     if (!fn)
         return;
-    if (isMainThread())
-        fn();
-    else
-        mainAsync(std::move(fn));
-}
-
-void mainSync(const std::function<void()>& fn)
-{
-    if (isMainThread()) {
+    if (turn != Turn::later && isMainThread()) {
         fn();
         return;
     }
     auto* app = QCoreApplication::instance();
     if (!app)
-        return;
-    QMetaObject::invokeMethod(app, [&fn] { fn(); }, Qt::BlockingQueuedConnection);
+        return; // no event loop: nothing would ever run it
+    if (turn == Turn::wait)
+        QMetaObject::invokeMethod(app, std::move(fn), Qt::BlockingQueuedConnection);
+    else
+        QMetaObject::invokeMethod(app, std::move(fn), Qt::QueuedConnection);
 }
 
 } // namespace molvan::dispatch

@@ -54,16 +54,29 @@ inline thread_local MainThreadAnswer mainThreadAnswer;
     return detail::answerMainThread(app);
 }
 
-// Runs `fn` on the main queue on a later turn of the event loop.
-void mainAsync(std::function<void()> fn);
+// When work handed to the main thread runs.
+enum class Turn {
+    // At once when called on the main thread; from another thread on the main queue's next turn,
+    // without waiting for it: what arrives from another thread keeps its order, and work already on the
+    // main thread is not put off.
+    soonest,
+    // Always on a later turn of the main queue, even when called there: the caller's turn ends first (a
+    // completion never runs inside the call that asked for it). This is the zero-delay "later": a real
+    // delay is a timer of the installed Scheduler (Queue::asyncAfter, Timer), which tests run in virtual
+    // time; this is not, and runs when the event loop next turns.
+    later,
+    // At once on the main thread; from another thread, waits until the main queue has run it. Never
+    // from a thread the main thread is waiting for.
+    wait,
+};
 
-// Runs `fn` at once when called on the main thread, otherwise on the main queue's next turn without
-// waiting for it: what arrives from another thread keeps its order, and work already on the main thread
-// is not put off. An empty `fn` does nothing.
-void onMain(std::function<void()> fn);
-
-// Runs `fn` at once when called on the main thread, otherwise waits until the main queue has run it.
-// Never call it from a thread the main thread is waiting for.
-void mainSync(const std::function<void()>& fn);
+// The one way onto the main thread: everything that reaches it (an answer from the network's thread, a
+// completion put off to a later turn, a question another thread waits on) goes through here, in one hop.
+// An empty `fn` does nothing; without an application object nothing runs (there is no event loop).
+//
+//   dispatch::onMain([] { updateUi(); });                                  // at once on the main thread
+//   dispatch::onMain([done] { done(result); }, dispatch::Turn::later);     // never inside this call
+//   dispatch::onMain([&] { value = readTable(); }, dispatch::Turn::wait);  // from a worker thread
+void onMain(std::function<void()> fn, Turn turn = Turn::soonest);
 
 } // namespace molvan::dispatch

@@ -48,10 +48,7 @@ public:
             std::lock_guard lock(m_pendingMutex);
             m_pendingArm.insert(id);
         }
-        if (dispatch::isMainThread())
-            arm();
-        else
-            dispatch::mainAsync(std::move(arm));
+        dispatch::onMain(std::move(arm));
         return id;
     }
 
@@ -68,10 +65,7 @@ public:
             it->second->deleteLater();
             m_timers.erase(it);
         };
-        if (dispatch::isMainThread())
-            doCancel();
-        else
-            dispatch::mainAsync(doCancel);
+        dispatch::onMain(doCancel);
     }
 
 private:

@@ -376,7 +376,7 @@ void QtHttpTransport::Impl::fail(const std::shared_ptr<Transfer>& t, HttpErrorKi
     t->finished = true;
     stopTimer(*t);
     std::weak_ptr<Impl> weakSelf = weak_from_this();
-    dispatch::mainAsync([weakSelf, t, outcome = std::move(outcome)]() mutable {
+    dispatch::onMain([weakSelf, t, outcome = std::move(outcome)]() mutable {
         auto self = weakSelf.lock();
         if (!self)
             return;
@@ -389,7 +389,7 @@ void QtHttpTransport::Impl::fail(const std::shared_ptr<Transfer>& t, HttpErrorKi
         } else if (t->completion) {
             t->completion(std::move(outcome));
         }
-    });
+    }, dispatch::Turn::later);
 }
 
 void QtHttpTransport::Impl::deliver(const std::shared_ptr<Transfer>& t, HttpOutcome outcome)

@@ -14,13 +14,13 @@ class SystemUrlOpener final : public UrlOpener {
 public:
     void open(const QUrl& url, Completion completion) override
     {
-        dispatch::mainAsync([url, completion = std::move(completion)] {
+        dispatch::onMain([url, completion = std::move(completion)] {
             const bool opened = url.isValid() && QDesktopServices::openUrl(url);
             if (!opened)
                 log(LogLevel::log, { "Could not open URL:", url }); // the item redacts the URL
             if (completion)
                 completion(opened);
-        });
+        }, dispatch::Turn::later);
     }
 };
 

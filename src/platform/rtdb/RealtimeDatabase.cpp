@@ -155,18 +155,18 @@ PendingOperationPtr RealtimeDatabase::signIn(const std::string& customToken, Sig
     };
 
     if (auto problem = configurationProblem()) {
-        dispatch::mainAsync([finish, error = *problem] { finish(std::unexpected(error)); });
+        dispatch::onMain([finish, error = *problem] { finish(std::unexpected(error)); }, dispatch::Turn::later);
         return op;
     }
     if (customToken.empty()) {
-        dispatch::mainAsync([finish] {
+        dispatch::onMain([finish] {
             finish(std::unexpected(makeRtdbError(RtdbErrorKind::signInFailed, "no custom token")));
-        });
+        }, dispatch::Turn::later);
         return op;
     }
     if (m_customToken == customToken && m_idToken && m_idTokenExpiry
         && platform::Scheduler::current().now() + kExpiryMargin < *m_idTokenExpiry) {
-        dispatch::mainAsync([finish] { finish({}); });
+        dispatch::onMain([finish] { finish({}); }, dispatch::Turn::later);
         return op;
     }
     if (m_customToken != customToken) {
@@ -237,7 +237,7 @@ void RealtimeDatabase::setValue(const DatabasePath& path, const json::Value& val
 {
     auto fail = [completion](ErrorPtr error) {
         if (completion)
-            dispatch::mainAsync([completion, error] { completion(error); });
+            dispatch::onMain([completion, error] { completion(error); }, dispatch::Turn::later);
     };
     if (auto problem = configurationProblem())
         return fail(*problem);
@@ -277,10 +277,10 @@ RealtimeDatabase::ObserverHandle RealtimeDatabase::observe(const DatabasePath& p
     m_observations.emplace(handle, std::move(obs));
 
     std::weak_ptr<RealtimeDatabase> weak = weak_from_this();
-    dispatch::mainAsync([weak, handle] {
+    dispatch::onMain([weak, handle] {
         if (auto self = weak.lock(); self && self->find(handle))
             self->connect(handle);
-    });
+    }, dispatch::Turn::later);
     return handle;
 }
 

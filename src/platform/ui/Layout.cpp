@@ -1,5 +1,6 @@
 #include "platform/ui/Layout.h"
 
+#include "platform/dispatch/Dispatch.h"
 #include "platform/ui/Constraint.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
@@ -604,13 +605,12 @@ void setNeedsLayout(QWidget*)
     if (g_scheduled || !QCoreApplication::instance())
         return;
     g_scheduled = true;
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
+    dispatch::onMain(
         [] {
             g_scheduled = false;
             layoutIfNeeded(nullptr);
         },
-        Qt::QueuedConnection);
+        dispatch::Turn::later);
 }
 
 void layoutIfNeeded(QWidget* view)

@@ -9,10 +9,10 @@ namespace molvan::platform {
 void Browser::open(const QUrl& url, std::function<void(bool opened)> completion)
 {
     if (http::HttpPolicy::refusalOf(url)) {
-        dispatch::mainAsync([completion] {
+        dispatch::onMain([completion] {
             if (completion)
                 completion(false);
-        });
+        }, dispatch::Turn::later);
         return;
     }
     UrlOpener::current().open(url, [completion](bool opened) {

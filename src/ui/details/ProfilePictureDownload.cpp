@@ -51,10 +51,10 @@ void ProfilePictureDownload::asImage(const QUrl& url, Completion completion)
         auto bytes = std::make_shared<const QByteArray>(QByteArray::fromStdString(*outcome.body));
         dispatch::Queue::global(dispatch::Qos::userInitiated).async([done, bytes] {
             QImage image = imaging::decode(*bytes);
-            dispatch::mainAsync([done, image] {
+            dispatch::onMain([done, image] {
                 if (*done)
                     (*done)(image.isNull() ? std::nullopt : std::optional<QImage>(image));
-            });
+            }, dispatch::Turn::later);
         });
     });
 }

@@ -41,7 +41,7 @@ DialogControl& DialogControl::setMessage(Route route)
 void DialogControl::present()
 {
     auto self = shared_from_this();
-    dispatch::mainAsync([self] { self->presentNow(); });
+    dispatch::onMain([self] { self->presentNow(); }, dispatch::Turn::later);
 }
 
 void DialogControl::presentNow()

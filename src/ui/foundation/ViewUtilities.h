@@ -10,12 +10,6 @@
 
 namespace molvan {
 
-// Runs at once on the main thread, else on the main queue while the caller waits.
-inline void mainSync(const std::function<void()>& fn)
-{
-    dispatch::mainSync(fn);
-}
-
 // A closure for a button's taps, kept as long as the button; it receives the button.
 //
 //   addAction(button, [](QAbstractButton* b) { b->setEnabled(false); });

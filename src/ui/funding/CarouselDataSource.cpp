@@ -90,11 +90,11 @@ void CarouselDataSource::registerListeners()
     Events::listenFor<EventTypeData::uiSetCardAsPreferred>(setPreferredListenerId, EventPlayback::lastSuccessful,
         [self](const EventTypeData::uiSetCardAsPreferred& event, const ErrorPtr&) {
             const int position = event.atPosition;
-            dispatch::mainSync([&] { self->setPreferredFI(position); });
+            dispatch::onMain([&] { self->setPreferredFI(position); }, dispatch::Turn::wait);
         });
     Events::listenFor<EventTypeData::uiClearPreferredCards>(clearPreferredListenerId, EventPlayback::lastSuccessful,
         [self](const EventTypeData::uiClearPreferredCards&, const ErrorPtr&) {
-            dispatch::mainSync([&] { self->clearPreferredCards(); });
+            dispatch::onMain([&] { self->clearPreferredCards(); }, dispatch::Turn::wait);
         });
 }
 

@@ -43,11 +43,11 @@ void decodeAndCache(QByteArray bytes, QUrl url, Fetched completion)
         QImage picture = decodePicture(bytes);
         const bool usable = !picture.isNull();
         const bool onDisk = usable && CarouselImageCacher::cacheImage(bytes, url);
-        dispatch::mainAsync([picture = std::move(picture), usable, onDisk, url, completion = std::move(completion)] {
+        dispatch::onMain([picture = std::move(picture), usable, onDisk, url, completion = std::move(completion)] {
             if (!usable)
                 warn(QStringLiteral("the answer is not an image, or a larger one than we decode"), url);
             completion(usable ? picture : QImage(), onDisk);
-        });
+        }, dispatch::Turn::later);
     });
 }
 
@@ -148,14 +148,14 @@ void lookUp(const QUrl& url, Fetched fetched)
             if (auto bytes = platform::Files::read(*file, qint64(CarouselImageCache::maxPictureBytes))) {
                 QImage picture = decodePicture(*bytes);
                 if (!picture.isNull()) {
-                    dispatch::mainAsync([picture = std::move(picture), fetched = std::move(fetched)] { fetched(picture, true); });
+                    dispatch::onMain([picture = std::move(picture), fetched = std::move(fetched)] { fetched(picture, true); }, dispatch::Turn::later);
                     return;
                 }
             }
             // A damaged copy is dropped and fetched again.
             (void)CarouselImageRemover::removeImage(url);
         }
-        dispatch::mainAsync([url, fetched = std::move(fetched)]() mutable { download(url, std::move(fetched)); });
+        dispatch::onMain([url, fetched = std::move(fetched)]() mutable { download(url, std::move(fetched)); }, dispatch::Turn::later);
     });
 }
 
@@ -164,16 +164,16 @@ void lookUp(const QUrl& url, Fetched fetched)
 void CarouselImageCache::picture(const QUrl& url, Completion completion)
 {
     if (!dispatch::isMainThread()) {
-        dispatch::mainAsync([url, completion = std::move(completion)]() mutable { picture(url, std::move(completion)); });
+        dispatch::onMain([url, completion = std::move(completion)]() mutable { picture(url, std::move(completion)); }, dispatch::Turn::later);
         return;
     }
     if (!completion)
         completion = [](QImage) {};
     if (auto why = url::UrlPolicy::refusalOf(url)) {
-        dispatch::mainAsync([url, why = *why, completion = std::move(completion)] {
+        dispatch::onMain([url, why = *why, completion = std::move(completion)] {
             warn(QStringLiteral("refused address: ") + QString::fromStdString(why), url);
             completion(QImage());
-        });
+        }, dispatch::Turn::later);
         return;
     }
     SessionPictures& book = sessionPictures();
@@ -184,7 +184,7 @@ void CarouselImageCache::picture(const QUrl& url, Completion completion)
     }
     const QByteArray key = url.toEncoded();
     if (const auto known = book.answered.find(key); known != book.answered.end()) {
-        dispatch::mainAsync([picture = known->second, completion = std::move(completion)] { completion(picture); });
+        dispatch::onMain([picture = known->second, completion = std::move(completion)] { completion(picture); }, dispatch::Turn::later);
         return;
     }
     if (const auto pending = book.waiting.find(key); pending != book.waiting.end()) {

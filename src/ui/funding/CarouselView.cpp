@@ -5,6 +5,7 @@
 #include "events/Events.h"
 #include "lifecycle/GraphQLMutationState.h"
 #include "lifecycle/State.h"
+#include "platform/dispatch/Dispatch.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
@@ -107,8 +108,7 @@ void CarouselView::cancelPendingSettle()
     auto& scheduler = platform::Scheduler::current();
     if (m_pendingSettle)
         scheduler.cancel(std::exchange(m_pendingSettle, 0));
-    if (m_pendingSelect)
-        scheduler.cancel(std::exchange(m_pendingSelect, 0));
+    ++m_selectTurn; // a select already on its way to the main queue finds it has been called off
 }
 
 void CarouselView::scrollViewDidScroll()
@@ -129,12 +129,13 @@ void CarouselView::scrollViewDidEndScrollingAnimation()
     cancelPendingSettle();
     QPointer<CarouselView> self(this);
     // On a later turn, so a settle that a scroll callback triggered finishes that callback first.
-    m_pendingSelect = platform::Scheduler::current().schedule(platform::Duration(0), [self] {
-        if (!self)
-            return;
-        self->m_pendingSelect = 0;
-        self->selectFIIfNeeded();
-    });
+    dispatch::onMain(
+        [self, turn = m_selectTurn] {
+            if (!self || self->m_selectTurn != turn)
+                return;
+            self->selectFIIfNeeded();
+        },
+        dispatch::Turn::later);
 }
 
 void CarouselView::selectFIIfNeeded()

@@ -7,6 +7,7 @@
 
 #include <QWidget>
 
+#include <cstdint>
 #include <memory>
 
 namespace molvan {
@@ -70,7 +71,8 @@ private:
     std::shared_ptr<CarouselFlowLayout> m_customLayout;
     ui::CollectionView* m_collectionView = nullptr;
     platform::TimerId m_pendingSettle = 0;
-    platform::TimerId m_pendingSelect = 0;
+    // Counts the selects asked for on a later turn; one runs only while it is the latest.
+    std::uint64_t m_selectTurn = 0;
 };
 
 } // namespace molvan

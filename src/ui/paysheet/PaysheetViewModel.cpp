@@ -98,7 +98,7 @@ void PaysheetViewModel::package(const WebRoute& route, PackageCompletion complet
             return;
         }
         // The answer may come from any thread; everything it starts belongs to the main thread.
-        dispatch::mainAsync([weak, session, done, fallback, route, given = std::move(given)] {
+        dispatch::onMain([weak, session, done, fallback, route, given = std::move(given)] {
             auto self = weak.lock();
             auto current = State::shared();
             if (!self || !current || current->sessionGeneration() != session) {
@@ -118,7 +118,7 @@ void PaysheetViewModel::package(const WebRoute& route, PackageCompletion complet
                     chosen = offered;
             }
             (*done)(handOff(chosen, route));
-        });
+        }, dispatch::Turn::later);
     });
 }
 

@@ -34,7 +34,7 @@ void answerLater(std::function<void(ErrorPtr)> completion, ErrorPtr error)
 {
     if (!completion)
         return;
-    dispatch::mainAsync([completion = std::move(completion), error = std::move(error)] { completion(error); });
+    dispatch::onMain([completion = std::move(completion), error = std::move(error)] { completion(error); }, dispatch::Turn::later);
 }
 
 } // namespace

@@ -168,10 +168,10 @@ void InitializeFirebaseStep::run(std::shared_ptr<State>, StepCompletion completi
         // A UID that is no database key (an empty one too) can never lead to the button's messages: the
         // link would refuse it anyway, so the token is not asked for and the session ends as for any
         // session that cannot be read, on a later turn like every other answer of this step.
-        dispatch::mainAsync([run, generation, error = messages.error()] {
+        dispatch::onMain([run, generation, error = messages.error()] {
             if (State::shared()->sessionGeneration() == generation)
                 propsArrived(run, error);
-        });
+        }, dispatch::Turn::later);
         return;
     }
     auto onToken = [run, generation](Result<std::string> result, LifecycleRequests::DebugId) {
