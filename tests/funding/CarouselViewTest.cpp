@@ -13,6 +13,7 @@
 #include "support/BusSpy.h"
 #include "support/FakeHttpTransport.h"
 #include "support/LogCapture.h"
+#include "support/Pump.h"
 #include "support/VirtualClock.h"
 #include "ui/funding/CarouselCell.h"
 #include "ui/funding/CarouselDataSource.h"
@@ -111,7 +112,12 @@ protected:
         QTest::mouseRelease(handle(), Qt::LeftButton, {}, from + QPoint(dx, 0), 5);
         clock.advance(seconds(0.3));
     }
-    void settle() { clock.advance(seconds(1)); }
+    // The strip's settle timer in virtual time, then the select it asks for on a later turn.
+    void settle()
+    {
+        clock.advance(seconds(1));
+        test::pumpEvents();
+    }
 
     CarouselCell* cellAt(int index) const { return static_cast<CarouselCell*>(strip->cellForItem(index)); }
 
