@@ -16,6 +16,7 @@
 
 #include <molvan/Checkout.h>
 
+#include "hosts/OneLabel.h"
 #include "support/Pump.h"
 #include "support/Sandbox.h"
 
@@ -35,7 +36,7 @@ using namespace molvan;
 
 namespace {
 
-using bench::pumpUntil;
+using ::bench::pumpUntil;
 
 constexpr double targetWithoutWebMB = 64;
 constexpr double targetWithWebMB = 135;
@@ -43,16 +44,6 @@ constexpr double targetWithWebMB = 135;
 // stack its first analytics upload brings up, QtNetwork and its own code; the web engine is not among it.
 constexpr double targetLinkedRatio = 1.5;
 
-// The process's peak resident set (VmHWM), in MB; negative when it cannot be read.
-double peakResidentMB()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stod(line.substr(6)) / 1024.0;
-    return -1;
-}
 
 // Whether a library whose path holds `name` is mapped into this process.
 bool mapped(const char* name)
@@ -71,10 +62,10 @@ int runCheckout(bool withWebView)
     // Before the sandbox: its teardown ends the checkout, which may still report to these.
     int approvals = 0;
     int others = 0;
-    const auto sandbox = bench::Sandbox::start();
+    const auto sandbox = ::bench::Sandbox::start();
     if (!sandbox)
         return 1;
-    bench::configureCheckout(sandbox->presenter(), "plain-card:memory",
+    ::bench::configureCheckout(sandbox->presenter(), "plain-card:memory",
         {.approved = [&] { ++approvals; }, .other = [&] { ++others; }});
     Checkout::start(Experience::native);
 
@@ -107,12 +98,12 @@ int runCheckout(bool withWebView)
         std::fprintf(stderr, "the checkout did not end\n");
         return 2;
     }
-    bench::pumpFor(std::chrono::milliseconds(1500)); // the sheet's close
+    ::bench::pumpFor(std::chrono::milliseconds(1500)); // the sheet's close
     if (!withWebView && mapped("libQt6WebEngine")) {
         std::fprintf(stderr, "a checkout without a web page mapped the web engine\n");
         return 6;
     }
-    std::printf("%.1f\n", peakResidentMB());
+    std::printf("%.1f\n", molvan::bench::peakResidentMB());
     std::fflush(stdout);
     web.reset();
     return approvals == 1 && others == 0 ? 0 : 3;
