@@ -1,6 +1,7 @@
 #include "platform/web/WebEngineLoader.h"
 
 #include "platform/service/Installed.h"
+#include "platform/web/RelocationTables.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -109,10 +110,14 @@ std::expected<WebEngineModule*, QString> WebEngineLoader::open()
         if (!QFileInfo::exists(file))
             continue;
         auto library = std::make_unique<QLibrary>(file);
+        const std::vector<LoadedObject> before = loadedObjects();
         if (!library->load()) {
             reasons.append(library->errorString());
             continue;
         }
+        // The engine's libraries are relocated now: their tables need not stay resident (a tenth of
+        // what the engine adds to the process).
+        releaseRelocationTables(before);
         const auto version = reinterpret_cast<WebEngineModuleVersionFunction>(library->resolve(kWebEngineModuleVersionSymbol));
         const auto instance = reinterpret_cast<WebEngineModuleInstanceFunction>(library->resolve(kWebEngineModuleInstanceSymbol));
         if (!version || !instance || version() != kWebEngineModuleVersion) {

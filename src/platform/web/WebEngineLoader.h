@@ -20,7 +20,9 @@ namespace molvan::platform {
 //    installed package puts the folder the library and the module were installed in on the run path of
 //    every program linked against it, and the build tree its own module folder;
 //  - next to the program, and in the lib folder beside the program's folder.
-// When none opens, every web page says why, and the web roads end the checkout with that reason.
+// When none opens, every web page says why, and the web roads end the checkout with that reason. Once
+// the module is loaded, the relocation tables of the libraries it brought in are given back
+// (RelocationTables.h): about ten megabytes of the host's resident memory for Qt WebEngine.
 //
 //   auto module = WebEngineLoader::current()->module();
 //   if (!module) log(module.error());
