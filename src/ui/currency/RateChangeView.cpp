@@ -6,8 +6,8 @@
 #include "ui/currency/CurrencyChoice.h"
 #include "ui/foundation/ImageAsset.h"
 #include "ui/foundation/L10n.h"
-#include "ui/paysheet/Labels.h"
 #include "ui/foundation/ViewUtilities.h"
+#include "ui/paysheet/Labels.h"
 #include "ui/paysheet/Paysheet.h"
 
 #include <QPainter>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/currency/PageTitleHeaderView.h"
 #include "platform/ui/View.h"
+#include "ui/currency/PageTitleHeaderView.h"
 
 #include <memory>
 

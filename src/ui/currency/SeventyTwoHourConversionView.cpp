@@ -8,8 +8,8 @@
 #include "ui/currency/CurrencyChoice.h"
 #include "ui/currency/SpacedTextLabel.h"
 #include "ui/foundation/L10n.h"
-#include "ui/paysheet/Labels.h"
 #include "ui/foundation/ViewUtilities.h"
+#include "ui/paysheet/Labels.h"
 #include "ui/paysheet/Paysheet.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "ui/details/AmountView.h"
 
-#include "platform/log/Log.h"
 #include "events/Events.h"
 #include "models/payload/UserCheckoutResult.h"
+#include "platform/log/Log.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/TapGesture.h"
 #include "platform/ui/View.h"

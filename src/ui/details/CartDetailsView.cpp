@@ -1,8 +1,8 @@
 #include "ui/details/CartDetailsView.h"
 
-#include "platform/log/Log.h"
 #include "events/Events.h"
 #include "models/payload/UserCheckoutResult.h"
+#include "platform/log/Log.h"
 #include "platform/ui/View.h"
 #include "ui/details/LabelMetrics.h"
 #include "ui/details/LineItemsView.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/details/TotalTaxesAndFeesView.h"
 #include "platform/ui/View.h"
+#include "ui/details/TotalTaxesAndFeesView.h"
 #include "ui/paysheet/ContentView.h"
 
 #include <QWidget>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/foundation/AttributedString.h"
 #include "platform/ui/View.h"
+#include "ui/foundation/AttributedString.h"
 #include "ui/paysheet/ContentView.h"
 
 #include <QLabel>

@@ -1,10 +1,10 @@
 #include "ui/details/ProfilePictureDownload.h"
 
-#include "platform/log/Log.h"
 #include "platform/dispatch/Dispatch.h"
 #include "platform/http/HttpPolicy.h"
 #include "platform/http/HttpTransport.h"
 #include "platform/image/Image.h"
+#include "platform/log/Log.h"
 
 #include <memory>
 

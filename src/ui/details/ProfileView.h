@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/details/ProfileViewVM.h"
 #include "platform/ui/View.h"
+#include "ui/details/ProfileViewVM.h"
 #include "ui/paysheet/ContentView.h"
 
 #include <QWidget>

@@ -1,9 +1,9 @@
 #include "ui/details/ShippingDetailsVM.h"
 
-#include "platform/log/Log.h"
 #include "analytics/TrackUser.h"
 #include "events/Events.h"
 #include "models/payload/UserCheckoutResult.h"
+#include "platform/log/Log.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/View.h"

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/ui/TableView.h"
+#include "platform/ui/View.h"
 #include "ui/details/ShippingDetailsVM.h"
 #include "ui/foundation/ViewModel.h"
-#include "platform/ui/View.h"
 #include "ui/paysheet/ContentView.h"
 
 #include <memory>

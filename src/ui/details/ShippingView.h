@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/details/ShippingViewVM.h"
 #include "platform/ui/View.h"
+#include "ui/details/ShippingViewVM.h"
 #include "ui/paysheet/ContentView.h"
 
 #include <QLabel>

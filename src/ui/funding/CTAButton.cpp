@@ -1,7 +1,7 @@
 #include "ui/funding/CTAButton.h"
 
-#include "platform/log/Log.h"
 #include "events/Events.h"
+#include "platform/log/Log.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/View.h"
 #include "ui/foundation/I18n.h"

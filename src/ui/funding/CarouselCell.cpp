@@ -12,8 +12,8 @@
 #include "ui/foundation/Colors.h"
 #include "ui/foundation/ImageAsset.h"
 #include "ui/foundation/L10n.h"
-#include "ui/paysheet/Labels.h"
 #include "ui/funding/CarouselPreferredView.h"
+#include "ui/paysheet/Labels.h"
 #include "ui/paysheet/Paysheet.h"
 
 #include <QFontMetricsF>

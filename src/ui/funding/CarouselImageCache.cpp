@@ -1,13 +1,13 @@
 #include "ui/funding/CarouselImageCache.h"
 
-#include "platform/log/Log.h"
 #include "analytics/TrackError.h"
+#include "lifecycle/State.h"
 #include "platform/dispatch/Dispatch.h"
 #include "platform/files/Files.h"
 #include "platform/http/HttpTransport.h"
 #include "platform/image/Image.h"
+#include "platform/log/Log.h"
 #include "platform/url/UrlPolicy.h"
-#include "lifecycle/State.h"
 
 #include <QCryptographicHash>
 #include <QFileInfo>

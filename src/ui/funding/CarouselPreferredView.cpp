@@ -4,8 +4,8 @@
 #include "events/Events.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/View.h"
-#include "ui/paysheet/Labels.h"
 #include "ui/funding/FIModel.h"
+#include "ui/paysheet/Labels.h"
 #include "ui/paysheet/Paysheet.h"
 
 #include <QGraphicsDropShadowEffect>

@@ -3,8 +3,8 @@
 #include "events/Events.h"
 #include "platform/ui/View.h"
 #include "ui/foundation/Colors.h"
-#include "ui/paysheet/Labels.h"
 #include "ui/funding/FIModel.h"
+#include "ui/paysheet/Labels.h"
 #include "ui/paysheet/Paysheet.h"
 
 #include <QPointer>

@@ -1,9 +1,9 @@
 #include "ui/funding/SplitBalanceVM.h"
 
-#include "platform/log/Log.h"
 #include "events/Events.h"
 #include "models/funding/FundingOption.h"
 #include "models/payload/UserCheckoutResult.h"
+#include "platform/log/Log.h"
 #include "ui/foundation/AttributedString.h"
 #include "ui/foundation/L10n.h"
 

@@ -1,20 +1,20 @@
 #include "ui/funding/SplitBalanceView.h"
 
 #include "analytics/Analytics.h"
-#include "platform/log/Log.h"
 #include "events/Events.h"
 #include "lifecycle/GraphQLMutationState.h"
 #include "lifecycle/State.h"
 #include "models/funding/FundingOption.h"
+#include "platform/log/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/View.h"
 #include "ui/foundation/Colors.h"
 #include "ui/foundation/ImageAsset.h"
-#include "ui/paysheet/Labels.h"
 #include "ui/funding/FIModel.h"
 #include "ui/funding/SplitBalanceVM.h"
+#include "ui/paysheet/Labels.h"
 #include "ui/paysheet/Paysheet.h"
 
 #include <QPointer>

@@ -2,9 +2,9 @@
 
 #include "ui/currency/CurrencyOptionView.h"
 #include "ui/details/ProfileImageBubble.h"
+#include "ui/pages/HomePage.h"
 #include "ui/pages/PaysheetPages.h"
 #include "ui/paysheet/BackAction.h"
-#include "ui/pages/HomePage.h"
 #include "ui/paysheet/Paysheet.h"
 
 namespace molvan {

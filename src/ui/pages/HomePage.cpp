@@ -2,8 +2,9 @@
 
 #include "analytics/Analytics.h"
 #include "analytics/TrackUser.h"
-#include "lifecycle/EngineServices.h"
+#include "config/WebRoute.h"
 #include "events/Events.h"
+#include "lifecycle/EngineServices.h"
 #include "lifecycle/State.h"
 #include "platform/opener/UrlOpener.h"
 #include "ui/currency/CurrencyView.h"
@@ -15,15 +16,14 @@
 #include "ui/details/ShippingView.h"
 #include "ui/foundation/ImageAsset.h"
 #include "ui/foundation/L10n.h"
-#include "ui/pages/PaysheetPages.h"
-#include "ui/paysheet/LogoImageView.h"
 #include "ui/funding/CTAButton.h"
 #include "ui/funding/CarouselView.h"
 #include "ui/funding/FundingInstrumentDescriptionView.h"
 #include "ui/funding/PayBalanceView.h"
 #include "ui/funding/SplitBalanceView.h"
+#include "ui/pages/PaysheetPages.h"
+#include "ui/paysheet/LogoImageView.h"
 #include "ui/paysheet/Paysheet.h"
-#include "config/WebRoute.h"
 
 #include <QUrl>
 

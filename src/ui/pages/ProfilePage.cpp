@@ -1,16 +1,16 @@
 #include "ui/pages/ProfilePage.h"
 
 #include "analytics/Analytics.h"
-#include "platform/log/Log.h"
 #include "events/Events.h"
+#include "platform/log/Log.h"
 #include "ui/details/ProfileImageBubble.h"
 #include "ui/details/ProfilePageHeaderView.h"
 #include "ui/details/ProfileView.h"
-#include "ui/pages/PaysheetPages.h"
-#include "ui/paysheet/BackAction.h"
 #include "ui/foundation/L10n.h"
 #include "ui/funding/CTAButton.h"
 #include "ui/pages/HomePage.h"
+#include "ui/pages/PaysheetPages.h"
+#include "ui/paysheet/BackAction.h"
 #include "ui/paysheet/Paysheet.h"
 
 namespace molvan {

@@ -2,8 +2,8 @@
 
 #include "ui/currency/RateChangePolicyHeaderView.h"
 #include "ui/currency/RateChangePolicyView.h"
-#include "ui/paysheet/BackAction.h"
 #include "ui/pages/HomePage.h"
+#include "ui/paysheet/BackAction.h"
 
 namespace molvan {
 

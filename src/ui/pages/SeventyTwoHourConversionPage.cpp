@@ -2,8 +2,8 @@
 
 #include "ui/currency/SeventyTwoHourConversionHeaderView.h"
 #include "ui/currency/SeventyTwoHourConversionView.h"
-#include "ui/paysheet/BackAction.h"
 #include "ui/pages/HomePage.h"
+#include "ui/paysheet/BackAction.h"
 
 namespace molvan {
 

@@ -1,16 +1,16 @@
 #include "ui/pages/ShippingDetailsPage.h"
 
 #include "analytics/Analytics.h"
+#include "config/WebRoute.h"
 #include "events/Events.h"
 #include "ui/details/ProfileImageBubble.h"
 #include "ui/details/ShippingDetailsView.h"
-#include "ui/pages/PaysheetPages.h"
-#include "ui/paysheet/BackAction.h"
 #include "ui/foundation/ImageAsset.h"
 #include "ui/funding/AddAction.h"
 #include "ui/pages/HomePage.h"
+#include "ui/pages/PaysheetPages.h"
+#include "ui/paysheet/BackAction.h"
 #include "ui/paysheet/Paysheet.h"
-#include "config/WebRoute.h"
 
 namespace molvan {
 

@@ -1,7 +1,7 @@
 #include "ui/pages/WebViewPage.h"
 
-#include "ui/paysheet/BackAction.h"
 #include "ui/pages/ProfilePage.h"
+#include "ui/paysheet/BackAction.h"
 #include "ui/paysheet/WebView.h"
 
 namespace molvan {

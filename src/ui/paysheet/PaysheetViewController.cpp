@@ -20,10 +20,10 @@
 
 #include <QEvent>
 #include <QPaintEvent>
-#include <QResizeEvent>
 #include <QPainter>
-#include <QPointer>
 #include <QPainterPath>
+#include <QPointer>
+#include <QResizeEvent>
 
 #include <cmath>
 

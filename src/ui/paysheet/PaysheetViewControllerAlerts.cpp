@@ -3,10 +3,11 @@
 #include "ui/paysheet/PaysheetViewController.h"
 
 #include "analytics/Analytics.h"
-#include "platform/log/Log.h"
-#include "lifecycle/EngineServices.h"
+#include "config/WebRoute.h"
 #include "events/Events.h"
+#include "lifecycle/EngineServices.h"
 #include "lifecycle/State.h"
+#include "platform/log/Log.h"
 #include "platform/opener/UrlOpener.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Layout.h"
@@ -17,7 +18,6 @@
 #include "ui/foundation/Dialogs.h"
 #include "ui/foundation/I18n.h"
 #include "ui/paysheet/Paysheet.h"
-#include "config/WebRoute.h"
 #include "weblink/web/WebCheckoutView.h"
 
 #include <QUrl>

@@ -1,11 +1,11 @@
 #include "ui/paysheet/PaysheetViewModel.h"
 
 #include "analytics/Analytics.h"
-#include "platform/log/Log.h"
 #include "analytics/TrackApp.h"
 #include "lifecycle/EngineServices.h"
 #include "lifecycle/State.h"
 #include "platform/dispatch/Dispatch.h"
+#include "platform/log/Log.h"
 #include "platform/url/UrlPolicy.h"
 #include "ui/paysheet/Paysheet.h"
 

@@ -1,9 +1,9 @@
 #include "ui/paysheet/WebView.h"
 
 #include "events/Events.h"
-#include "platform/url/UrlPolicy.h"
 #include "platform/log/Log.h"
 #include "platform/ui/Screen.h"
+#include "platform/url/UrlPolicy.h"
 #include "platform/web/WebView.h"
 #include "ui/foundation/Colors.h"
 #include "ui/foundation/ViewUtilities.h"
