@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -44,7 +43,7 @@ class ViewController : public std::enable_shared_from_this<ViewController> {
 public:
     enum class TransitionStyle { crossDissolve, none };
 
-    // In seconds, the scheduler's unit (platform::Duration).
+    // In seconds.
     static constexpr std::chrono::duration<double> transitionDuration{0.3};
 
     ViewController();

@@ -22,8 +22,6 @@
 #ifndef MOLVAN_MLC_H
 #define MOLVAN_MLC_H
 
-#include <stddef.h>
-
 #ifdef __cplusplus
 extern "C" {
 #endif
