@@ -9,6 +9,7 @@
 
 #include "support/AnalyticsRecorder.h"
 #include "support/BusSpy.h"
+#include "support/FakeHttpTransport.h"
 #include "support/LogCapture.h"
 #include "support/LoopbackServer.h"
 #include "support/Pump.h"
@@ -157,6 +158,35 @@ TEST_F(BubbleTest, ABubbleMadeAfterThePayloadShowsTheBuyerAsOneMadeBefore)
         const QImage shown = drawn();
         ProfileImageBubble::setNewImage(QImage(*ProfileImageBubble::userImage()), false);
         EXPECT_EQ(shown, drawn());
+    }
+}
+
+// One download per buyer, whenever the bubble was made: before the payload (as the sheet makes it) or
+// after it, when the bubble finds the payload and then the picture on the bus. The transport records each
+// request as it is sent, so a second one could not slip past the count.
+TEST_F(BubbleTest, TheBuyersPictureIsAskedForOnceWhetherTheBubbleIsMadeBeforeOrAfterThePayload)
+{
+    for (const bool madeAfter : {false, true}) {
+        SCOPED_TRACE(madeAfter ? "bubble made after the payload" : "bubble made before the payload");
+        bubble.reset();
+        ProfileImageBubble::forgetBuyer();
+        Events::resetForConfiguration();
+        FakeHttpTransport transport;
+        const std::string picture = png({48, 48});
+        transport.setResponder([&](const http::HttpRequest&) { return FakeHttpTransport::answer(200, picture); });
+        const auto make = [&] { bubble = ui::makeShared<ProfileImageBubble>(); };
+        if (!madeAfter)
+            make();
+        firePayload("two-addresses", buyer("https://img.example.test/ann.png"));
+        if (madeAfter)
+            make();
+        ASSERT_TRUE(pumpUntil([&] { return ProfileImageBubble::userImage().has_value(); }));
+        settle();
+
+        EXPECT_EQ(ProfileImageBubble::userImage()->size(), QSize(48, 48));
+        EXPECT_EQ(bubble->image().cacheKey(), ProfileImageBubble::userImage()->cacheKey());
+        ASSERT_EQ(transport.requestCount(), 1u);
+        EXPECT_EQ(transport.requests()[0].url, QUrl("https://img.example.test/ann.png"));
     }
 }
 

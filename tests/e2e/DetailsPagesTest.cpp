@@ -300,6 +300,38 @@ TEST(DetailsPicture, TheBuyersPictureIsFetchedFromTheSandboxAndShownInTheBubble)
     test::saveScreenshot(window, "checkout-home-picture-light");
 }
 
+// One checkout asks for the buyer's picture once: the header's bubble asks for it when the payload names
+// it, and the profile page that borrows the bubble, the road back and the payment share that download.
+TEST(DetailsPicture, OneCheckoutAsksForTheBuyersPictureOnce)
+{
+    CheckoutRun run;
+    run.start("two-addresses");
+    ASSERT_TRUE(run.waitForHome());
+    QWidget* window = run.window();
+    const QImage expected = fixturePicture("profile-ann.png");
+    auto* bubble = qobject_cast<ProfileImageBubble*>(shownOne(window, "ProfileImageBubble"));
+    ASSERT_NE(bubble, nullptr);
+    ASSERT_TRUE(test::pumpUntil([&] { return samePixels(bubble->image(), expected); }));
+    BuyerHands::settle();
+
+    tap(window, bubble, QPoint(bubble->width() / 2, bubble->height() / 5));
+    ASSERT_TRUE(BuyerHands::waitForPage("ProfilePage"));
+    BuyerHands::settle();
+    tap(window, shownOne(window, "BackAction"));
+    ASSERT_TRUE(BuyerHands::waitForPage("HomePage"));
+    BuyerHands::settle();
+    EXPECT_TRUE(samePixels(bubble->image(), expected));
+    run.continueOnHome();
+    ASSERT_TRUE(run.waitForOutcome());
+    EXPECT_EQ(run.host.approvals.size(), 1u);
+
+    std::vector<std::string> pictures;
+    for (const auto& entry : run.server().state().requests())
+        if (const std::string path = entry.value("path", std::string()); path.starts_with("/images/profile-"))
+            pictures.push_back(path);
+    EXPECT_EQ(pictures, std::vector<std::string>{"/images/profile-ann.png"});
+}
+
 // The sandbox fails the picture every way a fetch fails: the header keeps the logo (no initials, no
 // earlier picture), and the buyer still pays once.
 TEST(DetailsPicture, APictureTheSandboxFailsLeavesTheLogoAndTheCheckoutGoesOn)
