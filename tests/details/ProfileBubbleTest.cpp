@@ -15,7 +15,11 @@
 #include "support/Pump.h"
 
 #include <QBuffer>
+#include <QPainter>
+#include <QPalette>
 #include <QTest>
+
+#include <cstdlib>
 
 using namespace molvan;
 using namespace molvan::test;
@@ -344,6 +348,66 @@ TEST_F(BubbleTest, ATapOpensTheProfilePageAndPutsTheBuyerBack)
         EXPECT_EQ(taps[0].element, "profile_picture_view");
         EXPECT_EQ(taps[0].location.function(), "setUp()");
     }
+}
+
+// The bubble sits on the bar's top edge; the part above the edge is drawn by the overhang, whose mask
+// must let through every pixel the round drawing reaches there: the top row and the antialiased rim
+// too, at one and at two device pixels a point. On a dark backdrop the window then shows the upper half
+// as the bubble draws it.
+TEST_F(BubbleTest, ThePartAboveTheBarShowsTheWholeRoundDrawing)
+{
+    QWidget window;
+    window.setAttribute(Qt::WA_DontShowOnScreen);
+    window.resize(200, 200);
+    window.setAutoFillBackground(true);
+    QPalette dark = window.palette();
+    dark.setColor(QPalette::Window, Qt::black);
+    window.setPalette(dark);
+    auto* bar = new QWidget(&window);
+    bar->setGeometry(0, 100, 200, 100);
+    bubble->setParent(bar);
+    bubble->setGeometry(68, -32, 64, 64);
+    bubble->show();
+    window.show();
+    QWidget* overhang = bubble->overhang();
+    ASSERT_NE(overhang, nullptr);
+    ASSERT_TRUE(overhang->isVisible());
+    ASSERT_EQ(overhang->geometry(), QRect(68, 68, 64, 32));
+    const QRegion mask = overhang->mask();
+    EXPECT_TRUE(mask.contains(QPoint(32, 0))) << "the top row is cut off";
+
+    for (const double dpr : {1.0, 2.0}) {
+        SCOPED_TRACE(dpr);
+        QImage drawn(QSize(64, 64) * dpr, QImage::Format_ARGB32_Premultiplied);
+        drawn.setDevicePixelRatio(dpr);
+        drawn.fill(Qt::transparent);
+        QPainter painter(&drawn);
+        bubble->paintBubble(painter);
+        painter.end();
+        int cut = 0;
+        for (int y = 0; y < 32 * dpr; ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                if (qAlpha(drawn.pixel(x, y)) > 0 && !mask.contains(QPoint(int(x / dpr), int(y / dpr))))
+                    ++cut;
+        EXPECT_EQ(cut, 0) << "painted pixels outside the mask";
+    }
+
+    QImage drawn(64, 64, QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(Qt::black);
+    QPainter painter(&drawn);
+    bubble->paintBubble(painter);
+    painter.end();
+    const QImage shown = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int unlike = 0;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const QColor a = shown.pixelColor(68 + x, 68 + y);
+            const QColor b = drawn.pixelColor(x, y);
+            if (std::abs(a.red() - b.red()) > 2 || std::abs(a.green() - b.green()) > 2 || std::abs(a.blue() - b.blue()) > 2)
+                ++unlike;
+        }
+    EXPECT_EQ(unlike, 0) << "pixels above the bar unlike the bubble's drawing";
+    bubble->setParent(nullptr);
 }
 
 TEST_F(BubbleTest, SmallImagesAreCentredAndLargerOnesFitted)

@@ -21,6 +21,8 @@
 #include <QPointer>
 #include <QRegion>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace molvan {
@@ -146,6 +148,29 @@ bool ProfileImageBubble::eventFilter(QObject* watched, QEvent* e)
 
 namespace {
 
+// Every pixel the round drawing reaches, its antialiased rim included, row by row: each row from the
+// first to the last pixel that the circle through the rect's edges covers in part. (An ellipse region
+// keeps only the pixels whose centres lie inside, which leaves out the top row and cuts the rim off
+// along the upper half.)
+QRegion roundArea(QSize size)
+{
+    QRegion area;
+    const double rx = size.width() / 2.0;
+    const double ry = size.height() / 2.0;
+    if (rx <= 0 || ry <= 0)
+        return area;
+    for (int y = 0; y < size.height(); ++y) {
+        // The row's point nearest the centre, as a part of the radius.
+        const double dy = std::max({0.0, ry - (y + 1), y - ry}) / ry;
+        const double half = rx * std::sqrt(std::max(0.0, 1.0 - dy * dy));
+        const int left = int(std::floor(rx - half));
+        const int right = int(std::ceil(rx + half));
+        if (right > left)
+            area += QRect(left, y, right - left, 1);
+    }
+    return area;
+}
+
 // Over the bar and whatever lay under it, but under what came over the sheet later (a web page slid up
 // over the whole sheet must not show a piece of the bubble through it).
 void stackJustAbove(QWidget* widget, QWidget* below)
@@ -181,7 +206,7 @@ void ProfileImageBubble::placeOverhang()
     const QPoint topLeft = mapTo(outside, QPoint(0, 0));
     const int visibleHeight = std::min(above, height());
     m_overhang->setGeometry(QRect(topLeft, QSize(width(), visibleHeight)));
-    m_overhang->setMask(QRegion(QRect(0, 0, width(), height()), QRegion::Ellipse) & QRegion(0, 0, width(), visibleHeight));
+    m_overhang->setMask(roundArea(QWidget::size()) & QRegion(0, 0, width(), visibleHeight));
     m_overhang->show();
     stackJustAbove(m_overhang, bar);
     m_overhang->update();
