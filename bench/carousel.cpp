@@ -1,7 +1,8 @@
 // One settle of the funding carousel on a payload of 20 funding options: the strip moved near a card,
 // the layout's resting point, the visible cards laid out with their zoom, the centred and selected
 // events, and the cards drawn; against the same card widgets in a bare Qt row layout, laid out and drawn
-// once. The ratio says what the carousel's own logic costs over drawing the cards.
+// once. Each side then lets the events it posted run, as a host's event loop would. The ratio says what
+// the carousel's own logic costs over drawing the cards.
 #include "events/Events.h"
 #include "lifecycle/State.h"
 #include "models/payload/UserCheckoutResult.h"
@@ -15,6 +16,7 @@
 #include "ui/funding/CarouselView.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QPainter>
@@ -92,6 +94,15 @@ std::shared_ptr<const UserCheckoutResult> twentyOptions()
 ManualClock* theClock = nullptr;
 int selections = 0;
 
+// What a host's event loop does between two swipes: the work posted for a later turn (the select a
+// settle asks for, repaints of the widgets shown or moved, deletions put off) runs, on both sides alike.
+// Left to pile up (about one post a settle), they made each repeat slower than the one before.
+void drainPostedEvents()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 // One iteration of each side, kept out of line so that an instruction count (callgrind's
 // --toggle-collect) can take each side's work alone, which a loaded machine's timings cannot.
 [[gnu::noinline]] void settleOnce(CarouselView& carousel, QWidget& window, QImage& canvas, int card)
@@ -105,7 +116,7 @@ int selections = 0;
     strip->setContentOffset(proposed.x());
     strip->setContentOffset(target.x());
     theClock->advance(platform::seconds(CarouselView::settleDelay));
-    theClock->advance(platform::Duration(0));
+    drainPostedEvents(); // the select the settle asked for, on its later turn
     canvas.fill(Qt::transparent);
     QPainter painter(&canvas);
     window.render(&painter);
@@ -115,6 +126,7 @@ int selections = 0;
 {
     window.resize(390 + shift, 148); // a layout pass every time
     row.activate();
+    drainPostedEvents();
     canvas.fill(Qt::transparent);
     QPainter painter(&canvas);
     window.render(&painter);
