@@ -78,10 +78,22 @@ void CarouselPreferredView::registerListeners()
         });
 }
 
+void CarouselPreferredView::place(const QRectF& frame, double scale)
+{
+    m_scale = scale; // a resize lays out at this scale already
+    ui::setFrame(this, frame);
+    layoutContent(scale);
+}
+
 void CarouselPreferredView::layoutContent(double scale)
 {
     m_scale = scale;
-    if (m_preferredLabel->text() != m_measuredText) {
+    const bool sameText = m_preferredLabel->text() == m_measuredText;
+    if (sameText && scale == m_laidOutScale && size() == m_laidOutSize)
+        return;
+    m_laidOutScale = scale;
+    m_laidOutSize = size();
+    if (!sameText) {
         m_measuredText = m_preferredLabel->text();
         m_scaledFonts.clear();
         m_shownKey = -1;

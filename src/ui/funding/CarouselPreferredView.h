@@ -41,8 +41,12 @@ public:
     [[nodiscard]] bool preferredSelected() const { return m_preferredSelected; }
     void setPreferredSelected(bool selected) { m_preferredSelected = selected; }
 
-    // Places the label and the tap view inside the pill's current size (scaled with the card).
+    // Places the label and the tap view inside the pill's current size (scaled with the card). A pill
+    // whose size, scale and text are what they were at the last call is left as it is.
     void layoutContent(double scale);
+    // The pill's frame in its card and the card's scale at once, so the content is laid out once for
+    // both rather than once for the new size at the old scale and again for the new scale.
+    void place(const QRectF& frame, double scale);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -68,6 +72,9 @@ private:
     std::unordered_map<int, Scaled> m_scaledFonts;
     int m_shownKey = -1;
     QString m_measuredText;
+    // What the content was last laid out for.
+    double m_laidOutScale = 0;
+    QSize m_laidOutSize;
 };
 
 } // namespace molvan
