@@ -50,6 +50,7 @@ void CarouselCell::ScaledLabel::setBase(const QFont& font)
     forget();
     label->setFont(font);
     shown = -1;
+    applied = -1;
 }
 
 void CarouselCell::ScaledLabel::forget()
@@ -62,53 +63,70 @@ void CarouselCell::ScaledLabel::applyScale(double scale)
 {
     const QFont wanted = ui::scaledFont(base, scale);
     const int key = ui::fontSizeKey(wanted);
-    if (key == shown)
+    if (key != shown) {
+        if (fonts.find(key) == fonts.end())
+            fonts.emplace(key, wanted);
+        shown = key;
+    }
+    // A hidden label takes its font when it is laid out shown: a font change is a round of events and
+    // a relayout of the label, for nothing drawn.
+    if (applied == shown || label->isHidden())
         return;
-    auto it = fonts.find(key);
-    if (it == fonts.end())
-        it = fonts.emplace(key, wanted).first;
-    if (label->font() != it->second)
-        label->setFont(it->second);
-    shown = key;
+    const QFont& font = fonts.at(shown);
+    if (label->font() != font)
+        label->setFont(font);
+    applied = shown;
 }
 
-void CarouselCell::ScaledLabel::checkText()
+const QFont& CarouselCell::ScaledLabel::measuringFont() const
 {
-    if (label->text() != measured) {
-        measured = label->text();
-        forget();
-    }
+    return applied == shown ? label->font() : fonts.at(shown);
+}
+
+void CarouselCell::ScaledLabel::setColour(const QColor& wanted)
+{
+    if (colour == wanted)
+        return;
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, wanted);
+    label->setPalette(palette);
+    colour = wanted;
 }
 
 QSizeF CarouselCell::ScaledLabel::fittingSize()
 {
-    if (label->text().isEmpty())
+    const QString text = label->text();
+    if (text.isEmpty())
         return {0, 0};
-    checkText();
-    if (const auto it = fitting.find(shown); it != fitting.end())
+    auto key = std::make_pair(text, shown);
+    if (const auto it = fitting.find(key); it != fitting.end())
         return it->second;
-    const QFontMetricsF metrics(label->font());
-    const double spacing = label->font().letterSpacing() * label->text().size();
-    const QSizeF size(std::ceil(metrics.horizontalAdvance(label->text()) + spacing) + 1, std::ceil(metrics.height()));
-    fitting.emplace(shown, size);
+    const QFont& font = measuringFont();
+    const QFontMetricsF metrics(font);
+    const double spacing = font.letterSpacing() * text.size();
+    const QSizeF size(std::ceil(metrics.horizontalAdvance(text) + spacing) + 1, std::ceil(metrics.height()));
+    // A cell shows many cards over a long list; keep the cache to a few texts at a few sizes.
+    if (fitting.size() >= 32)
+        fitting.clear();
+    fitting.emplace(std::move(key), size);
     return size;
 }
 
 double CarouselCell::ScaledLabel::wrappedHeight(double width, int lines)
 {
-    if (label->text().isEmpty())
+    const QString text = label->text();
+    if (text.isEmpty())
         return 0;
-    checkText();
-    const auto key = std::make_pair(shown, width);
+    auto key = std::make_tuple(text, shown, width);
     if (const auto it = wrapped.find(key); it != wrapped.end())
         return it->second;
-    const QFontMetricsF metrics(label->font());
-    const double full = metrics.boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap, label->text()).height();
+    const QFontMetricsF metrics(measuringFont());
+    const double full = metrics.boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap, text).height();
     const double height = std::min(full, lines * metrics.lineSpacing());
     // A zoom passes through many widths; keep the cache to the few a cell rests at.
-    if (wrapped.size() >= 16)
+    if (wrapped.size() >= 32)
         wrapped.clear();
-    wrapped.emplace(key, height);
+    wrapped.emplace(std::move(key), height);
     return height;
 }
 
@@ -265,9 +283,9 @@ void CarouselCell::fillLabel(LabelType type, const QString& text, bool isBackgro
     }
     // Instrument names and digits come from the server: plain text, never markup.
     setPlainText(label, text);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, shown);
-    label->setPalette(palette);
+    // An emptied label (a cell going back to the pool) draws no colour; it takes one with its next text.
+    if (!text.isEmpty())
+        scaled(type).setColour(shown);
 }
 
 void CarouselCell::setLabels(const FIModel& model)
@@ -346,8 +364,7 @@ void CarouselCell::layoutLabels()
 
     const double right = card.right() + m_preferredView->rightOffset() * s;
     const QRectF badge(right - m_badgeWidth * s, card.top() + g * s, m_badgeWidth * s, 18 * s);
-    ui::setFrame(m_preferredView, badge);
-    m_preferredView->layoutContent(s);
+    m_preferredView->place(badge, s);
     ui::setFrame(m_starImageView, QRectF(right - 3 * g * s, badge.center().y() - 6.5 * s, 3 * g * s, 13 * s));
 
     for (ScaledLabel& label : m_scaled)

@@ -12,6 +12,8 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
+#include <tuple>
 #include <unordered_map>
 
 namespace molvan {
@@ -76,28 +78,33 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // A scaled label's base font and what its text measured at the sizes it was drawn at. The zoom moves
-    // through a handful of font sizes only (whole pixels), so a step that lands on a size seen before
-    // neither makes the font again nor shapes the text again, and a label whose size did not change is
-    // left alone.
+    // A scaled label's base font and what its texts measured at the sizes they were drawn at. The zoom
+    // moves through a handful of font sizes only (whole pixels), so a step that lands on a size seen
+    // before neither makes the font again nor shapes the text again, and a label whose size did not
+    // change is left alone. A reused cell goes back and forth between the cards on either side, so the
+    // measurements are kept by text too: a card handed back finds its texts measured.
     struct ScaledLabel {
         QLabel* label = nullptr;
         QFont base;
-        int shown = -1; // the size key of the font the label has now; -1 until it is scaled
+        int shown = -1; // the size key of the font at the scale laid out last; -1 until it is scaled
+        int applied = -1; // the size key of the font the label has (a hidden label's lags behind)
         std::unordered_map<int, QFont> fonts;
-        // Measurements of `measured` (the text they were taken of) by size key, and by size key and width.
-        QString measured;
-        std::unordered_map<int, QSizeF> fitting;
-        std::map<std::pair<int, double>, double> wrapped;
+        // Measurements by text and size key, and by text, size key and width.
+        std::map<std::pair<QString, int>, QSizeF> fitting;
+        std::map<std::tuple<QString, int, double>, double> wrapped;
+        // The text colour last given to the label; the palette is set again only when it changes.
+        std::optional<QColor> colour;
 
         void setBase(const QFont& font);
         void applyScale(double scale);
+        void setColour(const QColor& colour);
         [[nodiscard]] QSizeF fittingSize();
         // At most `lines` lines of word-wrapped text in `width`, as tall as they are.
         [[nodiscard]] double wrappedHeight(double width, int lines);
 
     private:
-        void checkText();
+        // The font the label has, or takes when it is shown.
+        [[nodiscard]] const QFont& measuringFont() const;
         void forget();
     };
     [[nodiscard]] LabelType labelType(const QLabel* label) const;
