@@ -260,6 +260,55 @@ TEST_F(CarouselViewTest, CardsShowTheirKindsTextsInTheColourThatSuitsThePicture)
     EXPECT_TRUE(add->starImageView()->isHidden());
 }
 
+// A cell handed back and forth between cards keeps what it measured, fonts for the sizes it was zoomed to
+// and the colours it was given: whatever it went through, it shows a card as a new cell given that card
+// and that frame does.
+TEST_F(CarouselViewTest, AReusedCellShowsItsCardAsANewCellDoes)
+{
+    test::firePayload("carousel-cards");
+    const auto sameAsNew = [&](int index) {
+        SCOPED_TRACE(index);
+        CarouselCell* cell = cellAt(index);
+        ASSERT_NE(cell, nullptr);
+        CarouselCell fresh(strip); // on screen beside the cells, so it lays out at the frame it is given
+        fresh.configure(carousel->datasource()->card(index), index);
+        fresh.show();
+        ui::setFrame(&fresh, ui::frame(cell));
+        ASSERT_EQ(fresh.size(), cell->size());
+        const std::vector<std::pair<QLabel*, QLabel*>> labels{{cell->primaryLabel(), fresh.primaryLabel()},
+            {cell->secondaryLabel(), fresh.secondaryLabel()}, {cell->bankNameLabel(), fresh.bankNameLabel()},
+            {cell->addCardLabel(), fresh.addCardLabel()},
+            {cell->preferredView()->preferredLabel(), fresh.preferredView()->preferredLabel()}};
+        for (const auto& [shown, expected] : labels) {
+            SCOPED_TRACE(expected->objectName().toStdString());
+            // What a hidden or an empty label keeps is not drawn.
+            const auto drawn = [](const QLabel* label) { return !label->isHidden() && !label->text().isEmpty(); };
+            ASSERT_EQ(drawn(shown), drawn(expected));
+            if (!drawn(expected))
+                continue;
+            EXPECT_EQ(shown->text(), expected->text());
+            EXPECT_EQ(shown->geometry(), expected->geometry());
+            EXPECT_EQ(shown->font(), expected->font());
+            EXPECT_EQ(shown->palette().color(QPalette::WindowText), expected->palette().color(QPalette::WindowText));
+        }
+        EXPECT_EQ(cell->preferredView()->geometry(), fresh.preferredView()->geometry());
+        EXPECT_EQ(cell->preferredView()->isHidden(), fresh.preferredView()->isHidden());
+    };
+    // Bank, balance, light and dark cards and the add entry pass through the same few cells, each stop
+    // first a little past the card (other zooms) and then at rest on it.
+    for (int card : {1, 2, 3, 2, 1, 0, 4, 6, 7, 5, 1, 3}) {
+        SCOPED_TRACE(card);
+        const QPointF proposed(card * pitch + 40, 0);
+        strip->setContentOffset(proposed.x());
+        for (int index = std::max(0, card - 1); index <= card + 1 && index < strip->numberOfItems(); ++index)
+            sameAsNew(index);
+        strip->setContentOffset(carousel->customLayout()->targetContentOffset(proposed, 0, strip->numberOfItems(),
+            QRectF(0, 0, strip->width(), strip->height())).x());
+        for (int index = std::max(0, card - 1); index <= card + 1 && index < strip->numberOfItems(); ++index)
+            sameAsNew(index);
+    }
+}
+
 // Taps the star of the card in the middle.
 void tapStar(QWidget* window, CarouselCell* cell)
 {
@@ -281,6 +330,8 @@ TEST_F(CarouselViewTest, TheStarMarksItsCardAfterItsAnimationAndOnlyThatCard)
     EXPECT_TRUE(cell->starIsAnimating());
     clock.advance(seconds(0.2));
     EXPECT_DOUBLE_EQ(cell->badgeWidth(), 88); // expanded to the left
+    // The pill grew at the card's scale: what takes the taps grew with it.
+    EXPECT_EQ(cell->preferredView()->starTappedGestureView()->geometry(), cell->preferredView()->rect());
     tapStar(window.get(), cell);              // a second tap starts nothing, but is recorded
     clock.advance(seconds(1.5));
     EXPECT_TRUE(spy.empty());                 // 1.7 s: still playing
