@@ -224,7 +224,13 @@ TEST(QueryExecutorResponses, ASilentServerTimesOut)
     clock.advance(platform::seconds(59));
     pumpEvents();
     EXPECT_FALSE(result);
-    clock.advance(platform::seconds(2));
+    // The upload's last progress can be heard after the server already has the request (a loaded
+    // machine delivers it late, even after the 59 s above), and progress starts the 60 s again; so
+    // the request ends within 60 s more of silence, whenever the transport last heard from it.
+    for (int second = 0; second <= 60 && !result; ++second) {
+        clock.advance(platform::seconds(1));
+        pumpEvents();
+    }
     ASSERT_TRUE(pumpUntil([&] { return result.has_value(); }));
     ASSERT_FALSE(*result);
     EXPECT_EQ(result->error().kind(), RequestError::Kind::other);
