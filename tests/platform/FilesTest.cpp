@@ -41,6 +41,25 @@ TEST(FilesTest, FoldersAndFilesAreOwnerOnly)
     EXPECT_EQ(Files::listFiles(folder, "*.json"), QStringList { file });
 }
 
+// Both ways of writing make, replace and restrict the file in one step and leave no temporary beside it.
+TEST(FilesTest, WritesAreWholeAndOwnerOnlyWhetherOrNotTheyWaitForTheDisk)
+{
+    for (const auto durability : { Files::Durability::onDisk, Files::Durability::inSystem }) {
+        SCOPED_TRACE(durability == Files::Durability::onDisk ? "on disk" : "in the system");
+        QTemporaryDir root;
+        const QString folder = root.path() + "/cache";
+        ASSERT_TRUE(Files::makeOwnerOnlyFolder(folder).has_value());
+        const QString file = folder + "/batch.json";
+        ASSERT_TRUE(Files::writeOwnerOnly(file, "{\"first\":1}", durability).has_value());
+        ASSERT_TRUE(Files::writeOwnerOnly(file, "{\"second\":2}", durability).has_value());
+        EXPECT_EQ(Files::read(file).value_or(QByteArray()), QByteArray("{\"second\":2}"));
+        EXPECT_TRUE(Files::isOwnerOnly(file));
+        EXPECT_EQ(Files::listFiles(folder), QStringList { file });
+        // A folder that is not there is an error, not a file somewhere else.
+        EXPECT_FALSE(Files::writeOwnerOnly(folder + "/missing/x.json", "x", durability).has_value());
+    }
+}
+
 TEST(FilesTest, ReadRefusesOversizeFiles)
 {
     QTemporaryDir root;

@@ -5,6 +5,11 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace molvan::platform {
 
@@ -71,8 +76,33 @@ Result<void> Files::makeOwnerOnlyFolder(const QString& folder)
     return {};
 }
 
-Result<void> Files::writeOwnerOnly(const QString& path, const QByteArray& bytes)
+namespace {
+
+// The temporary is made owner-only (QTemporaryFile's own mode) before any byte is written, and renamed
+// over `path` without waiting for the disk.
+Result<void> writeInSystem(const QString& path, const QByteArray& bytes)
 {
+    QTemporaryFile file(path + QStringLiteral(".tmp-XXXXXX"));
+    if (!file.open())
+        return std::unexpected(fileError(QStringLiteral("Cannot write"), path, file.errorString()));
+    if (!file.setPermissions(ownerFile))
+        return std::unexpected(fileError(QStringLiteral("Cannot restrict"), path));
+    if (file.write(bytes) != bytes.size() || !file.flush())
+        return std::unexpected(fileError(QStringLiteral("Cannot write"), path, file.errorString()));
+    file.close();
+    // rename(2) replaces an existing file in one step; QFile::rename would refuse it.
+    if (std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
+        return std::unexpected(fileError(QStringLiteral("Cannot write"), path, QString::fromLocal8Bit(std::strerror(errno))));
+    file.setAutoRemove(false);
+    return {};
+}
+
+} // namespace
+
+Result<void> Files::writeOwnerOnly(const QString& path, const QByteArray& bytes, Durability durability)
+{
+    if (durability == Durability::inSystem)
+        return writeInSystem(path, bytes);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return std::unexpected(fileError(QStringLiteral("Cannot write"), path, file.errorString()));

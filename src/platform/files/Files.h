@@ -28,8 +28,20 @@ public:
     // made readable, writable and searchable by the owner only.
     [[nodiscard]] static Result<void> makeOwnerOnlyFolder(const QString& folder);
 
-    // Writes the whole file atomically (write to a temporary, then rename), owner read/write only.
-    [[nodiscard]] static Result<void> writeOwnerOnly(const QString& path, const QByteArray& bytes);
+    // How long a write waits for the disk.
+    enum class Durability {
+        // Until the bytes are on the disk: the file survives a power cut once the call returns.
+        onDisk,
+        // Until the system has the bytes: other readers see the whole file at once, but after a power cut
+        // the file may be missing or empty. Far cheaper on a busy disk, where waiting for it can take tens of
+        // milliseconds; for files whose loss the checkout survives and whose damage its readers catch.
+        inSystem,
+    };
+
+    // Writes the whole file atomically (write to a temporary beside it, then rename), owner read/write
+    // only; a reader sees the old file or the new one, never a part.
+    [[nodiscard]] static Result<void> writeOwnerOnly(const QString& path, const QByteArray& bytes,
+        Durability durability = Durability::onDisk);
 
     // Reads a whole file, refusing files larger than `limit` bytes.
     [[nodiscard]] static Result<QByteArray> read(const QString& path, qint64 limit = 8 * 1024 * 1024);
