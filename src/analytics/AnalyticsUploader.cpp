@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 namespace molvan {
@@ -65,10 +67,18 @@ void AnalyticsUploader::enqueue(std::string body, const Target& target)
         auto made = platform::Files::makeOwnerOnlyFolder(folder);
         const QString path = folder + QLatin1Char('/') + newFileName(target.server);
         if (made) {
-            auto written = platform::Files::writeOwnerOnly(path, QByteArray::fromStdString(body));
+            // A batch lost to a power cut is a batch of analytics; waiting for the disk here held up the
+            // page it was recorded for (a few milliseconds, tens on a busy disk). A damaged file is set aside.
+            auto written = platform::Files::writeOwnerOnly(path, QByteArray::fromStdString(body),
+                platform::Files::Durability::inSystem);
             if (written) {
                 item.file = path;
-                trimFolder(folder);
+                // The folder is listed again only when it may hold more than it keeps: it also holds the
+                // batches of servers no later configuration asks for, and listing it on every batch made
+                // each page change pay for all of them.
+                auto known = m_filesAtMost.find(folder);
+                if (known == m_filesAtMost.end() || ++known->second > maxBatches)
+                    trimFolder(folder);
             } else {
                 note(LogLevel::error, { "Analytics: cannot cache batch:", written.error() });
             }
@@ -76,8 +86,8 @@ void AnalyticsUploader::enqueue(std::string body, const Target& target)
             note(LogLevel::error, { "Analytics: cannot make cache folder:", made.error() });
         }
     }
-    if (!item.file)
-        item.body = std::move(body);
+    // A batch written here keeps its body too, so sending it reads nothing back.
+    item.body = std::move(body);
     // After a failed upload the older batches wait on disk for the next configuration; a newer file waits
     // with them, so the server still gets the records in the order they were made.
     if (item.file && m_stalled)
@@ -100,7 +110,8 @@ void AnalyticsUploader::enqueue(std::string body, const Target& target)
 void AnalyticsUploader::resendCached(const Target& target)
 {
     m_stalled = false;
-    if (target.folder && target.server.isValid() && !target.server.isEmpty()) {
+    if (target.folder && target.server.isValid() && !target.server.isEmpty()
+        && m_lookedIn.insert({ *target.folder, serverTag(target.server) }).second) {
         const QString pattern = QStringLiteral("*-") + serverTag(target.server) + QStringLiteral(".json");
         for (const auto& file : platform::Files::listFiles(*target.folder, pattern)) {
             if (isQueued(file))
@@ -135,7 +146,13 @@ void AnalyticsUploader::pump()
     while (!m_sending && !m_queue.empty()) {
         Item& item = m_queue.front();
         std::string body;
-        if (item.file) {
+        if (item.file && !item.body.empty()) {
+            if (!QFileInfo::exists(*item.file)) {
+                m_queue.pop_front(); // removed meanwhile (another process of the same app sent it)
+                continue;
+            }
+            body = item.body;
+        } else if (item.file) {
             auto bytes = platform::Files::read(*item.file, maxBatchFileSize);
             if (!bytes) {
                 if (!QFileInfo::exists(*item.file)) {
@@ -196,15 +213,19 @@ void AnalyticsUploader::onAnswer(std::uint64_t generation, bool delivered, const
             if (auto removed = platform::Files::removeInside(folder, *item.file); !removed) {
                 m_delivered.insert(*item.file);
                 note(LogLevel::error, { "Analytics: delivered batch could not be removed:", removed.error() });
+            } else if (auto known = m_filesAtMost.find(folder); known != m_filesAtMost.end() && !item.body.empty()
+                       && known->second > 0) {
+                --known->second; // a file this process wrote, so one the bound counts
             }
         }
         pump();
         return;
     }
     note(LogLevel::warn, { "Analytics: upload to", http::HttpTrace::originAndPath(m_queue.front().server), "failed:", failure });
-    // The endpoint is down or refusing: stop here. Cached files wait on disk for the next configuration;
-    // memory-only batches wait in the queue.
+    // The endpoint is down or refusing: stop here. Cached files wait on disk for the next configuration,
+    // which looks for them again; memory-only batches wait in the queue.
     m_stalled = true;
+    m_lookedIn.clear();
     std::deque<Item> kept;
     for (auto& item : m_queue)
         if (!item.file)
@@ -234,6 +255,7 @@ void AnalyticsUploader::setAside(const QString& file, const std::string& reason)
 void AnalyticsUploader::trimFolder(const QString& folder)
 {
     auto files = platform::Files::listFiles(folder, QStringLiteral("*.json"));
+    m_filesAtMost[folder] = std::min<std::size_t>(std::size_t(files.size()), maxBatches);
     while (static_cast<std::size_t>(files.size()) > maxBatches) {
         const QString oldest = files.front();
         files.pop_front();
@@ -254,6 +276,8 @@ void AnalyticsUploader::reset()
     ++m_generation;
     m_queue.clear();
     m_delivered.clear();
+    m_lookedIn.clear();
+    m_filesAtMost.clear();
     m_sending = false;
 }
 

@@ -5,9 +5,11 @@
 
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 
 namespace molvan {
 
@@ -21,7 +23,9 @@ namespace molvan {
 // Files: one JSON body per file, "<ms since epoch, 16 digits>-<sequence, 6 digits>-<random, 8 hex>-<server
 // tag>.json", so names sort in the order batches were made, across processes too. Folder and files are
 // owner-only. A file is deleted only after a 2xx answer. A file that cannot be read or is not a JSON object
-// is renamed "<name>.corrupt" (set aside, never sent again) and logged; the rest still go.
+// is renamed "<name>.corrupt" (set aside, never sent again) and logged; the rest still go. A batch is
+// written without waiting for the disk (a power cut may lose it, never half of it reaches the server), and
+// the one made in this process is sent from memory, not read back.
 //
 // Main thread only; Analytics drives it.
 //
@@ -45,7 +49,8 @@ public:
     // if idle. Without a server nothing is stored.
     void enqueue(std::string body, const Target& target);
     // Queues every cached batch of the target's folder made for the target's server that is not queued
-    // yet, and starts sending if idle.
+    // yet, and starts sending if idle. The folder is looked in once for each server, and again after an
+    // upload has failed (which leaves the cached batches to the next configuration) or a reset.
     void resendCached(const Target& target);
 
     // The part of a cached file's name that names its server: 16 hex digits of a hash of the URL.
@@ -60,7 +65,7 @@ public:
 private:
     struct Item {
         std::optional<QString> file; // cached batch
-        std::string body;            // memory-only batch
+        std::string body;            // the batch as made in this process (empty for a file of an earlier run)
         QUrl server;                 // where it goes, whatever is configured by then
         std::string userAgent;
     };
@@ -74,6 +79,11 @@ private:
 
     std::deque<Item> m_queue;
     std::set<QString> m_delivered; // files whose removal failed after delivery: never sent again
+    std::set<std::pair<QString, QString>> m_lookedIn; // (folder, server tag) whose cached batches are queued
+    // For each folder, at most how many batch files it holds: its count when last listed, plus the batches
+    // written since, less those of them delivered and removed. Files that vanish otherwise are not taken
+    // off, so the bound only errs high and a trim never comes late.
+    std::map<QString, std::size_t> m_filesAtMost;
     bool m_sending = false;
     bool m_stalled = false; // an upload failed: cached files wait for the next configuration
     std::uint64_t m_generation = 0;

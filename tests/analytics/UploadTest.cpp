@@ -270,6 +270,31 @@ TEST_F(UploadTest, CachedBatchesOfAnEarlierProcessAreSent)
     EXPECT_EQ(body(m_transport.requests()[0])["batchId"], "b-1");
 }
 
+// The folder also holds what earlier runs left for servers no configuration asks for any more; it is not
+// listed on every batch, yet never keeps more than its limit.
+TEST_F(UploadTest, AFolderFullOfOtherServersBatchesStaysAtItsLimit)
+{
+    const QUrl gone("https://gone-logger.example/kelvorstad/logger/api/logger");
+    ASSERT_TRUE(Files::makeOwnerOnlyFolder(m_folder));
+    const int limit = int(AnalyticsUploader::maxBatches);
+    for (int n = 1; n <= limit - 2; ++n)
+        ASSERT_TRUE(Files::writeOwnerOnly(cachedName(n, gone), "{}", Files::Durability::inSystem));
+    m_transport.hold(); // this server's batches wait on disk beside them
+
+    Analytics::set(config());
+    for (int batch = 0; batch < 6; ++batch) {
+        TrackApp::appBackgrounded();
+        Analytics::flush();
+        test::pumpEvents();
+    }
+    EXPECT_EQ(files().size(), limit);
+    EXPECT_TRUE(m_logs.contains("too many cached batches, dropped the oldest"));
+    // The oldest went: the other server's first files, not the batches just made.
+    EXPECT_FALSE(QFile::exists(cachedName(1, gone)));
+    EXPECT_TRUE(QFile::exists(cachedName(5, gone)));
+    m_transport.release();
+}
+
 TEST_F(UploadTest, CorruptBatchFileIsSetAsideAndTheRestStillGo)
 {
     ASSERT_TRUE(Files::makeOwnerOnlyFolder(m_folder));
