@@ -267,20 +267,36 @@ TEST_P(DetailsPages, TheAmountOpensAndClosesTheCartAndTheBuyerPaysOnce)
 namespace molvan::e2e {
 namespace {
 
+// The two-address checkout's home page once the header's bubble shows the buyer's picture and its fade
+// is over; `bubble` is null (with a test failure) when it never does.
+struct PictureShown {
+    ProfileImageBubble* bubble = nullptr;
+    QWidget* window = nullptr;
+    QImage expected;
+};
+PictureShown bubbleShowingAnnsPicture(CheckoutRun& run)
+{
+    run.start("two-addresses");
+    EXPECT_TRUE(run.waitForHome());
+    PictureShown shown{nullptr, run.window(), fixturePicture("profile-ann.png")};
+    EXPECT_FALSE(shown.expected.isNull());
+    auto* bubble = qobject_cast<ProfileImageBubble*>(shownOne(shown.window, "ProfileImageBubble"));
+    if (!bubble || !test::pumpUntil([&] { return samePixels(bubble->image(), shown.expected); })) {
+        ADD_FAILURE() << "the bubble never showed the buyer's picture";
+        return shown;
+    }
+    BuyerHands::settle(); // the fade
+    shown.bubble = bubble;
+    return shown;
+}
+
 // The fixture's profile picture comes from the sandbox over loopback and is what the header shows: the
 // face at the bubble's middle, not the logo or initials.
 TEST(DetailsPicture, TheBuyersPictureIsFetchedFromTheSandboxAndShownInTheBubble)
 {
     CheckoutRun run;
-    run.start("two-addresses");
-    ASSERT_TRUE(run.waitForHome());
-    QWidget* window = run.window();
-    const QImage expected = fixturePicture("profile-ann.png");
-    ASSERT_FALSE(expected.isNull());
-    auto* bubble = qobject_cast<ProfileImageBubble*>(shownOne(window, "ProfileImageBubble"));
+    const auto [bubble, window, expected] = bubbleShowingAnnsPicture(run);
     ASSERT_NE(bubble, nullptr);
-    ASSERT_TRUE(test::pumpUntil([&] { return samePixels(bubble->image(), expected); }));
-    BuyerHands::settle(); // the fade
     EXPECT_TRUE(ProfileImageBubble::userImage() && samePixels(*ProfileImageBubble::userImage(), expected));
     // Wider than the bubble: scaled to fit, so the face fills the middle.
     EXPECT_EQ(bubble->contentMode(), ProfileImageBubble::ContentMode::scaleAspectFit);
@@ -305,14 +321,8 @@ TEST(DetailsPicture, TheBuyersPictureIsFetchedFromTheSandboxAndShownInTheBubble)
 TEST(DetailsPicture, OneCheckoutAsksForTheBuyersPictureOnce)
 {
     CheckoutRun run;
-    run.start("two-addresses");
-    ASSERT_TRUE(run.waitForHome());
-    QWidget* window = run.window();
-    const QImage expected = fixturePicture("profile-ann.png");
-    auto* bubble = qobject_cast<ProfileImageBubble*>(shownOne(window, "ProfileImageBubble"));
+    const auto [bubble, window, expected] = bubbleShowingAnnsPicture(run);
     ASSERT_NE(bubble, nullptr);
-    ASSERT_TRUE(test::pumpUntil([&] { return samePixels(bubble->image(), expected); }));
-    BuyerHands::settle();
 
     tap(window, bubble, QPoint(bubble->width() / 2, bubble->height() / 5));
     ASSERT_TRUE(BuyerHands::waitForPage("ProfilePage"));
