@@ -114,25 +114,52 @@ TEST_F(LoadingPageTest, TheStartSequencePlaysItsAssetsInTurnAndTheLastStays)
     EXPECT_NE(view.desiredHeight(), 160); // now the first asset's height
 }
 
-TEST_F(LoadingPageTest, AStopHidesButTheRunningSequenceStillFinishes)
+TEST_F(LoadingPageTest, LeavingThePageStopsTheSequenceAndComingBackPlaysItAgain)
+{
+    auto start = makeLoadingPage<Transition::Start>();
+    auto home = std::make_shared<HomePage>();
+    auto& view = *start->transitionView();
+    didChange(home, start);
+    clock.advance(platform::seconds(1));
+    didChange(home, start); // a start while playing is ignored
+    EXPECT_TRUE(view.isAnimating());
+    EXPECT_GT(clock.pendingCount(), 0u);
+    didChange(start, home); // the page is no longer shown
+    for (auto* a : view.contentViews())
+        EXPECT_DOUBLE_EQ(ui::alpha(a), 0.0);
+    // Nothing of the hidden sequence is left to run: no frame wakes the loop, no asset fades back in.
+    EXPECT_FALSE(view.isAnimating());
+    EXPECT_FALSE(view.isPlayingContent());
+    EXPECT_EQ(clock.pendingCount(), 0u);
+    EXPECT_EQ(clock.advance(platform::seconds(9)), 0);
+    for (auto* a : view.contentViews())
+        EXPECT_DOUBLE_EQ(ui::alpha(a), 0.0);
+    EXPECT_FALSE(start->viewModel()->finished); // a stopped sequence did not play to its end
+    // Coming back (a log-out shows the page again) plays again from the first asset, reusing the views.
+    const auto before = view.contentViews();
+    didChange(home, start);
+    EXPECT_EQ(view.contentViews(), before);
+    EXPECT_TRUE(view.isAnimating());
+    clock.advance(platform::seconds(0.4));
+    EXPECT_NEAR(ui::alpha(before[0]), 1.0, 0.02);
+    clock.advance(platform::seconds(9));
+    EXPECT_FALSE(view.isAnimating());
+    EXPECT_TRUE(start->viewModel()->finished);
+}
+
+TEST_F(LoadingPageTest, ADestroyedPageLeavesNoFrameScheduled)
 {
     auto start = makeLoadingPage<Transition::Start>();
     auto home = std::make_shared<HomePage>();
     didChange(home, start);
     clock.advance(platform::seconds(1));
-    didChange(home, start); // a start while playing is ignored
-    didChange(start, home); // the stop
-    for (auto* a : start->transitionView()->contentViews())
-        EXPECT_DOUBLE_EQ(ui::alpha(a), 0.0);
-    EXPECT_FALSE(start->viewModel()->finished);
-    clock.advance(platform::seconds(9));
-    EXPECT_TRUE(start->viewModel()->finished); // the scheduled animations were not cancelled
-    // Coming back plays again from the first asset, reusing the views.
-    const auto before = start->transitionView()->contentViews();
-    didChange(home, start);
-    EXPECT_EQ(start->transitionView()->contentViews(), before);
-    clock.advance(platform::seconds(0.4));
-    EXPECT_NEAR(ui::alpha(before[0]), 1.0, 0.02);
+    ASSERT_GT(clock.pendingCount(), 0u);
+    std::weak_ptr<TransitionView> view = start->transitionView();
+    start.reset();
+    Events::resetForConfiguration(); // drops the view model's listener, and with it the view
+    ASSERT_TRUE(view.expired());
+    EXPECT_EQ(clock.pendingCount(), 0u);
+    EXPECT_EQ(clock.advance(platform::seconds(9)), 0);
 }
 
 TEST_F(LoadingPageTest, TheErrorPageFinishesAfterThreeSeconds)

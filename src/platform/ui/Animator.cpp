@@ -292,8 +292,8 @@ void animate(platform::Duration duration, std::function<void()> animations, std:
     animator->startAnimation(delay);
 }
 
-void animateKeyframes(platform::Duration duration, platform::Duration delay, std::vector<Keyframe> keyframes,
-    std::function<void(bool)> completion)
+std::shared_ptr<Animation> animateKeyframes(platform::Duration duration, platform::Duration delay,
+    std::vector<Keyframe> keyframes, std::function<void(bool)> completion)
 {
     std::vector<std::shared_ptr<Track>> tracks;
     std::vector<std::pair<double, double>> originals;
@@ -316,7 +316,7 @@ void animateKeyframes(platform::Duration duration, platform::Duration delay, std
     for (std::size_t i = 0; i < tracks.size(); ++i)
         tracks[i]->write(originals[i].first, originals[i].second);
     layoutIfNeeded(nullptr);
-    Animation::run(
+    return Animation::run(
         duration, Curve::linear,
         [tracks](double p) {
             for (const auto& t : tracks)

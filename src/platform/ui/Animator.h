@@ -84,14 +84,16 @@ struct Keyframe {
     std::function<void()> block;
 };
 
-// Key-frame animation over linear time. The key frames' blocks run now, in order.
+// Key-frame animation over linear time. The key frames' blocks run now, in order. Returns the running
+// animation: dropping it does not stop it, stopping it leaves the properties where they are and runs the
+// completion with false.
 //
 //   ui::animateKeyframes(platform::seconds(3), platform::seconds(0), {
 //       {0.0, 0.2667, [=] { ui::setAlpha(icon, 1); }},
 //       {0.7333, 0.2667, [=] { ui::setAlpha(icon, 0); }},
 //   }, [](bool) { ... });
-void animateKeyframes(platform::Duration duration, platform::Duration delay, std::vector<Keyframe> keyframes,
-    std::function<void(bool finished)> completion = {});
+std::shared_ptr<Animation> animateKeyframes(platform::Duration duration, platform::Duration delay,
+    std::vector<Keyframe> keyframes, std::function<void(bool finished)> completion = {});
 
 // Runs the block with animation recording off, so its changes apply at once even inside an animator.
 void performWithoutAnimation(const std::function<void()>& block);

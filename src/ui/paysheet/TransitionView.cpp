@@ -109,6 +109,7 @@ TransitionView::TransitionView(const std::shared_ptr<TransitionViewVM>& viewMode
 TransitionView::~TransitionView()
 {
     *m_alive = false;
+    stopAnimations();
     ui::Constraint::deactivate(m_playConstraints);
 }
 
@@ -179,29 +180,50 @@ void TransitionView::playContent(TransitionViewVM& viewModel, const ContentPage&
     if (n == 0)
         return;
     const int last = viewModel.numAsset - 1;
+    m_animations.clear();
     const double slot = viewModel.fadeTime + viewModel.contentStayTime + viewModel.fadeTime;
     const double fade = viewModel.fadeTime / slot;
     for (int i = 0; i < n && std::size_t(i) < subs.size(); ++i) {
         QPointer<QWidget> sub = subs[std::size_t(i)];
         const double endAlpha = i == last ? 1.0 : 0.0;
         std::weak_ptr<bool> alive = m_alive;
-        ui::animateKeyframes(platform::seconds(slot), platform::seconds(slot * i),
+        m_animations.push_back(ui::animateKeyframes(platform::seconds(slot), platform::seconds(slot * i),
             {
                 {0.0, i == 0 ? fade / 2 : fade, [sub] { if (sub) ui::setAlpha(sub, 1.0); }},
                 {(slot - viewModel.fadeTime) / slot, fade, [sub, endAlpha] { if (sub) ui::setAlpha(sub, endAlpha); }},
             },
-            [this, alive, i, last](bool) {
-                if (i != last || alive.expired())
+            [this, alive, i, last](bool finished) {
+                if (i != last || alive.expired() || !*alive.lock())
                     return;
                 m_isPlaying = false;
-                if (finishedPlayingContent)
+                if (finished && finishedPlayingContent)
                     finishedPlayingContent();
-            });
+            }));
     }
+}
+
+bool TransitionView::isAnimating() const
+{
+    for (const auto& weak : m_animations)
+        if (auto a = weak.lock(); a && a->isRunning())
+            return true;
+    return false;
+}
+
+void TransitionView::stopAnimations()
+{
+    // Moved out first: a completion may start a new play, which fills the list again.
+    auto animations = std::move(m_animations);
+    m_animations.clear();
+    for (const auto& weak : animations)
+        if (auto a = weak.lock())
+            a->stop();
+    m_isPlaying = false;
 }
 
 void TransitionView::hideContent()
 {
+    stopAnimations();
     for (QWidget* w : ui::subviews(this))
         ui::setAlpha(w, 0.0);
 }

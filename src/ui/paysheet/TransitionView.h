@@ -4,6 +4,8 @@
 #include "ui/paysheet/ContentView.h"
 #include "ui/paysheet/TransitionViewVM.h"
 
+#include "platform/ui/Animation.h"
+
 #include <QLabel>
 #include <QMarginsF>
 #include <QWidget>
@@ -55,6 +57,8 @@ private:
 
 // Plays a loading sequence: each asset fades in, stays and fades out in a slot of 3.0 seconds, the next
 // one fading in as the last fades out; the last one stays. A start during a running sequence is ignored.
+// Hiding the content (its page no longer shown) stops the sequence at once: no frame of it is scheduled
+// afterwards, it does not count as finished, and the next start plays it again from the first asset.
 class TransitionView final : public QWidget, public ContentView {
     Q_OBJECT
 public:
@@ -68,6 +72,8 @@ public:
 
     std::function<void()> finishedPlayingContent;
     [[nodiscard]] bool isPlayingContent() const { return m_isPlaying; }
+    // Whether any of the sequence's animations is still scheduled (waiting for its slot or stepping).
+    [[nodiscard]] bool isAnimating() const;
 
     void playContent(TransitionViewVM& viewModel, const ContentPage& page);
     void hideContent();
@@ -79,10 +85,13 @@ public:
 
 private:
     void addContentViews(const std::vector<TransitionUI::Asset>& assets);
+    void stopAnimations();
 
     std::weak_ptr<TransitionViewVM> m_viewModel;
     bool m_isPlaying = false;
     ui::ConstraintList m_playConstraints;
+    // Held weakly: a running animation keeps itself alive through its pending frame.
+    std::vector<std::weak_ptr<ui::Animation>> m_animations;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
