@@ -5,13 +5,21 @@
 #include "CheckoutRun.h"
 #include "LightAndDark.h"
 
+#include "support/Pump.h"
 #include "support/Screenshots.h"
+#include "platform/ui/CollectionView.h"
 #include "ui/details/ShippingView.h"
+#include "ui/funding/CarouselFlowLayout.h"
+#include "ui/funding/CarouselView.h"
 #include "ui/paysheet/ContentView.h"
 #include "ui/paysheet/Paysheet.h"
 #include "ui/paysheet/PaysheetContainerView.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
 #include <QPointer>
 
 #include <gtest/gtest.h>
@@ -196,6 +204,139 @@ TEST_P(TallPages, ALongAddressListScrollsAndTheAddressTappedAtItsEndIsTheOneAppr
     ASSERT_TRUE(run.waitForOutcome());
     ASSERT_EQ(run.host.approvals.size(), 1u);
     EXPECT_EQ(run.requests().back()["json"]["variables"].value("selectedAddressId", ""), "ADDR-LAST");
+}
+
+// Scrolls the rows so `widget` sits in the middle of the table.
+void centre(PaysheetContainerView* container, QWidget* widget)
+{
+    const int below = widget->mapTo(container, widget->rect().center()).y() - container->height() / 2;
+    container->setContentOffset(std::clamp(container->contentOffset() + below, 0.0, container->maximumContentOffset()));
+}
+
+// The home page on a screen so short that its rows scroll: the finger may start on any control of a row.
+class TallHome : public TallPages {
+protected:
+    void SetUp() override
+    {
+        TallPages::SetUp();
+        start("whole-checkout");
+        ASSERT_GT(container()->maximumContentOffset(), 0);
+    }
+    ShortScreen tiny {window, tinyScreen};
+    static constexpr QSize tinyScreen {390, 460};
+};
+MOLVAN_LIGHT_AND_DARK(TallHome);
+
+TEST_P(TallHome, ADragFromAButtonScrollsThePageAndATapOnItStillClicksIt)
+{
+    PaysheetContainerView* container = this->container();
+    auto* button = container->findChild<QAbstractButton*>("currencyConversionButton");
+    ASSERT_NE(button, nullptr);
+    centre(container, button);
+    ASSERT_TRUE(inWindow(window, container).contains(inWindow(window, button)));
+    QSignalSpy clicks(button, &QAbstractButton::clicked);
+
+    // Down by more than the drag distance and back up a little: the rows follow the finger all the way.
+    const double before = container->contentOffset();
+    hands.drag(button, -40);
+    EXPECT_DOUBLE_EQ(container->contentOffset(), before - 40);
+    hands.drag(button, 15);
+    EXPECT_DOUBLE_EQ(container->contentOffset(), before - 25);
+    EXPECT_EQ(clicks.count(), 0);
+    EXPECT_FALSE(button->isDown());
+    BuyerHands::settle();
+    EXPECT_EQ(Paysheet::currentPageIfAny()->id().toStdString(), "HomePage");
+
+    // A finger that moves less than the drag distance taps: the button clicks, nothing scrolls.
+    const double rested = container->contentOffset();
+    ASSERT_TRUE(inWindow(window, container).contains(inWindow(window, button)));
+    const int wobble = QApplication::startDragDistance() / 2;
+    hands.drag(button, wobble);
+    EXPECT_EQ(clicks.count(), 1);
+    EXPECT_DOUBLE_EQ(container->contentOffset(), rested);
+}
+
+TEST_P(TallHome, TheCardStripSwipesSidewaysAndScrollsThePageUpAndDown)
+{
+    PaysheetContainerView* container = this->container();
+    CarouselView* carousel = hands.carousel();
+    ASSERT_NE(carousel, nullptr);
+    ui::CollectionView* strip = carousel->collectionView();
+    ASSERT_GT(strip->numberOfItems(), 2);
+    centre(container, strip);
+    ASSERT_TRUE(inWindow(window, container).contains(inWindow(window, strip).center()));
+    const std::string first = hands.centredOptionId();
+
+    // Sideways: the strip moves to the next card, the page stays where it was while the finger moves.
+    const double pitch = carousel->customLayout()->itemSize.width() + carousel->customLayout()->minimumLineSpacing;
+    const double pageAt = container->contentOffset();
+    QWindow* handle = window->windowHandle();
+    const QPoint middle = strip->mapTo(window, QPoint(strip->width() / 2, strip->height() / 2));
+    const QPoint from = middle + QPoint(int(pitch) / 2, 0);
+    QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, from);
+    for (int i = 1; i <= 8; ++i)
+        QTest::mouseMove(handle, from - QPoint(int(pitch) * i / 8, 0), 30);
+    EXPECT_DOUBLE_EQ(container->contentOffset(), pageAt);
+    EXPECT_GT(strip->contentOffset(), 0);
+    QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, from - QPoint(int(pitch), 0), 300);
+    EXPECT_DOUBLE_EQ(container->contentOffset(), pageAt);
+    EXPECT_FALSE(container->isFlinging());
+    BuyerHands::settle();
+    EXPECT_NE(hands.centredOptionId(), first);
+
+    // Up and down: the page scrolls, the strip stays on its card and selects none.
+    const std::string second = hands.centredOptionId();
+    centre(container, strip);
+    const double stripAt = strip->contentOffset();
+    const double before = container->contentOffset();
+    const int up = before + 30 <= container->maximumContentOffset() ? 30 : -30;
+    hands.drag(strip, up, QPoint(strip->width() / 2, strip->height() / 2));
+    EXPECT_DOUBLE_EQ(container->contentOffset(), before + up);
+    BuyerHands::settle();
+    EXPECT_EQ(hands.centredOptionId(), second);
+    EXPECT_DOUBLE_EQ(strip->contentOffset(), stripAt);
+    EXPECT_EQ(Paysheet::currentPageIfAny()->id().toStdString(), "HomePage");
+}
+
+TEST_P(TallHome, AFingerLetGoWhileMovingCoastsALittleAndStops)
+{
+    PaysheetContainerView* container = this->container();
+    auto* button = container->findChild<QAbstractButton*>("currencyConversionButton");
+    ASSERT_NE(button, nullptr);
+    centre(container, button);
+    ASSERT_TRUE(inWindow(window, container).contains(inWindow(window, button)));
+    QSignalSpy clicks(button, &QAbstractButton::clicked);
+    const double before = container->contentOffset();
+
+    // Down by 40 points in slow steps, then a quick further 20 as the finger lifts.
+    QWindow* handle = window->windowHandle();
+    const QPoint from = button->mapTo(window, button->rect().center());
+    QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, from);
+    for (int i = 1; i <= 4; ++i)
+        QTest::mouseMove(handle, from + QPoint(0, 10 * i), 30);
+    QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, from + QPoint(0, 60), 10);
+    EXPECT_TRUE(container->isFlinging());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !container->isFlinging(); }, 5000));
+
+    // It went on past where the finger left it, by no more than half the table, and rests there.
+    const double coasted = before - 60 - container->contentOffset();
+    EXPECT_GT(coasted, 0);
+    EXPECT_LE(coasted, container->height() / 2.0);
+    const double rests = container->contentOffset();
+    test::pumpEvents();
+    EXPECT_DOUBLE_EQ(container->contentOffset(), rests);
+    EXPECT_EQ(clicks.count(), 0);
+
+    // A press stops a fling where it is.
+    QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, from);
+    for (int i = 1; i <= 4; ++i)
+        QTest::mouseMove(handle, from - QPoint(0, 10 * i), 30);
+    QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, from - QPoint(0, 60), 10);
+    ASSERT_TRUE(container->isFlinging());
+    QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, from);
+    EXPECT_FALSE(container->isFlinging());
+    QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, from, 300);
+    test::pumpEvents();
 }
 
 } // namespace

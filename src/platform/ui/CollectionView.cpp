@@ -231,6 +231,14 @@ void CollectionView::dragTo(double x)
     applyOffset(std::clamp(m_dragOffset - (x - m_dragStart), 0.0, maximumContentOffset()));
 }
 
+void CollectionView::cancelDrag()
+{
+    if (!m_dragging)
+        return;
+    m_dragging = false;
+    applyOffset(m_dragOffset);
+}
+
 void CollectionView::endDrag(double x, double velocity)
 {
     if (!m_dragging)

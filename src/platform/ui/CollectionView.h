@@ -76,6 +76,9 @@ public:
     void beginDrag(double x);
     void dragTo(double x);
     void endDrag(double x, double velocity = 0);
+    // A drag the view around takes over (the finger went up or down the page): the strip goes back to
+    // where the drag began and selects nothing at the release.
+    void cancelDrag();
     [[nodiscard]] double flingDistance(double velocity) const;
 
 protected:

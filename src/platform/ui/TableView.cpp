@@ -1,8 +1,11 @@
 #include "platform/ui/TableView.h"
 
+#include "platform/ui/Animation.h"
+#include "platform/ui/CollectionView.h"
 #include "platform/ui/TapGesture.h"
 #include "platform/ui/View.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QScrollBar>
 
@@ -30,10 +33,24 @@ TableView::TableView(QWidget* parent)
     setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
     m_content->setAutoFillBackground(false);
+    // Presses that controls in the rows take never reach the table; it watches them on their way.
+    if (qApp)
+        qApp->installEventFilter(this);
 }
+
+namespace {
+
+// How long a fling coasts, and how far at most (a share of the table's height).
+constexpr double flingSeconds = 0.3;
+constexpr double flingShare = 0.5;
+// A finger's speed counts for a fling when it is let go within this time of its last move.
+constexpr quint64 flingWindowMs = 100;
+
+} // namespace
 
 TableView::~TableView()
 {
+    stopFling();
     // The cells belong to the data source: take them out before our rows are deleted.
     for (auto& row : m_rows)
         if (row.cell)
@@ -225,6 +242,7 @@ double TableView::maximumContentOffset() const
 void TableView::mousePressEvent(QMouseEvent* event)
 {
     m_dragging = false;
+    stopFling();
     if (event->button() != Qt::LeftButton || maximumContentOffset() <= 0) {
         // Nothing to scroll here: the view around the table may scroll instead.
         event->ignore();
@@ -234,6 +252,9 @@ void TableView::mousePressEvent(QMouseEvent* event)
     m_dragMoved = false;
     m_dragStartY = event->globalPosition().y();
     m_dragStartOffset = contentOffset();
+    m_velocity = 0;
+    m_lastMoveY = m_dragStartY;
+    m_lastMoveTime = event->timestamp();
     event->accept();
 }
 
@@ -243,12 +264,15 @@ void TableView::mouseMoveEvent(QMouseEvent* event)
         event->ignore();
         return;
     }
-    const double travel = event->globalPosition().y() - m_dragStartY;
+    const double y = event->globalPosition().y();
+    const double travel = y - m_dragStartY;
     if (std::abs(travel) > tapSlop)
         m_dragMoved = true;
     // The rows follow the finger, and stop at either end (no bounce).
     if (m_dragMoved)
         setContentOffset(std::clamp(m_dragStartOffset - travel, 0.0, maximumContentOffset()));
+    if (event->type() == QEvent::MouseMove)
+        noteMove(y, event->timestamp());
     event->accept();
 }
 
@@ -260,6 +284,162 @@ void TableView::mouseReleaseEvent(QMouseEvent* event)
     }
     mouseMoveEvent(event);
     m_dragging = false;
+    if (m_dragMoved)
+        release(event->globalPosition().y(), event->timestamp());
+}
+
+bool TableView::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
+        return QScrollArea::eventFilter(watched, event);
+    if (m_cancelling || !watched->isWidgetType())
+        return QScrollArea::eventFilter(watched, event);
+    auto* target = static_cast<QWidget*>(watched);
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    switch (type) {
+    case QEvent::MouseButtonPress:
+        if (filterControlPress(target, mouse))
+            return true;
+        break;
+    case QEvent::MouseMove:
+        if (filterControlMove(target, mouse))
+            return true;
+        break;
+    default:
+        if (filterControlRelease(target, mouse))
+            return true;
+        break;
+    }
+    return QScrollArea::eventFilter(watched, event);
+}
+
+bool TableView::filterControlPress(QWidget* target, QMouseEvent* event)
+{
+    // A press travels up from the widget under it until one takes it; only its first stop counts.
+    if (m_controlPress && event->timestamp() == m_controlPressTime && event->globalPosition() == m_controlPressAt)
+        return false;
+    m_controlPress = nullptr;
+    m_controlScrolls = false;
+    if (target == m_content || !m_content->isAncestorOf(target))
+        return false;
+    stopFling();
+    if (event->button() != Qt::LeftButton || maximumContentOffset() <= 0)
+        return false;
+    // A table inside the rows that scrolls itself has the press.
+    for (QWidget* w = target->parentWidget(); w && w != m_content; w = w->parentWidget())
+        if (auto* inner = qobject_cast<TableView*>(w); inner && inner->maximumContentOffset() > 0)
+            return false;
+    m_controlPress = target;
+    m_controlPressAt = event->globalPosition();
+    m_controlPressLocal = event->position();
+    m_controlPressTime = event->timestamp();
+    m_dragStartOffset = contentOffset();
+    m_velocity = 0;
+    m_lastMoveY = m_controlPressAt.y();
+    m_lastMoveTime = m_controlPressTime;
+    return false;
+}
+
+bool TableView::filterControlMove(QWidget* target, QMouseEvent* event)
+{
+    if (!m_controlPress || target != m_controlPress)
+        return false;
+    if (!(event->buttons() & Qt::LeftButton) || m_dragging) {
+        m_controlPress = nullptr;
+        return false;
+    }
+    const QPointF travel = event->globalPosition() - m_controlPressAt;
+    if (!m_controlScrolls) {
+        if (std::hypot(travel.x(), travel.y()) <= QApplication::startDragDistance())
+            return false;
+        if (std::abs(travel.y()) <= std::abs(travel.x())) {
+            // Sideways first: the control's own drag (a strip of cards swiped).
+            m_controlPress = nullptr;
+            return false;
+        }
+        takeOverPress();
+    }
+    setContentOffset(std::clamp(m_dragStartOffset - travel.y(), 0.0, maximumContentOffset()));
+    noteMove(event->globalPosition().y(), event->timestamp());
+    return true;
+}
+
+bool TableView::filterControlRelease(QWidget* target, QMouseEvent* event)
+{
+    if (!m_controlPress || target != m_controlPress)
+        return false;
+    const bool scrolls = m_controlScrolls;
+    m_controlPress = nullptr;
+    m_controlScrolls = false;
+    if (!scrolls)
+        return false;
+    const double y = event->globalPosition().y();
+    setContentOffset(std::clamp(m_dragStartOffset - (y - m_controlPressAt.y()), 0.0, maximumContentOffset()));
+    release(y, event->timestamp());
+    return true;
+}
+
+void TableView::takeOverPress()
+{
+    m_controlScrolls = true;
+    QPointer<QWidget> target = m_controlPress;
+    for (QWidget* w = target; w && w != m_content; w = w->parentWidget())
+        if (auto* strip = qobject_cast<CollectionView*>(w))
+            strip->cancelDrag();
+    if (!target)
+        return;
+    const QPointF away(m_controlPressLocal.x(), -1e6);
+    QMouseEvent letGo(QEvent::MouseButtonRelease, away, target->mapToGlobal(away), Qt::LeftButton, Qt::NoButton,
+        Qt::NoModifier);
+    m_cancelling = true;
+    QCoreApplication::sendEvent(target, &letGo);
+    m_cancelling = false;
+}
+
+void TableView::noteMove(double y, quint64 timestamp)
+{
+    if (timestamp > m_lastMoveTime)
+        m_velocity = (y - m_lastMoveY) * 1000.0 / double(timestamp - m_lastMoveTime);
+    m_lastMoveY = y;
+    m_lastMoveTime = timestamp;
+}
+
+void TableView::release(double y, quint64 timestamp)
+{
+    // The platform moves the pointer to where it is let go first, at the release's time; a finger that
+    // was held still before it lifted does not fling.
+    if (y != m_lastMoveY)
+        noteMove(y, timestamp);
+    if (m_velocity == 0 || timestamp - m_lastMoveTime > flingWindowMs)
+        return;
+    const double limit = flingShare * height();
+    const double from = contentOffset();
+    const double to = std::clamp(from - std::clamp(m_velocity * flingSeconds / 2, -limit, limit), 0.0, maximumContentOffset());
+    if (std::lround(to) == std::lround(from))
+        return;
+    QPointer<TableView> self(this);
+    m_fling = Animation::run(
+        platform::seconds(flingSeconds), Curve::easeOut,
+        [self, from, to](double p) {
+            if (self)
+                self->setContentOffset(from + (to - from) * p);
+        },
+        [self](bool) {
+            if (self)
+                self->m_fling.reset();
+        });
+}
+
+void TableView::stopFling()
+{
+    if (auto fling = std::move(m_fling))
+        fling->stop();
+}
+
+bool TableView::isFlinging() const
+{
+    return m_fling && m_fling->isRunning();
 }
 
 void TableView::tapRow(int row)

@@ -1,11 +1,16 @@
 #pragma once
 
+#include <QPointF>
+#include <QPointer>
 #include <QScrollArea>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace molvan::ui {
+
+class Animation;
 
 enum class RowAnimation { none, fade, left, right };
 
@@ -23,10 +28,14 @@ struct RowUpdate {
 // (it may cache them); a reload detaches the old ones, never deletes them. Rows change at reloadData()
 // or in a batch of row updates (beginUpdates ... endUpdates), as on the platform. A tap on a row asks
 // shouldHighlight, then calls didSelect. Rows always keep the heights the delegate gives: when they are
-// taller together than the table, the buyer scrolls them, with a finger drawn up or down the table
-// (one that starts on a row's text or background; a control in a row keeps its own press) or with the
-// wheel. A table whose rows all fit leaves both to the view around it, so a list inside a scrolling
-// table moves that table.
+// taller together than the table, the buyer scrolls them, with a finger drawn up or down the table or
+// with the wheel. The finger may start anywhere on the rows, on a control too: a control keeps a press
+// that ends within the platform's drag distance (a tap, its click), and a finger that goes further
+// sideways first (a strip of cards swiped); one that goes further up or down first scrolls the rows
+// and the control lets its press go without acting on it. A finger let go while still moving flings:
+// the rows coast on a little (at most half the table's height, for a fraction of a second) and stop,
+// at either end at the latest; a new press stops them. A table whose rows all fit leaves both to the
+// view around it, so a list inside a scrolling table moves that table.
 //
 //   ui::TableView table;
 //   table.setDataSource({.numberOfRows = [] { return 3; },
@@ -91,13 +100,29 @@ public:
     void tapRow(int row);
     void deselectRow(bool animated);
 
+    // Whether the rows are coasting after a fling.
+    [[nodiscard]] bool isFlinging() const;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A press on a control in the rows, followed to see whether it becomes a vertical drag.
+    bool filterControlPress(QWidget* target, QMouseEvent* event);
+    bool filterControlMove(QWidget* target, QMouseEvent* event);
+    bool filterControlRelease(QWidget* target, QMouseEvent* event);
+    // Takes a control's press over for scrolling: the control gets a release far outside itself, so it
+    // lets go without a click, and a strip of cards under the finger goes back to where it was.
+    void takeOverPress();
+    void noteMove(double y, quint64 timestamp);
+    // The finger let go at `y`: a fling when it was still moving.
+    void release(double y, quint64 timestamp);
+    void stopFling();
+
     void layoutRows();
     struct Row;
     [[nodiscard]] Row makeRow(int index);
@@ -121,6 +146,18 @@ private:
     bool m_dragMoved = false;
     double m_dragStartY = 0;
     double m_dragStartOffset = 0;
+    // The finger's last move and its speed then (points per second), for a fling.
+    double m_lastMoveY = 0;
+    double m_velocity = 0;
+    quint64 m_lastMoveTime = 0;
+    std::shared_ptr<Animation> m_fling;
+    // A press a control in the rows took: the widget under it, where and when it went down.
+    QPointer<QWidget> m_controlPress;
+    QPointF m_controlPressAt;
+    QPointF m_controlPressLocal;
+    quint64 m_controlPressTime = 0;
+    bool m_controlScrolls = false;
+    bool m_cancelling = false;
     int m_batchDepth = 0;
     std::vector<RowUpdate> m_pending;
     std::vector<std::vector<RowUpdate>> m_updateLog;
