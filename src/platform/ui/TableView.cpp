@@ -6,6 +6,7 @@
 #include "platform/ui/View.h"
 
 #include <QApplication>
+#include <QChildEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
 
@@ -33,9 +34,16 @@ TableView::TableView(QWidget* parent)
     setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
     m_content->setAutoFillBackground(false);
-    // Presses that controls in the rows take never reach the table; it watches them on their way.
-    if (qApp)
-        qApp->installEventFilter(this);
+    // Presses that controls in the rows take never reach the table; it watches them on their way, on
+    // the rows' widgets only (never the whole application, whose every event would then pass here).
+    watchTree(m_content);
+}
+
+void TableView::watchTree(QObject* root)
+{
+    root->installEventFilter(this); // installed once however often asked
+    for (QObject* child : root->children())
+        watchTree(child);
 }
 
 namespace {
@@ -291,6 +299,12 @@ void TableView::mouseReleaseEvent(QMouseEvent* event)
 bool TableView::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
+    if (type == QEvent::ChildAdded) {
+        // A row, a cell moved in, or a widget a row makes later: watched like the rest.
+        if (QObject* child = static_cast<QChildEvent*>(event)->child())
+            watchTree(child);
+        return QScrollArea::eventFilter(watched, event);
+    }
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
         return QScrollArea::eventFilter(watched, event);
     if (m_cancelling || !watched->isWidgetType())

@@ -111,6 +111,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Watches `root` and everything below it for the presses its controls take.
+    void watchTree(QObject* root);
     // A press on a control in the rows, followed to see whether it becomes a vertical drag.
     bool filterControlPress(QWidget* target, QMouseEvent* event);
     bool filterControlMove(QWidget* target, QMouseEvent* event);
