@@ -222,6 +222,16 @@ protected:
         start("whole-checkout");
         ASSERT_GT(container()->maximumContentOffset(), 0);
     }
+    // The currency row's button, scrolled to the middle of the rows; null when it is missing or not
+    // shown whole there.
+    QAbstractButton* currencyButtonInView()
+    {
+        auto* button = container()->findChild<QAbstractButton*>("currencyConversionButton");
+        if (!button)
+            return nullptr;
+        centre(container(), button);
+        return inWindow(window, container()).contains(inWindow(window, button)) ? button : nullptr;
+    }
     ShortScreen tiny {window, tinyScreen};
     static constexpr QSize tinyScreen {390, 460};
 };
@@ -230,10 +240,8 @@ MOLVAN_LIGHT_AND_DARK(TallHome);
 TEST_P(TallHome, ADragFromAButtonScrollsThePageAndATapOnItStillClicksIt)
 {
     PaysheetContainerView* container = this->container();
-    auto* button = container->findChild<QAbstractButton*>("currencyConversionButton");
+    QAbstractButton* button = currencyButtonInView();
     ASSERT_NE(button, nullptr);
-    centre(container, button);
-    ASSERT_TRUE(inWindow(window, container).contains(inWindow(window, button)));
     QSignalSpy clicks(button, &QAbstractButton::clicked);
 
     // Down by more than the drag distance and back up a little: the rows follow the finger all the way.
@@ -301,10 +309,8 @@ TEST_P(TallHome, TheCardStripSwipesSidewaysAndScrollsThePageUpAndDown)
 TEST_P(TallHome, AFingerLetGoWhileMovingCoastsALittleAndStops)
 {
     PaysheetContainerView* container = this->container();
-    auto* button = container->findChild<QAbstractButton*>("currencyConversionButton");
+    QAbstractButton* button = currencyButtonInView();
     ASSERT_NE(button, nullptr);
-    centre(container, button);
-    ASSERT_TRUE(inWindow(window, container).contains(inWindow(window, button)));
     QSignalSpy clicks(button, &QAbstractButton::clicked);
     const double before = container->contentOffset();
 
