@@ -3,8 +3,11 @@
 #include "platform/dispatch/Dispatch.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
+#include <type_traits>
 #include <utility>
+#include <variant>
 
 namespace molvan {
 
@@ -23,29 +26,62 @@ void onMain(F&& work)
 
 } // namespace
 
-void Events::History::addChunk()
+namespace {
+
+// Whether each kind's payload owns nothing a destructor would release, by EventType's order.
+template<std::size_t... Kind>
+constexpr std::array<bool, sizeof...(Kind)> payloadsOwningNothing(std::index_sequence<Kind...>)
 {
-    // A cleared history keeps its chunks, so a new one is only needed past all of them.
-    m_chunks.push_back(std::make_unique<Chunk>());
+    return {std::is_trivially_destructible_v<std::variant_alternative_t<Kind, EventTypeData::Value>>...};
+}
+constexpr auto ownsNothing = payloadsOwningNothing(std::make_index_sequence<eventTypeCount>());
+
+} // namespace
+
+Events::History::History(History&& other) noexcept
+    : m_chunks(std::move(other.m_chunks))
+    , m_size(std::exchange(other.m_size, 0))
+    , m_next(std::exchange(other.m_next, nullptr))
+    , m_freeInChunk(std::exchange(other.m_freeInChunk, 0))
+{
+    other.m_chunks.clear();
+}
+
+void Events::History::startChunk()
+{
+    // Only called when the last chunk in use is full (or none is), so the records end on a chunk's edge.
+    const std::size_t index = m_size / chunkSize;
+    if (index == m_chunks.size())
+        m_chunks.push_back(std::make_unique_for_overwrite<Chunk>()); // its slots are built as records come
+    m_next = m_chunks[index]->slot(0);
+    m_freeInChunk = chunkSize;
 }
 
 void Events::History::clear()
 {
-    for (std::size_t i = 0; i < m_size; ++i)
-        (*m_chunks[i / chunkSize])[i % chunkSize].reset();
+    for (std::size_t c = 0, left = m_size; left > 0; ++c) {
+        const std::size_t inChunk = std::min(left, chunkSize);
+        Chunk& chunk = *m_chunks[c];
+        for (std::size_t i = 0; i < inChunk; ++i) {
+            Record* record = chunk.at(i);
+            // A record that holds no error and a payload owning nothing has nothing to release: its slot
+            // is simply reused, as the language allows for an object whose destructor has no effect
+            // relied on.
+            if (record->error || !ownsNothing[ordinal(record->type)])
+                record->~Record();
+        }
+        left -= inChunk;
+    }
     m_size = 0;
-}
-
-std::vector<std::unique_ptr<Events::History::Chunk>> Events::History::release()
-{
-    m_size = 0;
-    return std::exchange(m_chunks, {});
+    m_next = nullptr;
+    m_freeInChunk = 0;
 }
 
 void Events::releaseRetired()
 {
     m_retiredTables.clear();
     m_retiredHistories.clear();
+    m_holdsRetired = false;
 }
 
 Events::Table& Events::writable(std::shared_ptr<Table>& table)
@@ -54,6 +90,7 @@ Events::Table& Events::writable(std::shared_ptr<Table>& table)
         // A walk may be reading this table: change a copy and keep the old one until the walks end.
         auto copy = std::make_shared<Table>(*table);
         m_retiredTables.push_back(std::exchange(table, std::move(copy)));
+        m_holdsRetired = true;
     }
     return *table;
 }
@@ -181,10 +218,12 @@ void Events::emptyHistories()
     for (History& history : m_eventData) {
         if (history.empty())
             continue;
-        if (m_walks > 0)
-            m_retiredHistories.push_back(history.release()); // a walk may still read these records
-        else
+        if (m_walks > 0) {
+            m_retiredHistories.push_back(std::move(history)); // a walk may still read these records
+            m_holdsRetired = true;
+        } else {
             history.clear();
+        }
     }
 }
 
@@ -197,8 +236,10 @@ void Events::emptyTables()
         Table kept;
         if (holdsOwn)
             std::copy_if(table->begin(), table->end(), std::back_inserter(kept), [](const Entry& e) { return e.own; });
-        if (m_walks > 0)
+        if (m_walks > 0) {
             m_retiredTables.push_back(std::move(table));
+            m_holdsRetired = true;
+        }
         table = std::make_shared<Table>(std::move(kept));
     }
 }

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -126,36 +127,52 @@ private:
 
     // A kind's history: records in chunks of fixed capacity, so a record never moves once stored. A
     // delivery hands its listeners a reference into it while they may fire more events of the same kind,
-    // and storing one costs no allocation but once per chunk.
+    // and storing one costs no allocation but once per chunk. The history builds each record straight
+    // into the next free slot and destroys its records when it is cleared or destroyed; a moved-from
+    // history is empty.
     class History final {
     public:
         static constexpr std::size_t chunkSize = 64;
-        // Slots filled in order; the first `size()` of the history's chunks hold its records.
-        using Chunk = std::array<std::optional<Record>, chunkSize>;
+
+        History() = default;
+        ~History() { clear(); }
+        History(History&& other) noexcept;
+        History& operator=(History&&) = delete;
+        History(const History&) = delete;
+        History& operator=(const History&) = delete;
 
         [[nodiscard]] std::size_t size() const { return m_size; }
         [[nodiscard]] bool empty() const { return m_size == 0; }
-        [[nodiscard]] const Record& operator[](std::size_t i) const { return *(*m_chunks[i / chunkSize])[i % chunkSize]; }
+        [[nodiscard]] const Record& operator[](std::size_t i) const { return *m_chunks[i / chunkSize]->at(i % chunkSize); }
         template<typename... Payload>
         const Record& push(EventType kind, ErrorPtr&& error, Payload&&... payload)
         {
-            if (m_size == m_chunks.size() * chunkSize) [[unlikely]]
-                addChunk();
-            std::optional<Record>& slot = (*m_chunks[m_size / chunkSize])[m_size % chunkSize];
-            slot.emplace(std::in_place, kind, std::move(error), std::forward<Payload>(payload)...);
+            if (m_freeInChunk == 0) [[unlikely]]
+                startChunk();
+            const Record* record = ::new (m_next) Record(std::in_place, kind, std::move(error), std::forward<Payload>(payload)...);
+            m_next += sizeof(Record);
+            --m_freeInChunk;
             ++m_size;
-            return *slot;
+            return *record;
         }
-        // Empties the history and keeps its chunks for the records to come.
+        // Destroys the records and keeps the chunks for the records to come.
         void clear();
-        // Hands the chunks over (to be kept while a walk still reads them) and starts empty.
-        [[nodiscard]] std::vector<std::unique_ptr<Chunk>> release();
 
     private:
-        void addChunk();
+        // Room for chunkSize records; which slots hold one, only the history knows.
+        struct Chunk {
+            alignas(Record) std::byte bytes[chunkSize * sizeof(Record)];
+            [[nodiscard]] std::byte* slot(std::size_t i) { return bytes + i * sizeof(Record); }
+            [[nodiscard]] const Record* at(std::size_t i) const { return std::launder(reinterpret_cast<const Record*>(bytes + i * sizeof(Record))); }
+            [[nodiscard]] Record* at(std::size_t i) { return std::launder(reinterpret_cast<Record*>(slot(i))); }
+        };
+        // Points the next push at the first slot after the records, in a chunk kept from before or a new one.
+        void startChunk();
 
         std::vector<std::unique_ptr<Chunk>> m_chunks;
         std::size_t m_size = 0;
+        std::byte* m_next = nullptr;
+        std::size_t m_freeInChunk = 0;
     };
 
     // Walks in progress (deliveries and replays, nested ones included). While there is one, a table or a
@@ -207,7 +224,7 @@ private:
     Table& writable(std::shared_ptr<Table>& table);
     void endWalk()
     {
-        if (--m_walks == 0 && (!m_retiredTables.empty() || !m_retiredHistories.empty())) [[unlikely]]
+        if (--m_walks == 0 && m_holdsRetired) [[unlikely]]
             releaseRetired();
     }
     void releaseRetired();
@@ -216,7 +233,9 @@ private:
     std::array<History, eventTypeCount> m_eventData;
     int m_walks = 0;
     std::vector<std::shared_ptr<Table>> m_retiredTables;
-    std::vector<std::vector<std::unique_ptr<History::Chunk>>> m_retiredHistories;
+    std::vector<History> m_retiredHistories;
+    // Whether either list above holds anything, read at the end of every walk.
+    bool m_holdsRetired = false;
 };
 
 } // namespace molvan

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -350,6 +351,51 @@ TEST_F(EventsTest, RecordsStayValidWhileListenersFireMoreAndEmptyTheHistory)
         refilling = false;
     });
     EXPECT_EQ(replayed, (Log{"A", "refill", "B", "refill", "C", "refill"}));
+}
+
+TEST_F(EventsTest, EmptyingAHistoryReleasesWhatItsRecordsHold)
+{
+    // Records of a kind whose payload owns nothing are reused without their destructor, unless they hold
+    // an error; records whose payload owns something are destroyed. Either way nothing they held
+    // outlives the emptying, and a history emptied during a walk lets go once the walk is over.
+    struct Case {
+        const char* name;
+        EventType kind;
+        std::function<void(const ErrorPtr&)> fire;
+    };
+    const std::vector<Case> cases = {
+        {"error beside a payload owning nothing", EventType::uiSetCardAsPreferred, [](const ErrorPtr& e) { Events::fire(D::uiSetCardAsPreferred{2}, e); }},
+        {"error inside the payload", EventType::sdkApprovePayment, [](const ErrorPtr& e) { Events::fire(D::sdkApprovePayment{nullptr, e}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool duringAWalk : {false, true}) {
+            std::weak_ptr<const Error> held;
+            {
+                ErrorPtr error = makeError("held");
+                held = error;
+                for (int i = 0; i < 70; ++i) // past a chunk's edge
+                    c.fire(i == 65 ? error : nullptr);
+            }
+            ASSERT_FALSE(held.expired());
+            if (!duringAWalk) {
+                Events::clearEventData();
+            } else {
+                bool stillHeld = false;
+                Events::fire(D::logout{}, nullptr, [&] {
+                    Events::clearEventData();
+                    stillHeld = !held.expired();
+                });
+                // The block runs inside the delivery's walk, which may still read the records.
+                EXPECT_TRUE(stillHeld);
+            }
+            EXPECT_TRUE(held.expired());
+            // The emptied history takes new records from its first slot on.
+            c.fire(nullptr);
+            EXPECT_EQ(Events::storedEventCount(c.kind), 1u);
+            Events::clearEventData();
+        }
+    }
 }
 
 TEST_F(EventsTest, AListenerMayReplaceItselfWhileItRuns)
