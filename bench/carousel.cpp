@@ -191,17 +191,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     ManualClock clock;
     theClock = &clock;
-    // Both sides five times over, in a shuffled order, so that a machine busy with other work slows both
-    // alike; each side counts with its median, in process CPU time. Flags given on the command line win.
-    std::vector<char*> args{argv[0]};
-    char repetitions[] = "--benchmark_repetitions=5";
-    char interleaved[] = "--benchmark_enable_random_interleaving=true";
-    args.push_back(repetitions);
-    args.push_back(interleaved);
-    for (int i = 1; i < argc; ++i)
-        args.push_back(argv[i]);
-    int count = int(args.size());
-    return bench::runWithRatios(count, args.data(), [](const bench::RatioReporter& runs) {
+    // Both sides five times over, each counting with its median in process CPU time.
+    return bench::runRepeatedWithRatios(argc, argv, 5, [](const bench::RatioReporter& runs) {
         if (const auto r = runs.ratio("carouselSettle/process_time", "bareRowOfCards/process_time"))
             std::printf("carousel settle: %.2fx a bare Qt row of the same cards, in CPU time (target <= 2x: %s)\n", *r,
                 *r <= 2 ? "met" : "not met");

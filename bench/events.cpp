@@ -1,5 +1,7 @@
 // A bus delivery against direct calls of the same listeners, to 1 and to 10 listeners. After the runs
-// it prints how many times slower a delivery is than the direct calls, measured in the same run.
+// it prints how many times slower a delivery is than the direct calls, measured in the same run. Each
+// side runs seven times over in a shuffled order and counts with its median CPU time: a few nanoseconds
+// a call are at the mercy of whatever else the machine does in any one stretch.
 #include "events/Events.h"
 #include "support/RatioReporter.h"
 
@@ -60,8 +62,8 @@ void busDelivery(benchmark::State& state)
     Events::resetForConfiguration();
 }
 
-BENCHMARK(directCalls)->Arg(1)->Arg(10);
-BENCHMARK(busDelivery)->Arg(1)->Arg(10);
+BENCHMARK(directCalls)->Arg(1)->Arg(10)->MeasureProcessCPUTime();
+BENCHMARK(busDelivery)->Arg(1)->Arg(10)->MeasureProcessCPUTime();
 
 } // namespace
 
@@ -72,13 +74,13 @@ int main(int argc, char** argv)
     Events::clearEventData();
     QCoreApplication::processEvents(); // lets the bus register its own listener first
 
-    return bench::runWithRatios(argc, argv, [](const bench::RatioReporter& runs) {
+    return bench::runRepeatedWithRatios(argc, argv, 7, [](const bench::RatioReporter& runs) {
         for (const std::string listeners : {"1", "10"}) {
-            if (const auto ratio = runs.ratio("busDelivery/" + listeners, "directCalls/" + listeners)) {
+            if (const auto ratio = runs.ratio("busDelivery/" + listeners + "/process_time", "directCalls/" + listeners + "/process_time")) {
                 // The target is for one listener: the bus's own cost over the call it stands for.
                 const std::string target = listeners == "1" ? (*ratio <= 3 ? " (target <= 3x: met)" : " (target <= 3x: not met)") : "";
                 std::printf("bus delivery to %s listener(s): %.1fx the direct calls%s\n", listeners.c_str(), *ratio, target.c_str());
             }
         }
-    });
+    }, bench::RatioReporter::Clock::cpu);
 }

@@ -16,7 +16,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-
 #include <functional>
 #include <map>
 #include <optional>
@@ -89,6 +88,21 @@ inline int runWithRatios(int& argc, char** argv, const std::function<void(const 
     printRatios(reporter);
     benchmark::Shutdown();
     return 0;
+}
+
+// The same, with each benchmark run `repetitions` times over in a shuffled order, so that a machine busy
+// with other work slows both sides of a ratio alike; each counts with its median. Flags given on the
+// command line win.
+inline int runRepeatedWithRatios(int argc, char** argv, int repetitions,
+    const std::function<void(const RatioReporter&)>& printRatios, RatioReporter::Clock clock = RatioReporter::Clock::real)
+{
+    std::string repeat = "--benchmark_repetitions=" + std::to_string(repetitions);
+    std::string shuffle = "--benchmark_enable_random_interleaving=true";
+    std::vector<char*> args{argv[0], repeat.data(), shuffle.data()};
+    for (int i = 1; i < argc; ++i)
+        args.push_back(argv[i]);
+    int count = int(args.size());
+    return runWithRatios(count, args.data(), printRatios, clock);
 }
 
 } // namespace bench
