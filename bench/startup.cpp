@@ -385,6 +385,9 @@ const char* whySent(const std::string& operation, const std::string& path)
 {
     if (const auto why = whyStartupSends.find(operation); why != whyStartupSends.end())
         return why->second;
+    if (path.rfind("/images/card-", 0) == 0)
+        return "a card's picture for the carousel, asked for once the payload names it; beside the path (the card is drawn"
+               " without it until it arrives; the sandbox has none of these and answers 404)";
     if (path.rfind("/images/", 0) == 0)
         return "the buyer's profile picture for the sheet's header, asked for once the payload names it; beside the path"
                " (the header shows the buyer's initials until it arrives, and the home page does not wait for it)";

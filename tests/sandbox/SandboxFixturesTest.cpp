@@ -19,6 +19,17 @@ bool hasConversion(const Json& s)
     return false;
 }
 
+// A fixture as the sandbox answers it to a client of `port`: its picture addresses point there.
+Json asAnswered(const Json& fixture, int port)
+{
+    std::string text = fixture.dump();
+    const std::string placeholder = "{{sandbox}}";
+    const std::string address = "http://127.0.0.1:" + std::to_string(port);
+    for (auto at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at + address.size()))
+        text.replace(at, placeholder.size(), address);
+    return Json::parse(text);
+}
+
 std::size_t splitPlans(const Json& s)
 {
     std::size_t n = 0;
@@ -98,7 +109,7 @@ TEST_F(SandboxTest, AnUnknownTokenGetsTheDefaultFixtureWhichCanBeChanged)
 {
     Json answer = postJson(graphqlBody(kPayloadQuery, {{"token", "EC-UNKNOWN"}}));
     EXPECT_EQ(answer["extensions"], server->state().fixtures().find("plain-card")->payload["extensions"]);
-    EXPECT_EQ(session(answer), session(server->state().fixtures().find("plain-card")->payload));
+    EXPECT_EQ(session(answer), session(asAnswered(server->state().fixtures().find("plain-card")->payload, server->port())));
 
     auto res = client->Post("/__sandbox/fixture", R"({"name":"pay-now"})", "application/json");
     ASSERT_TRUE(res);
