@@ -5,11 +5,11 @@
 // The baseline replays the very requests the checkout sent (method, path, headers and body, as the
 // sandbox recorded them) with a bare HTTP client, one connection per request like the checkout's.
 //
-// Each start-up is also broken down on its own timeline: the time some request of the checkout is in
-// flight (a transport that wraps the real one notes it), the time the checkout waits on a timer of its own
-// that it does not spend on a request (the sheet's presentation and page-change animations, timed
-// minimums), and the rest: the checkout's own work. Both pairs run again with every request answered
-// 50 ms late.
+// Each start-up is also broken down on its own timeline: the time some request on its path is in flight
+// (a transport that wraps the real one notes it; the analytics uploads and the pictures go beside the
+// path), the time the checkout waits on a timer of its own that it does not spend on a request (the
+// sheet's presentation and page-change animations, timed minimums), and the rest: the checkout's own
+// work. Both pairs run again with every request answered 50 ms late.
 #include "entry/SDK.h"
 #include "platform/dispatch/Scheduler.h"
 #include "platform/http/HttpTransport.h"
@@ -82,14 +82,25 @@ bool isAnalytics(const std::string& path)
     return path.find("/logger/") != std::string::npos;
 }
 
-// Notes the time each request of the checkout is in flight (analytics uploads aside), then hands it to the real transport.
+// The pictures the payload names (the buyer's, the cards'): asked for once it arrives, and nothing on the
+// way to the home page waits for them (the header shows the initials and a card is drawn without its
+// picture until it comes).
+bool isPicture(const std::string& path)
+{
+    return path.rfind("/images/", 0) == 0;
+}
+
+// Notes the time each request on the path to the home page is in flight, then hands it to the real
+// transport. Analytics uploads and the pictures go beside the path and are not noted: counted, the
+// profile picture's fetch covered the checkout's own work whenever it happened to end before the home page
+// showed (with quick answers, while the home page was being built) and nothing when it did not.
 class TimingTransport final : public http::HttpTransport {
 public:
     explicit TimingTransport(http::HttpTransport& real) : m_real(real) {}
 
     http::HttpTaskPtr send(http::HttpRequest request, Completion completion) override
     {
-        if (isAnalytics(request.url.path().toStdString()))
+        if (const std::string path = request.url.path().toStdString(); isAnalytics(path) || isPicture(path))
             return m_real.send(std::move(request), std::move(completion));
         const auto begin = Clock::now();
         const std::string name = request.method + " " + request.url.path().toStdString();
@@ -388,7 +399,7 @@ const char* whySent(const std::string& operation, const std::string& path)
     if (path.rfind("/images/card-", 0) == 0)
         return "a card's picture for the carousel, asked for once the payload names it; beside the path (the card is drawn"
                " without it until it arrives; the sandbox has none of these and answers 404)";
-    if (path.rfind("/images/", 0) == 0)
+    if (isPicture(path))
         return "the buyer's profile picture for the sheet's header, asked for once the payload names it; beside the path"
                " (the header shows the buyer's initials until it arrives, and the home page does not wait for it)";
     return "(no reason known: look at it)";
