@@ -194,6 +194,23 @@ TEST_F(FundingCardTest, PictureDarknessPicksTheCardsTextColourAndFollowsTheDownl
     EXPECT_EQ(FIModel::networkImage("MASTERCARD"), image(ImageAsset::masterCard));
 }
 
+TEST_F(FundingCardTest, ADrawingsDarknessIsAskedOnceAndFollowsItsPixels)
+{
+    QImage picture = solid(QColor(250, 240, 215));
+    const QImage copy = picture; // a copy shares the pixels: the same answer
+    EXPECT_FALSE(FIModel::isDark(picture));
+    EXPECT_FALSE(FIModel::isDark(copy));
+    // Painting over the picture makes other pixels, and the answer follows them, not the first one.
+    picture.fill(QColor(20, 24, 60));
+    EXPECT_TRUE(FIModel::isDark(picture));
+    EXPECT_FALSE(FIModel::isDark(copy));
+    // Many other pictures in between never leave a stale answer behind.
+    for (int i = 0; i < 100; ++i)
+        EXPECT_EQ(FIModel::isDark(solid(i % 2 ? QColor(250, 250, 250) : QColor(10, 10, 10))), i % 2 == 0);
+    EXPECT_TRUE(FIModel::isDark(picture));
+    EXPECT_FALSE(FIModel::isDark(copy));
+}
+
 TEST_F(FundingCardTest, TheBackupLineNamesTheBackupInstrumentForAccountAndBankCardsOnly)
 {
     struct Case {

@@ -175,6 +175,23 @@ TEST(Images, AssetsDecodingTintAndAverage)
     EXPECT_FALSE(imaging::averageColor(QImage()).has_value());
 }
 
+TEST(Images, TheAverageIsTheSameInEveryPixelFormat)
+{
+    // Three opaque pixels and one half-clear one: the average is of the premultiplied values whatever
+    // format the image arrives in (a drawing is read in place, anything else converted first).
+    QImage source(2, 2, QImage::Format_ARGB32);
+    source.setPixelColor(0, 0, QColor(255, 0, 0));
+    source.setPixelColor(1, 0, QColor(0, 255, 0));
+    source.setPixelColor(0, 1, QColor(0, 0, 255));
+    source.setPixelColor(1, 1, QColor(255, 255, 255, 128));
+    const auto expected = imaging::averageColor(source.convertToFormat(QImage::Format_RGBA8888_Premultiplied));
+    ASSERT_TRUE(expected.has_value());
+    EXPECT_NEAR(expected->alphaF(), (3 * 255 + 128) / (4 * 255.0), 1e-4);
+    EXPECT_NEAR(expected->redF(), (255 + 128) / (4 * 255.0), 1e-4);
+    for (const QImage::Format format : {QImage::Format_ARGB32, QImage::Format_ARGB32_Premultiplied, QImage::Format_RGBA8888})
+        EXPECT_EQ(imaging::averageColor(source.convertToFormat(format)), expected) << int(format);
+}
+
 TEST(Dialogs, ActionsKeepTheirOrderAndRunBeforeDismiss)
 {
     QWidget window;

@@ -77,19 +77,27 @@ std::optional<QColor> averageColor(const QImage& source)
 {
     if (source.isNull() || source.width() == 0 || source.height() == 0)
         return std::nullopt;
-    const QImage img = source.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
-    double r = 0, g = 0, b = 0, a = 0;
-    for (int y = 0; y < img.height(); ++y) {
-        const uchar* line = img.constScanLine(y);
-        for (int x = 0; x < img.width(); ++x) {
-            r += line[4 * x];
-            g += line[4 * x + 1];
-            b += line[4 * x + 2];
-            a += line[4 * x + 3];
+    // Premultiplied ARGB is what the bundled drawings are rendered to, so they are read in place; any
+    // other format is converted first. The sums are whole numbers, exact in 64 bits for any image.
+    const QImage img = source.format() == QImage::Format_ARGB32_Premultiplied
+        ? source
+        : source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const int width = img.width();
+    const int height = img.height();
+    quint64 r = 0, g = 0, b = 0, a = 0;
+    for (int y = 0; y < height; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const QRgb p = line[x];
+            r += qRed(p);
+            g += qGreen(p);
+            b += qBlue(p);
+            a += qAlpha(p);
         }
     }
-    const double n = double(img.width()) * img.height();
-    return QColor::fromRgbF(float(r / n / 255.0), float(g / n / 255.0), float(b / n / 255.0), float(a / n / 255.0));
+    const double n = double(width) * height;
+    return QColor::fromRgbF(float(double(r) / n / 255.0), float(double(g) / n / 255.0), float(double(b) / n / 255.0),
+        float(double(a) / n / 255.0));
 }
 
 } // namespace molvan::imaging
