@@ -24,6 +24,7 @@
 
 #include <QBuffer>
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 
 using namespace molvan;
@@ -190,6 +191,24 @@ TEST(Images, TheAverageIsTheSameInEveryPixelFormat)
     EXPECT_NEAR(expected->redF(), (255 + 128) / (4 * 255.0), 1e-4);
     for (const QImage::Format format : {QImage::Format_ARGB32, QImage::Format_ARGB32_Premultiplied, QImage::Format_RGBA8888})
         EXPECT_EQ(imaging::averageColor(source.convertToFormat(format)), expected) << int(format);
+}
+
+TEST(Buttons, RestylingAButtonTheWayItIsStyledLeavesItsSheet)
+{
+    QPushButton button;
+    applyMolvanConfig(&button, ColorType::transparent, ColorType::primary, u" text-align: left;");
+    const QString sheet = button.styleSheet();
+    EXPECT_TRUE(sheet.startsWith(QStringLiteral("background-color: "))) << sheet.toStdString();
+    EXPECT_TRUE(sheet.endsWith(QStringLiteral("border: none; text-align: left;"))) << sheet.toStdString();
+    button.setProperty("_molvan_background", QVariant());
+    applyMolvanConfig(&button, ColorType::transparent, ColorType::primary, u" text-align: left;");
+    EXPECT_EQ(button.styleSheet(), sheet);
+    EXPECT_TRUE(button.property("_molvan_background").isValid()); // the colours are noted all the same
+    // Other colours or no extra: a new sheet.
+    applyMolvanConfig(&button, ColorType::transparent, ColorType::primary);
+    EXPECT_TRUE(button.styleSheet().endsWith(QStringLiteral("border: none;")));
+    applyMolvanConfig(&button, ColorType::primary, ColorType::buttonNormalText);
+    EXPECT_NE(button.styleSheet().section(';', 0, 0), sheet.section(';', 0, 0));
 }
 
 TEST(Dialogs, ActionsKeepTheirOrderAndRunBeforeDismiss)

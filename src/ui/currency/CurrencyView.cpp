@@ -92,8 +92,7 @@ void CurrencyView::updateAccessory()
     m_detailChevron->setImage(selectable ? image(ImageAsset::chevronRight) : QImage());
     ui::setHidden(m_detailChevron, !selectable);
     ui::setHidden(m_conversionButton, !selectable);
-    applyMolvanConfig(m_conversionButton, ColorType::transparent, ColorType::primary);
-    m_conversionButton->setStyleSheet(m_conversionButton->styleSheet() + QStringLiteral(" text-align: left; padding: 0px;"));
+    applyMolvanConfig(m_conversionButton, ColorType::transparent, ColorType::primary, u" text-align: left; padding: 0px;");
 }
 
 double CurrencyView::textWidth(double rowWidth)

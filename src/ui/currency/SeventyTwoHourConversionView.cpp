@@ -150,8 +150,7 @@ void SeventyTwoHourConversionView::rebuildPicker()
 
 void SeventyTwoHourConversionView::styleContinueButton()
 {
-    applyMolvanConfig(m_continueButton, ColorType::callToActionBlueButton0070BA, ColorType::buttonNormalText);
-    m_continueButton->setStyleSheet(m_continueButton->styleSheet() + QStringLiteral(" border-radius: 24px;"));
+    applyMolvanConfig(m_continueButton, ColorType::callToActionBlueButton0070BA, ColorType::buttonNormalText, u" border-radius: 24px;");
 }
 
 void SeventyTwoHourConversionView::showProviderConversion()

@@ -14,14 +14,17 @@ void addAction(QAbstractButton* button, std::function<void(QAbstractButton*)> ac
     });
 }
 
-void applyMolvanConfig(QAbstractButton* button, ColorType buttonColor, ColorType labelColor)
+void applyMolvanConfig(QAbstractButton* button, ColorType buttonColor, ColorType labelColor, QStringView moreStyle)
 {
     const QColor background = colorOf(buttonColor);
     const QColor title = labelColor == ColorType::buttonNormalText && background.alpha() != 0
         ? color(PaysheetConfig::shared().colorSheet, ColorType::buttonNormalText)
         : colorOf(labelColor);
-    button->setStyleSheet(QStringLiteral("background-color: %1; color: %2; border: none;")
-                              .arg(background.name(QColor::HexArgb), title.name(QColor::HexArgb)));
+    QString sheet = QStringLiteral("background-color: %1; color: %2; border: none;")
+                        .arg(background.name(QColor::HexArgb), title.name(QColor::HexArgb));
+    sheet += moreStyle;
+    if (button->styleSheet() != sheet)
+        button->setStyleSheet(sheet);
     button->setProperty("_molvan_background", background);
     button->setProperty("_molvan_title", title);
 }

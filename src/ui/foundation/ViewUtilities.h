@@ -16,8 +16,10 @@ namespace molvan {
 void addAction(QAbstractButton* button, std::function<void(QAbstractButton*)> action);
 
 // The button's background and title colours from the colour sheet: the title takes the sheet's own
-// buttonNormalText entry when asked for it over a background that is not clear.
-void applyMolvanConfig(QAbstractButton* button, ColorType buttonColor, ColorType labelColor);
+// buttonNormalText entry when asked for it over a background that is not clear. `moreStyle` is added to
+// the button's style (" border-radius: 24px;" for a rounded one). Styling a button the way it is already
+// styled leaves it alone: a new style sheet makes Qt resolve the button's whole style again.
+void applyMolvanConfig(QAbstractButton* button, ColorType buttonColor, ColorType labelColor, QStringView moreStyle = {});
 
 // The notice the sheet observes for going to the background.
 inline constexpr platform::AppNotification resignNotification = platform::AppNotification::willResignActive;
