@@ -10,6 +10,8 @@
 
 #include <QPointer>
 
+#include <utility>
+
 namespace molvan {
 
 CartDetailsView::CartDetailsView()
@@ -49,6 +51,8 @@ void CartDetailsView::registerListeners()
             if (!self)
                 return;
             self->m_isVisible = !self->m_isVisible;
+            if (self->m_isVisible)
+                self->build();
             Paysheet::shared().updateHomePage();
         });
 }
@@ -64,10 +68,26 @@ void CartDetailsView::update(const std::optional<std::vector<CartItem>>& items, 
         m_itemsView = nullptr;
         m_totalTaxesAndFeesView = nullptr;
     }
+    m_unbuilt.reset();
+    m_unbuiltAlpha[0] = m_unbuiltAlpha[1] = std::nullopt;
     if (!items || !amounts)
         return;
-    m_itemsView = new LineItemsView(*items);
-    m_totalTaxesAndFeesView = new TotalTaxesAndFeesView(*amounts);
+    m_unbuilt = Cart{*items, *amounts};
+    if (m_isVisible)
+        build();
+}
+
+void CartDetailsView::build()
+{
+    if (!m_unbuilt)
+        return;
+    const Cart cart = std::move(*m_unbuilt);
+    m_unbuilt.reset();
+    m_itemsView = new LineItemsView(cart.items);
+    m_totalTaxesAndFeesView = new TotalTaxesAndFeesView(cart.amounts);
+    for (int part = 0; part < 2; ++part)
+        if (const auto alpha = std::exchange(m_unbuiltAlpha[part], std::nullopt))
+            fadePart(part, *alpha);
     ui::addSubview(this, m_itemsView);
     ui::addSubview(this, m_totalTaxesAndFeesView);
     if (!m_totalTaxesAndFeesView->items().empty()) {
@@ -99,13 +119,27 @@ void CartDetailsView::resizeEvent(QResizeEvent*)
     activateChildConstraints();
 }
 
-double CartDetailsView::totalsHeight() const
+LineItemsView* CartDetailsView::itemsView()
 {
+    build();
+    return m_itemsView;
+}
+
+TotalTaxesAndFeesView* CartDetailsView::totalTaxesAndFeesView()
+{
+    build();
+    return m_totalTaxesAndFeesView;
+}
+
+double CartDetailsView::totalsHeight()
+{
+    build();
     return m_totalTaxesAndFeesView ? m_totalTaxesAndFeesView->desiredHeight() : 0.0;
 }
 
 double CartDetailsView::desiredHeight()
 {
+    build();
     if (!m_itemsView || !m_totalTaxesAndFeesView)
         return 0.0;
     return m_itemsView->desiredHeight() + totalsHeight();
@@ -116,24 +150,44 @@ void CartDetailsView::navigateHome()
     Paysheet::presentPage(QStringLiteral("HomePage"));
 }
 
+void CartDetailsView::fadePart(int part, double alpha)
+{
+    if (QWidget* view = part == 0 ? static_cast<QWidget*>(m_itemsView) : m_totalTaxesAndFeesView)
+        ui::setAlpha(view, alpha);
+    else if (m_unbuilt)
+        m_unbuiltAlpha[part] = alpha;
+}
+
+void CartDetailsView::fadeChildren(const AnimationAdder& animation, double alpha)
+{
+    if (m_unbuilt) {
+        // The rows may be made before the animation runs: the fade goes to whatever is there by then.
+        if (!animation)
+            return;
+        const QPointer<CartDetailsView> self(this);
+        for (int part = 0; part < 2; ++part)
+            animation([self, part, alpha] {
+                if (self)
+                    self->fadePart(part, alpha);
+            });
+        return;
+    }
+    if (m_itemsView)
+        LabelMetrics::fade(animation, m_itemsView, alpha);
+    if (m_totalTaxesAndFeesView)
+        LabelMetrics::fade(animation, m_totalTaxesAndFeesView, alpha);
+}
+
 void CartDetailsView::willChangeHeight(HeightChange change, bool, double, const AnimationAdder& animation, const CompletionAdder&)
 {
-    if (change == HeightChange::noChange)
-        return;
-    if (m_itemsView)
-        LabelMetrics::fade(animation, m_itemsView, 0.0);
-    if (m_totalTaxesAndFeesView)
-        LabelMetrics::fade(animation, m_totalTaxesAndFeesView, 0.0);
+    if (change != HeightChange::noChange)
+        fadeChildren(animation, 0.0);
 }
 
 void CartDetailsView::didChangeHeight(HeightChange change, bool, double, const AnimationAdder& animation, const CompletionAdder&)
 {
-    if (change == HeightChange::noChange)
-        return;
-    if (m_itemsView)
-        LabelMetrics::fade(animation, m_itemsView, 1.0);
-    if (m_totalTaxesAndFeesView)
-        LabelMetrics::fade(animation, m_totalTaxesAndFeesView, 1.0);
+    if (change != HeightChange::noChange)
+        fadeChildren(animation, 1.0);
 }
 
 } // namespace molvan
