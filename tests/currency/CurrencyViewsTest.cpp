@@ -237,6 +237,35 @@ TEST_F(CurrencyViews, TheProtectedPageShowsBothLayoutsAndContinuesHome)
     EXPECT_EQ(recorded(), "MOLVAN");
 }
 
+TEST_F(CurrencyViews, TheProtectedPageChangedOffScreenIsLaidOutWhenShown)
+{
+    // One page is given its texts on screen; the other gets its place and its texts in a window not
+    // shown yet, and is shown after: it is laid out as the first, though its size never changes on screen.
+    auto onScreen = SeventyTwoHourConversionView::create();
+    auto offScreen = SeventyTwoHourConversionView::create();
+    QWidget shown;
+    QWidget later;
+    for (QWidget* window : {&shown, &later})
+        window->resize(390, 844);
+    ui::addSubview(&shown, onScreen.get());
+    ui::addSubview(&later, offScreen.get());
+    for (auto* view : {onScreen.get(), offScreen.get()})
+        ui::setFrame(view, {16, 24, 358, 700});
+    shown.show();
+    firePayload("currency-order");
+    select(0);
+    EXPECT_EQ(offScreen->amountLabel()->text(), "$27.31");
+    later.show();
+    for (auto part : {&SeventyTwoHourConversionView::amountLabel, &SeventyTwoHourConversionView::conversionLabel,
+             &SeventyTwoHourConversionView::smallPrintLabel, &SeventyTwoHourConversionView::seventyTwoHourLabel})
+        EXPECT_EQ(ui::frame(((*offScreen).*part)()), ui::frame(((*onScreen).*part)()));
+    EXPECT_EQ(ui::frame(offScreen->continueButton()), ui::frame(onScreen->continueButton()));
+    EXPECT_GT(ui::frame(offScreen->amountLabel()).width(), 0);
+    EXPECT_EQ(offScreen->continueButton()->text(), onScreen->continueButton()->text());
+    for (QWidget* window : {&shown, &later})
+        ui::detachSharedSubviews(window);
+}
+
 struct NoticeCase {
     const char* name;
     const char* fixture;

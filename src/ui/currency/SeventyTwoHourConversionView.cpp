@@ -189,9 +189,14 @@ void SeventyTwoHourConversionView::showVendorConversion()
     layoutChildren();
 }
 
-double SeventyTwoHourConversionView::layoutChildren()
+void SeventyTwoHourConversionView::layoutChildren()
 {
-    return layoutChildren(width(), Placement::place);
+    if (!QWidget::isVisible()) {
+        m_layoutPending = true;
+        return;
+    }
+    m_layoutPending = false;
+    layoutChildren(width(), Placement::place);
 }
 
 double SeventyTwoHourConversionView::layoutChildren(double w, Placement placement)
@@ -258,6 +263,13 @@ void SeventyTwoHourConversionView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     layoutChildren();
+}
+
+void SeventyTwoHourConversionView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_layoutPending)
+        layoutChildren();
 }
 
 } // namespace molvan

@@ -62,6 +62,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void registerListeners();
@@ -69,8 +70,9 @@ private:
     void rebuildPicker();
     void styleContinueButton();
     enum class Placement { place, measure };
-    // Lays the children out at the view's width; the bottom of the lines that count for its height.
-    double layoutChildren();
+    // Lays the children out at the view's width. Off screen it only notes that they wait to be laid
+    // out: the page is laid out when it is shown (its texts are measured then, not on every change).
+    void layoutChildren();
     // The same at `width`; with Placement::measure only the bottom, no frame changes.
     double layoutChildren(double width, Placement placement);
 
@@ -85,6 +87,7 @@ private:
     QLabel* m_seeMoreLabel;
     QPushButton* m_continueButton;
     bool m_registering = false;
+    bool m_layoutPending = false;
 };
 
 } // namespace molvan
