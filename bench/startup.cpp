@@ -2,8 +2,9 @@
 // requests that start-up sends. Both are measured in the same run against the same sandbox, so the
 // ratio says what the checkout adds on top of the network: steps, decoding, the sheet and its pages.
 //
-// The baseline replays the very requests the checkout sent (method, path, headers and body, as the
-// sandbox recorded them) with a bare HTTP client, one connection per request like the checkout's.
+// The baseline replays the very requests the checkout sent on its path to the home page (method, path,
+// headers and body, as the sandbox recorded them) with a bare HTTP client, one connection per request
+// like the checkout's.
 //
 // Each start-up is also broken down on its own timeline: the time some request on its path is in flight
 // (a transport that wraps the real one notes it; the analytics uploads and the pictures go beside the
@@ -312,8 +313,9 @@ std::vector<Recorded> recordStartupRequests()
         return {};
     std::vector<Recorded> out;
     for (const auto& entry : g_sandbox->server().state().requests()) {
-        // Analytics uploads go on their own schedule, beside the path to the home page.
-        if (isAnalytics(entry.value("path", std::string())))
+        // Analytics uploads go on their own schedule, and the pictures once the payload names them: both
+        // beside the path to the home page. (The sandbox has no card pictures: replayed, they failed.)
+        if (const std::string path = entry.value("path", std::string()); isAnalytics(path) || isPicture(path))
             continue;
         Recorded r;
         r.method = entry.value("method", std::string());
