@@ -176,6 +176,26 @@ TEST(Images, AssetsDecodingTintAndAverage)
     EXPECT_FALSE(imaging::averageColor(QImage()).has_value());
 }
 
+TEST(Images, ATintFollowsThePixelsAndTheColourItIsAskedFor)
+{
+    QImage mark(3, 3, QImage::Format_ARGB32_Premultiplied);
+    mark.fill(Qt::transparent);
+    mark.setPixelColor(1, 1, Qt::black);
+    const QImage blue = imaging::tinted(mark, Qt::blue);
+    EXPECT_EQ(imaging::tinted(mark, Qt::blue), blue);
+    EXPECT_EQ(blue.pixelColor(1, 1).rgb(), QColor(Qt::blue).rgb());
+    EXPECT_EQ(blue.pixelColor(0, 0).alpha(), 0);
+    EXPECT_EQ(imaging::tinted(mark, Qt::red).pixelColor(1, 1).rgb(), QColor(Qt::red).rgb());
+    // Drawn over, the same image is tinted afresh; what was handed out before stays as it was.
+    mark.setPixelColor(0, 0, Qt::black);
+    EXPECT_EQ(imaging::tinted(mark, Qt::blue).pixelColor(0, 0).rgb(), QColor(Qt::blue).rgb());
+    EXPECT_EQ(blue.pixelColor(0, 0).alpha(), 0);
+    // Whoever paints on a tint they were given changes only their own copy.
+    QImage mine = imaging::tinted(mark, Qt::green);
+    mine.fill(Qt::white);
+    EXPECT_EQ(imaging::tinted(mark, Qt::green).pixelColor(1, 1).rgb(), QColor(Qt::green).rgb());
+}
+
 TEST(Images, TheAverageIsTheSameInEveryPixelFormat)
 {
     // Three opaque pixels and one half-clear one: the average is of the premultiplied values whatever
