@@ -15,6 +15,8 @@
 
 #include <QTest>
 
+#include <tuple>
+
 using namespace molvan;
 using namespace molvan::test;
 
@@ -232,6 +234,114 @@ TEST_F(ShippingListTest, APayloadBeforeTheListExistsFillsItWholeWhenItIsMade)
     const double rows = list.viewModel().shippingViews()[0]->desiredHeight() + list.viewModel().shippingViews()[1]->desiredHeight();
     EXPECT_DOUBLE_EQ(list.desiredHeight(), 32 + rows);
     EXPECT_DOUBLE_EQ(list.rowHeight(5), 0);
+}
+
+// What a list shows, row by row: the name, the address, whether the check mark shows, the height.
+std::vector<std::tuple<QString, QString, bool, double>> shownRows(ShippingDetailsView& list)
+{
+    std::vector<std::tuple<QString, QString, bool, double>> out;
+    for (int i = 0; i < list.numberOfRows(); ++i) {
+        QWidget* cell = list.cellForRow(i);
+        auto* row = cell ? cell->findChild<ShippingView*>() : nullptr;
+        if (!row) {
+            out.emplace_back("(no row)", "", false, 0.0);
+            continue;
+        }
+        out.emplace_back(row->shipToAndFullNameLabel()->text(), row->fullAddressLabel()->text(),
+            !ui::isHidden(row->accessoryView()), list.rowHeight(i));
+    }
+    return out;
+}
+
+TEST_F(ShippingListTest, OffScreenThePayloadsRowsWaitAndAreMadeWholeWhenTheListIsShown)
+{
+    using K = ui::RowUpdate::Kind;
+    using Anim = ui::RowAnimation;
+    const auto three = addresses({address("A", "Ann Lee", "1 Main St", false), address("B", "Bob Ray", "2 Side St", true),
+        address("C", "Cy Dunn", "3 Hill Rd", false)});
+    const auto one = addresses({address("D", "Di Fox", "4 Low Ln", true)});
+    // The reference: a list on screen all along gets the same payloads (the bus follows one list at a time).
+    std::vector<std::tuple<QString, QString, bool, double>> eagerThree, eagerOne;
+    double eagerHeight = 0;
+    {
+        ShippingDetailsView eager;
+        show(eager);
+        firePayload("two-addresses", three);
+        eagerThree = shownRows(eager);
+        eagerHeight = eager.desiredHeight();
+        firePayload("two-addresses", one);
+        eagerOne = shownRows(eager);
+    }
+    ASSERT_EQ(eagerThree.size(), 3u);
+
+    auto home = ui::makeShared<ShippingView>();
+    ShippingDetailsView lazy;
+    lazy.clearUpdateLog();
+    firePayload("two-addresses");
+    firePayload("two-addresses", three);
+    // Off screen: nothing made, the table untouched; what start-up needs is there all the same.
+    EXPECT_TRUE(lazy.viewModel().rowsPending());
+    EXPECT_EQ(lazy.numberOfRows(), 0);
+    EXPECT_TRUE(lazy.updateLog().empty());
+    EXPECT_EQ(lazy.reloadCount(), 0);
+    EXPECT_EQ(home->shipToAndFullNameLabel()->text(), "Ship to Bob Ray");
+    ASSERT_TRUE(selections->selectedAddress());
+    EXPECT_EQ(selections->selectedAddress()->addressID(), "B");
+
+    // Shown: the last payload's rows, made once and reloaded whole, as the list on screen all along has them.
+    lazy.resize(390, 600);
+    lazy.show();
+    EXPECT_FALSE(lazy.viewModel().rowsPending());
+    EXPECT_TRUE(lazy.updateLog().empty());
+    EXPECT_EQ(lazy.reloadCount(), 1);
+    EXPECT_EQ(shownRows(lazy), eagerThree);
+    EXPECT_EQ(checked(lazy), std::vector<int>{1});
+    EXPECT_EQ(lazy.cellForRow(2), lazy.viewModel().cellForRow(2));
+    EXPECT_DOUBLE_EQ(lazy.desiredHeight(), eagerHeight);
+
+    // A payload while shown updates the table row by row, as before.
+    firePayload("two-addresses", one);
+    EXPECT_FALSE(lazy.viewModel().rowsPending());
+    ASSERT_EQ(lazy.updateLog().size(), 1u);
+    EXPECT_EQ(lazy.updateLog()[0], (std::vector<ui::RowUpdate>{{K::reload, {0}, Anim::fade}, {K::remove, {1, 2}, Anim::left}}));
+    EXPECT_EQ(shownRows(lazy), eagerOne);
+    EXPECT_EQ(lazy.inconsistentBatches(), 0);
+
+    // Hidden again, the table keeps its rows and follows each payload as before.
+    lazy.hide();
+    firePayload("two-addresses", three);
+    EXPECT_FALSE(lazy.viewModel().rowsPending());
+    EXPECT_EQ(lazy.updateLog().size(), 2u);
+    EXPECT_EQ(shownRows(lazy), eagerThree);
+}
+
+TEST_F(ShippingListTest, AnOffScreenListMakesItsWaitingRowsWhenMeasuredOrAskedForThem)
+{
+    struct Case {
+        const char* name;
+        std::function<void(ShippingDetailsView&)> ask;
+    };
+    const Case cases[] = {
+        {"measured", [](ShippingDetailsView& list) { (void)list.desiredHeight(); }},
+        {"its model's rows", [](ShippingDetailsView& list) { (void)list.viewModel().shippingViews(); }},
+        {"its model's views", [](ShippingDetailsView& list) { (void)list.viewModel().views(); }},
+        {"a cell", [](ShippingDetailsView& list) { (void)list.viewModel().cellForRow(1); }},
+        {"reloaded", [](ShippingDetailsView& list) { list.reloadData(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShippingDetailsView list;
+        firePayload("two-addresses");
+        ASSERT_TRUE(list.viewModel().rowsPending());
+        c.ask(list);
+        EXPECT_FALSE(list.viewModel().rowsPending());
+        // The table holds the model's cells: none it shows is one the model let go of.
+        ASSERT_EQ(list.numberOfRows(), 2);
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(list.cellForRow(i), list.viewModel().cellForRow(i));
+        EXPECT_EQ(checked(list), std::vector<int>{0});
+        EXPECT_EQ(list.inconsistentBatches(), 0);
+    }
 }
 
 TEST_F(ShippingListTest, TapsMoveTheCheckMarkAndTheChosenAddressIsRecorded)

@@ -46,11 +46,59 @@ void ShippingDetailsVM::registerListener()
             std::vector<std::shared_ptr<const ShippingAddress>> addresses;
             for (const ShippingAddress& address : result->data().checkoutSession().shippingAddresses())
                 addresses.push_back(std::shared_ptr<const ShippingAddress>(result, &address));
-            self->replaceRows(std::move(addresses));
+            // Off screen and still empty, the table need not change: the rows wait for their first need.
+            const bool live = self->m_table && (self->m_table->QWidget::isVisible() || self->m_table->numberOfRows() > 0);
+            if (!live) {
+                self->m_unbuilt = std::move(addresses);
+                return;
+            }
+            self->m_unbuilt.reset();
+            self->replaceRows(std::move(addresses), self->m_table);
         });
 }
 
-void ShippingDetailsVM::replaceRows(std::vector<std::shared_ptr<const ShippingAddress>> addresses)
+bool ShippingDetailsVM::buildPending() const
+{
+    if (!m_unbuilt)
+        return false;
+    auto addresses = std::move(*m_unbuilt);
+    m_unbuilt.reset();
+    // The table shows no rows while they wait, so none of its cells go with the old ones.
+    replaceRows(std::move(addresses), nullptr);
+    return true;
+}
+
+void ShippingDetailsVM::makeRows() const
+{
+    if (buildPending() && m_table)
+        m_table->reloadData();
+}
+
+int ShippingDetailsVM::numberOfRows() const
+{
+    buildPending();
+    return int(m_shippingModels.size());
+}
+
+const std::vector<std::shared_ptr<ShippingViewModel>>& ShippingDetailsVM::shippingModels() const
+{
+    makeRows();
+    return m_shippingModels;
+}
+
+const std::vector<std::shared_ptr<const ShippingAddress>>& ShippingDetailsVM::addresses() const
+{
+    makeRows();
+    return m_addresses;
+}
+
+const std::vector<std::shared_ptr<ShippingView>>& ShippingDetailsVM::shippingViews() const
+{
+    makeRows();
+    return m_shippingViews;
+}
+
+void ShippingDetailsVM::replaceRows(std::vector<std::shared_ptr<const ShippingAddress>> addresses, ui::TableView* table) const
 {
     // The check mark goes on the address the approval will carry: the first one marked selected.
     const ShippingAddress* recorded = nullptr;
@@ -78,10 +126,10 @@ void ShippingDetailsVM::replaceRows(std::vector<std::shared_ptr<const ShippingAd
     m_shippingViews = std::move(views);
     // The old cells stay alive until the table has let go of them (below, when this scope ends).
     const auto oldCells = std::exchange(m_cells, {});
-    if (m_table)
-        m_table->beginUpdates();
+    if (table)
+        table->beginUpdates();
     m_shippingModels = std::move(models);
-    if (!m_table)
+    if (!table)
         return;
     std::vector<int> reloaded, deleted, inserted;
     for (int i = 0; i < std::min(oldCount, newCount); ++i)
@@ -91,28 +139,31 @@ void ShippingDetailsVM::replaceRows(std::vector<std::shared_ptr<const ShippingAd
     for (int i = oldCount; i < newCount; ++i)
         inserted.push_back(i);
     if (!reloaded.empty())
-        m_table->reloadRows(reloaded, ui::RowAnimation::fade);
+        table->reloadRows(reloaded, ui::RowAnimation::fade);
     if (!deleted.empty())
-        m_table->deleteRows(deleted, ui::RowAnimation::left);
+        table->deleteRows(deleted, ui::RowAnimation::left);
     if (!inserted.empty())
-        m_table->insertRows(inserted, ui::RowAnimation::right);
-    m_table->endUpdates();
+        table->insertRows(inserted, ui::RowAnimation::right);
+    table->endUpdates();
 }
 
 void ShippingDetailsVM::attach(ui::TableView* table)
 {
     m_table = table;
-    if (m_table)
+    // An empty table need not reload for rows that wait: it gets them whole when they are made.
+    if (m_table && !(m_unbuilt && m_table->numberOfRows() == 0))
         m_table->reloadData();
 }
 
 ContentViews ShippingDetailsVM::views() const
 {
+    makeRows();
     return {m_shippingViews.begin(), m_shippingViews.end()};
 }
 
 QWidget* ShippingDetailsVM::cellForRow(int row)
 {
+    makeRows();
     if (row < 0 || std::size_t(row) >= m_shippingViews.size())
         return nullptr;
     const auto& view = m_shippingViews[std::size_t(row)];
@@ -126,6 +177,7 @@ QWidget* ShippingDetailsVM::cellForRow(int row)
 
 void ShippingDetailsVM::addressSelected(int index)
 {
+    makeRows();
     if (index < 0 || std::size_t(index) >= m_shippingViews.size() || std::size_t(index) >= m_addresses.size()) {
         log(LogLevel::log, {"ShippingDetailsVM: no address at row " + std::to_string(index) + " of "
             + std::to_string(m_addresses.size()) + "; the selection is ignored"});

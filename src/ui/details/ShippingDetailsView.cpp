@@ -65,11 +65,27 @@ double ShippingDetailsView::rowHeight(int row) const
 
 double ShippingDetailsView::desiredHeight()
 {
+    if (m_viewModel)
+        m_viewModel->makeRows();
     double sum = headerHeight() + 4 * Paysheet::config().gridSize;
     if (m_viewModel)
         for (const auto& view : m_viewModel->views())
             sum += view->isVisible() ? view->desiredHeight() : 0.0;
     return sum;
+}
+
+void ShippingDetailsView::showEvent(QShowEvent* event)
+{
+    if (m_viewModel)
+        m_viewModel->makeRows();
+    ui::TableView::showEvent(event);
+}
+
+void ShippingDetailsView::resizeEvent(QResizeEvent* event)
+{
+    if (m_viewModel)
+        m_viewModel->makeRows();
+    ui::TableView::resizeEvent(event);
 }
 
 void ShippingDetailsView::rowSelected(int row)

@@ -12,7 +12,9 @@ namespace molvan {
 
 // The body of the shipping-details page: the table of the buyer's shipping addresses. A tap on a row
 // chooses that address (ShippingDetailsVM::addressSelected), then puts the buyer's picture back in the
-// header. Its height is 32 points plus its visible rows'.
+// header. Its height is 32 points plus its visible rows'. The rows of a payload are made when the list
+// is first shown, laid out or measured (or its model asked for them), not while the payload is on its
+// way to the home page.
 //
 //   auto list = ui::makeShared<ShippingDetailsView>();
 //   QTest::mouseClick(list->cellForRow(1), Qt::LeftButton);
@@ -38,6 +40,10 @@ public:
         const CompletionAdder& completion) override;
     void didChangeHeight(HeightChange change, bool pageChange, double duration, const AnimationAdder& animation,
         const CompletionAdder& completion) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void setupUI();
