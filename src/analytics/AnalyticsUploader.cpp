@@ -12,6 +12,9 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <condition_variable>
+#include <functional>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -30,6 +33,100 @@ void note(LogLevel level, std::initializer_list<LogItem> items)
 
 } // namespace
 
+// One thread that does the uploader's file work in the order it was asked for. It is started with the first
+// piece of work, and stopped (after finishing what was asked) when the uploader goes.
+class AnalyticsUploader::DiskThread {
+public:
+    ~DiskThread()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stopping = true;
+        }
+        m_wake.notify_all();
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+    void post(std::function<void()> work)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_work.push_back(std::move(work));
+            if (!m_thread.joinable())
+                m_thread = std::thread([this] { run(); });
+        }
+        m_wake.notify_one();
+    }
+
+    // Someone waiting lifts a pause until the work is done.
+    void wait()
+    {
+        std::unique_lock lock(m_mutex);
+        ++m_waiting;
+        m_wake.notify_all();
+        m_idle.wait(lock, [this] { return m_work.empty() && !m_busy; });
+        --m_waiting;
+    }
+
+    void pause(bool paused)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_paused = paused;
+        }
+        m_wake.notify_all();
+    }
+
+private:
+    void run()
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            // Stopping finishes the work asked for, paused or not: a batch asked to be written is written.
+            m_wake.wait(lock, [this] { return m_stopping || ((!m_paused || m_waiting) && !m_work.empty()); });
+            if (m_work.empty())
+                return;
+            auto work = std::move(m_work.front());
+            m_work.pop_front();
+            m_busy = true;
+            lock.unlock();
+            work();
+            lock.lock();
+            m_busy = false;
+            if (m_work.empty())
+                m_idle.notify_all();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_idle;
+    std::deque<std::function<void()>> m_work;
+    bool m_busy = false;
+    bool m_paused = false;
+    int m_waiting = 0;
+    bool m_stopping = false;
+    std::thread m_thread;
+};
+
+AnalyticsUploader::AnalyticsUploader()
+    : m_diskThread(std::make_unique<DiskThread>())
+{
+}
+
+AnalyticsUploader::~AnalyticsUploader() = default;
+
+void AnalyticsUploader::waitForDisk()
+{
+    m_diskThread->wait();
+}
+
+void AnalyticsUploader::pauseDiskForTesting(bool paused)
+{
+    m_diskThread->pause(paused);
+}
+
 AnalyticsUploader& AnalyticsUploader::shared()
 {
     static AnalyticsUploader uploader;
@@ -42,6 +139,16 @@ QString AnalyticsUploader::serverTag(const QUrl& server)
     return QString::fromLatin1(QCryptographicHash::hash(url, QCryptographicHash::Sha256).toHex().left(16));
 }
 
+const QString& AnalyticsUploader::tagOf(const QUrl& server)
+{
+    // Every batch and every configuration of a session asks for the same server's tag: hashed once.
+    if (server != m_lastServer || m_lastServerTag.isEmpty()) {
+        m_lastServer = server;
+        m_lastServerTag = serverTag(server);
+    }
+    return m_lastServerTag;
+}
+
 QString AnalyticsUploader::newFileName(const QUrl& server)
 {
     const auto ms = QDateTime::currentMSecsSinceEpoch();
@@ -50,7 +157,7 @@ QString AnalyticsUploader::newFileName(const QUrl& server)
         .arg(ms, 16, 10, QLatin1Char('0'))
         .arg(++m_sequence % 1000000, 6, 10, QLatin1Char('0'))
         .arg(random, 8, 16, QLatin1Char('0'))
-        .arg(serverTag(server));
+        .arg(tagOf(server));
 }
 
 void AnalyticsUploader::enqueue(std::string body, const Target& target)
@@ -59,39 +166,34 @@ void AnalyticsUploader::enqueue(std::string body, const Target& target)
         note(LogLevel::warn, { "Analytics: no server for a batch; not kept" });
         return;
     }
+    // A configuration's batches share its server's tag and its agent: worked out once, not per batch.
+    if (!m_lastUserAgent || *m_lastUserAgent != target.userAgent)
+        m_lastUserAgent = std::make_shared<const std::string>(target.userAgent);
     Item item;
     item.server = target.server;
-    item.userAgent = target.userAgent;
+    item.userAgent = m_lastUserAgent;
+    item.body = std::make_shared<const std::string>(std::move(body));
     if (target.folder) {
+        // A batch lost to a power cut is a batch of analytics; waiting for the disk here held up the page it
+        // was recorded for (a few milliseconds, tens on a busy disk), and so did writing it at all: the disk
+        // thread writes it while it is sent from memory. A damaged file is set aside.
         const QString folder = *target.folder;
-        auto made = platform::Files::makeOwnerOnlyFolder(folder);
         const QString path = folder + QLatin1Char('/') + newFileName(target.server);
-        if (made) {
-            // A batch lost to a power cut is a batch of analytics; waiting for the disk here held up the
-            // page it was recorded for (a few milliseconds, tens on a busy disk). A damaged file is set aside.
-            auto written = platform::Files::writeOwnerOnly(path, QByteArray::fromStdString(body),
-                platform::Files::Durability::inSystem);
-            if (written) {
-                item.file = path;
-                // The folder is listed again only when it may hold more than it keeps: it also holds the
-                // batches of servers no later configuration asks for, and listing it on every batch made
-                // each page change pay for all of them.
-                auto known = m_filesAtMost.find(folder);
-                if (known == m_filesAtMost.end() || ++known->second > maxBatches)
-                    trimFolder(folder);
-            } else {
-                note(LogLevel::error, { "Analytics: cannot cache batch:", written.error() });
-            }
-        } else {
-            note(LogLevel::error, { "Analytics: cannot make cache folder:", made.error() });
+        item.file = path;
+        item.disk = std::make_shared<std::atomic<Disk>>(Disk::pending);
+        m_diskThread->post([this, folder, path, body = item.body, disk = item.disk] {
+            writeBatch(folder, path, *body, *disk);
+        });
+        // After a failed upload the older batches wait on disk for the next configuration; a newer file
+        // waits with them, so the server still gets the records in the order they were made. Whether it is
+        // on disk decides it, so this (rare) case waits for the write.
+        if (m_stalled) {
+            m_diskThread->wait();
+            if (item.disk->load() == Disk::written)
+                return;
+            item.file.reset();
         }
     }
-    // A batch written here keeps its body too, so sending it reads nothing back.
-    item.body = std::move(body);
-    // After a failed upload the older batches wait on disk for the next configuration; a newer file waits
-    // with them, so the server still gets the records in the order they were made.
-    if (item.file && m_stalled)
-        return;
     m_queue.push_back(std::move(item));
     while (m_queue.size() > maxBatches) {
         auto oldest = m_queue.begin();
@@ -99,24 +201,52 @@ void AnalyticsUploader::enqueue(std::string body, const Target& target)
             ++oldest; // never the batch in flight
         if (oldest == m_queue.end())
             break;
-        if (oldest->file)
-            (void)platform::Files::removeInside(QFileInfo(*oldest->file).path(), *oldest->file);
+        if (oldest->file) {
+            m_diskThread->post([file = *oldest->file] {
+                (void)platform::Files::removeInside(QFileInfo(file).path(), file);
+            });
+        }
         m_queue.erase(oldest);
         note(LogLevel::warn, { "Analytics: too many batches waiting, dropped the oldest" });
     }
     pump();
 }
 
+void AnalyticsUploader::writeBatch(const QString& folder, const QString& path, const std::string& body,
+    std::atomic<Disk>& disk)
+{
+    auto made = platform::Files::makeOwnerOnlyFolder(folder);
+    if (!made) {
+        disk.store(Disk::failed);
+        note(LogLevel::error, { "Analytics: cannot make cache folder:", made.error() });
+        return;
+    }
+    auto written = platform::Files::writeOwnerOnly(path,
+        QByteArray::fromRawData(body.data(), qsizetype(body.size())), platform::Files::Durability::inSystem);
+    if (!written) {
+        disk.store(Disk::failed);
+        note(LogLevel::error, { "Analytics: cannot cache batch:", written.error() });
+        return;
+    }
+    disk.store(Disk::written);
+    // The folder is listed again only when it may hold more than it keeps: it also holds the batches of
+    // servers no later configuration asks for, and listing it on every batch made each page change pay for
+    // all of them.
+    auto known = m_filesAtMost.find(folder);
+    if (known == m_filesAtMost.end() || ++known->second > maxBatches)
+        trimFolder(folder);
+}
+
 void AnalyticsUploader::resendCached(const Target& target)
 {
     m_stalled = false;
     if (target.folder && target.server.isValid() && !target.server.isEmpty()
-        && m_lookedIn.insert({ *target.folder, serverTag(target.server) }).second) {
-        const QString pattern = QStringLiteral("*-") + serverTag(target.server) + QStringLiteral(".json");
+        && m_lookedIn.insert({ *target.folder, tagOf(target.server) }).second) {
+        const QString pattern = QStringLiteral("*-") + tagOf(target.server) + QStringLiteral(".json");
         for (const auto& file : platform::Files::listFiles(*target.folder, pattern)) {
             if (isQueued(file))
                 continue;
-            if (m_delivered.contains(file)) {
+            if (isDelivered(file)) {
                 (void)platform::Files::removeInside(*target.folder, file);
                 continue;
             }
@@ -127,10 +257,17 @@ void AnalyticsUploader::resendCached(const Target& target)
                 ++pos; // never ahead of the batch in flight
             while (pos != m_queue.end() && pos->file && *pos->file < file)
                 ++pos;
-            m_queue.insert(pos, Item { file, {}, target.server, target.userAgent });
+            m_queue.insert(pos, Item { file, {}, target.server,
+                std::make_shared<const std::string>(target.userAgent), {} });
         }
     }
     pump();
+}
+
+bool AnalyticsUploader::isDelivered(const QString& file) const
+{
+    std::lock_guard lock(m_shared);
+    return m_delivered.contains(file);
 }
 
 bool AnalyticsUploader::isQueued(const QString& file) const
@@ -146,12 +283,14 @@ void AnalyticsUploader::pump()
     while (!m_sending && !m_queue.empty()) {
         Item& item = m_queue.front();
         std::string body;
-        if (item.file && !item.body.empty()) {
-            if (!QFileInfo::exists(*item.file)) {
-                m_queue.pop_front(); // removed meanwhile (another process of the same app sent it)
+        if (item.body) {
+            // A written file that is gone was removed meanwhile: trimmed, or sent by another process of the
+            // same app. One still being written, or whose write failed, goes from memory.
+            if (item.file && item.disk->load() == Disk::written && !QFileInfo::exists(*item.file)) {
+                m_queue.pop_front();
                 continue;
             }
-            body = item.body;
+            body = *item.body;
         } else if (item.file) {
             auto bytes = platform::Files::read(*item.file, maxBatchFileSize);
             if (!bytes) {
@@ -170,8 +309,6 @@ void AnalyticsUploader::pump()
                 continue;
             }
             body = bytes->toStdString();
-        } else {
-            body = item.body;
         }
 
         http::HttpRequest request;
@@ -180,10 +317,14 @@ void AnalyticsUploader::pump()
         request.headers = {
             { "Content-Type", "application/json" },
             { "Accept", "application/json" },
-            { "User-Agent", item.userAgent },
+            { "User-Agent", *item.userAgent },
         };
         request.body = std::move(body);
         request.ownConnections = true;
+        if (item.file) {
+            std::lock_guard lock(m_shared);
+            m_inFlight = item.file;
+        }
         m_sending = true;
         const auto generation = m_generation;
         http::HttpTransport::current().send(std::move(request), [this, generation](http::HttpOutcome outcome) {
@@ -203,34 +344,59 @@ void AnalyticsUploader::onAnswer(std::uint64_t generation, bool delivered, const
     if (generation != m_generation)
         return;
     m_sending = false;
+    {
+        std::lock_guard lock(m_shared);
+        m_inFlight.reset();
+    }
     if (m_queue.empty())
         return;
     if (delivered) {
         Item item = std::move(m_queue.front());
         m_queue.pop_front();
         if (item.file) {
-            const QString folder = QFileInfo(*item.file).path();
-            if (auto removed = platform::Files::removeInside(folder, *item.file); !removed) {
+            // Marked delivered at once, so a listing of the folder before the disk thread removes it does
+            // not send it again; the removal comes after its write.
+            {
+                std::lock_guard lock(m_shared);
                 m_delivered.insert(*item.file);
-                note(LogLevel::error, { "Analytics: delivered batch could not be removed:", removed.error() });
-            } else if (auto known = m_filesAtMost.find(folder); known != m_filesAtMost.end() && !item.body.empty()
-                       && known->second > 0) {
-                --known->second; // a file this process wrote, so one the bound counts
             }
+            m_diskThread->post([this, file = *item.file, disk = item.disk] {
+                removeDelivered(file, disk && disk->load() == Disk::written);
+            });
         }
         pump();
         return;
     }
     note(LogLevel::warn, { "Analytics: upload to", http::HttpTrace::originAndPath(m_queue.front().server), "failed:", failure });
     // The endpoint is down or refusing: stop here. Cached files wait on disk for the next configuration,
-    // which looks for them again; memory-only batches wait in the queue.
+    // which looks for them again; memory-only batches wait in the queue. Which batches are on disk decides
+    // it, so this waits for the writes asked for so far; a batch whose write failed stays in memory.
+    m_diskThread->wait();
     m_stalled = true;
     m_lookedIn.clear();
     std::deque<Item> kept;
-    for (auto& item : m_queue)
+    for (auto& item : m_queue) {
+        if (item.file && item.disk && item.disk->load() == Disk::failed)
+            item.file.reset();
         if (!item.file)
             kept.push_back(std::move(item));
+    }
     m_queue = std::move(kept);
+}
+
+void AnalyticsUploader::removeDelivered(const QString& file, bool ownBatch)
+{
+    const QString folder = QFileInfo(file).path();
+    if (auto removed = platform::Files::removeInside(folder, file); !removed) {
+        note(LogLevel::error, { "Analytics: delivered batch could not be removed:", removed.error() });
+        return; // stays marked delivered: never sent again
+    }
+    {
+        std::lock_guard lock(m_shared);
+        m_delivered.erase(file);
+    }
+    if (auto known = m_filesAtMost.find(folder); ownBatch && known != m_filesAtMost.end() && known->second > 0)
+        --known->second; // a file this process wrote, so one the bound counts
 }
 
 void AnalyticsUploader::setAside(const QString& file, const std::string& reason)
@@ -239,8 +405,10 @@ void AnalyticsUploader::setAside(const QString& file, const std::string& reason)
     const QString aside = file + QStringLiteral(".corrupt");
     QFile::remove(aside);
     if (!platform::Files::isInside(folder, file) || !QFile::rename(file, aside)) {
-        if (auto removed = platform::Files::removeInside(folder, file); !removed)
+        if (auto removed = platform::Files::removeInside(folder, file); !removed) {
+            std::lock_guard lock(m_shared);
             m_delivered.insert(file); // cannot move it nor remove it: at least never send it
+        }
     }
     log(LogLevel::error, { "Analytics: set aside an unreadable batch file", QFileInfo(file).fileName(), "-", reason },
         LogAudience::firstParty, LogGating::release);
@@ -259,13 +427,12 @@ void AnalyticsUploader::trimFolder(const QString& folder)
     while (static_cast<std::size_t>(files.size()) > maxBatches) {
         const QString oldest = files.front();
         files.pop_front();
-        if (m_sending && !m_queue.empty() && m_queue.front().file == oldest)
-            continue;
-        for (auto it = m_queue.begin(); it != m_queue.end(); ++it)
-            if (it->file == oldest) {
-                m_queue.erase(it);
-                break;
-            }
+        {
+            std::lock_guard lock(m_shared);
+            if (m_inFlight == oldest)
+                continue;
+        }
+        // A queued batch whose file is gone is passed over when its turn comes.
         (void)platform::Files::removeInside(folder, oldest);
         note(LogLevel::warn, { "Analytics: too many cached batches, dropped the oldest" });
     }
@@ -275,10 +442,13 @@ void AnalyticsUploader::reset()
 {
     ++m_generation;
     m_queue.clear();
-    m_delivered.clear();
     m_lookedIn.clear();
-    m_filesAtMost.clear();
     m_sending = false;
+    m_diskThread->post([this] { m_filesAtMost.clear(); });
+    m_diskThread->wait();
+    std::lock_guard lock(m_shared);
+    m_delivered.clear();
+    m_inFlight.reset();
 }
 
 } // namespace molvan

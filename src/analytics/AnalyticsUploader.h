@@ -3,9 +3,13 @@
 #include <QString>
 #include <QUrl>
 
+#include <atomic>
+
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -27,7 +31,15 @@ namespace molvan {
 // written without waiting for the disk (a power cut may lose it, never half of it reaches the server), and
 // the one made in this process is sent from memory, not read back.
 //
-// Main thread only; Analytics drives it.
+// Threads: the calls are main thread only; Analytics drives them. A new batch's file is written, and files
+// of this process's batches are removed and the folder trimmed, on one serial disk thread of the uploader,
+// so the page a batch is recorded for never waits for the disk. The batch is queued and sent from memory at
+// once; its file is removed after the 2xx answer only once its write has finished (the disk thread works in
+// the order asked), so a sent batch is never left on disk and a file is never removed before it is written.
+// A batch whose write failed is still sent, once, from memory. Reading cached files of earlier runs, setting
+// aside damaged ones and listing the folder for a configuration stay on the main thread; each waits for the
+// disk thread where it must see its work (after a failed upload, while uploads are stalled, on reset). The
+// uploader waits for the disk thread's work when destroyed, so no batch written in time is lost at exit.
 //
 //   const AnalyticsUploader::Target target{.server = loggerURL, .userAgent = agent, .folder = cacheFolder};
 //   AnalyticsUploader::shared().resendCached(target);    // what an earlier run left behind
@@ -59,35 +71,68 @@ public:
     [[nodiscard]] bool isSending() const { return m_sending; }
     [[nodiscard]] std::size_t queuedCount() const { return m_queue.size(); }
 
-    // Forgets the queue and any answer still on its way (tests). Files stay on disk.
+    // Forgets the queue and any answer still on its way (tests). Files stay on disk: the disk thread's
+    // work is finished first.
     void reset();
 
+    // Returns once the disk thread has done every file operation asked for so far (tests).
+    void waitForDisk();
+    // While paused the disk thread starts nothing unless something waits for it (tests: an answer that comes
+    // before its batch is written).
+    void pauseDiskForTesting(bool paused);
+
+    AnalyticsUploader();
+    ~AnalyticsUploader();
+    AnalyticsUploader(const AnalyticsUploader&) = delete;
+    AnalyticsUploader& operator=(const AnalyticsUploader&) = delete;
+
 private:
+    enum class Disk : int { pending, written, failed };
     struct Item {
         std::optional<QString> file; // cached batch
-        std::string body;            // the batch as made in this process (empty for a file of an earlier run)
-        QUrl server;                 // where it goes, whatever is configured by then
-        std::string userAgent;
+        // The batch as made in this process, shared with its write (null for a file of an earlier run).
+        std::shared_ptr<const std::string> body;
+        QUrl server; // where it goes, whatever is configured by then
+        std::shared_ptr<const std::string> userAgent;
+        // How the write of a batch made in this process went (null for a file of an earlier run).
+        std::shared_ptr<std::atomic<Disk>> disk;
     };
+    class DiskThread;
 
     void pump();
     void onAnswer(std::uint64_t generation, bool delivered, const std::string& failure);
     [[nodiscard]] bool isQueued(const QString& file) const;
     void setAside(const QString& file, const std::string& reason);
-    void trimFolder(const QString& folder);
     [[nodiscard]] QString newFileName(const QUrl& server);
+    [[nodiscard]] const QString& tagOf(const QUrl& server);
+    [[nodiscard]] bool isDelivered(const QString& file) const;
+    // On the disk thread.
+    void writeBatch(const QString& folder, const QString& path, const std::string& body, std::atomic<Disk>& disk);
+    void removeDelivered(const QString& file, bool ownBatch);
+    void trimFolder(const QString& folder);
 
     std::deque<Item> m_queue;
-    std::set<QString> m_delivered; // files whose removal failed after delivery: never sent again
     std::set<std::pair<QString, QString>> m_lookedIn; // (folder, server tag) whose cached batches are queued
-    // For each folder, at most how many batch files it holds: its count when last listed, plus the batches
-    // written since, less those of them delivered and removed. Files that vanish otherwise are not taken
-    // off, so the bound only errs high and a trim never comes late.
+    // The last configuration's server and agent, so a page change's batches reuse them.
+    QUrl m_lastServer;
+    QString m_lastServerTag;
+    std::shared_ptr<const std::string> m_lastUserAgent;
+
+    mutable std::mutex m_shared; // what both threads touch: the two below
+    // Files delivered whose removal is still to come or failed: never sent again.
+    std::set<QString> m_delivered;
+    std::optional<QString> m_inFlight; // a trim leaves the file being sent alone
+
+    // Disk thread only. For each folder, at most how many batch files it holds: its count when last listed,
+    // plus the batches written since, less those of them delivered and removed. Files that vanish otherwise
+    // are not taken off, so the bound only errs high and a trim never comes late.
     std::map<QString, std::size_t> m_filesAtMost;
+
     bool m_sending = false;
     bool m_stalled = false; // an upload failed: cached files wait for the next configuration
     std::uint64_t m_generation = 0;
     std::uint32_t m_sequence = 0;
+    std::unique_ptr<DiskThread> m_diskThread; // last: stopped before anything its work touches goes
 };
 
 } // namespace molvan

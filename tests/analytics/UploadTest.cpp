@@ -34,7 +34,11 @@ protected:
         m_folder = m_root.path() + "/com.molvan.ixo/analytics";
         Log::setDebuggingEnabled(true);
     }
-    void TearDown() override { Log::restoreDefaults(); }
+    void TearDown() override
+    {
+        AnalyticsUploader::shared().pauseDiskForTesting(false);
+        Log::restoreDefaults();
+    }
 
     AnalyticsConfig config(bool withServer = true) const
     {
@@ -47,7 +51,12 @@ protected:
         c.contextId = "EC-1";
         return c;
     }
-    QStringList files() const { return Files::listFiles(m_folder, "*.json"); }
+    // The batch files once the uploader's disk thread has done what it was asked.
+    QStringList files() const
+    {
+        AnalyticsUploader::shared().waitForDisk();
+        return Files::listFiles(m_folder, "*.json");
+    }
     // The name of the `n`th batch cached for `server`, as an earlier run leaves it.
     QString cachedName(int n, const QUrl& server = loggerUrl) const
     {
@@ -314,6 +323,92 @@ TEST_F(UploadTest, CorruptBatchFileIsSetAsideAndTheRestStillGo)
     Analytics::set(config()); // set-aside files are never sent
     settle();
     EXPECT_EQ(m_transport.requests().size(), 1u);
+}
+
+// Batch files are written and removed on the uploader's disk thread while the batch is sent from memory: the
+// answer may come before the write is done, and the write may fail.
+TEST_F(UploadTest, ASentBatchLeavesNoFileEvenWhenTheAnswerComesBeforeItsWrite)
+{
+    auto& uploader = AnalyticsUploader::shared();
+    uploader.pauseDiskForTesting(true);
+    Analytics::set(config());
+    TrackApp::appBackgrounded();
+    Analytics::flush();
+    ASSERT_TRUE(waitForRequests(1));
+    ASSERT_TRUE(test::pumpUntil([&] { return !uploader.isSending(); })); // answered 200
+    EXPECT_TRUE(Files::listFiles(m_folder, "*.json").isEmpty()); // not written yet
+    uploader.pauseDiskForTesting(false);
+
+    EXPECT_TRUE(files().isEmpty()); // written, then removed: never left to be sent again
+    Analytics::beginConfiguration();
+    Analytics::set(config());
+    settle();
+    EXPECT_EQ(m_transport.requests().size(), 1u);
+}
+
+TEST_F(UploadTest, ABatchWhoseFileCannotBeWrittenIsStillSentOnce)
+{
+    struct Case {
+        const char* label;
+        std::vector<test::FakeLoggerTransport::Answer> answers;
+        std::size_t requests; // the last one succeeds
+    };
+    for (const auto& c : { Case { "taken at once", { { 200, false } }, 1 },
+             Case { "refused, then taken at the next configuration", { { 500, false } }, 2 } }) {
+        SCOPED_TRACE(c.label);
+        Analytics::resetForTesting();
+        QTemporaryDir root;
+        ASSERT_TRUE(root.isValid());
+        // The cache folder's place is taken by a file: no batch can be written.
+        const QString blocked = root.path() + "/analytics";
+        ASSERT_TRUE(Files::writeOwnerOnly(blocked, "not a folder"));
+        auto blockedConfig = config();
+        blockedConfig.cacheFolderURL = QUrl::fromLocalFile(blocked);
+        m_transport.script(c.answers);
+        const auto before = m_transport.requests().size();
+
+        Analytics::set(blockedConfig);
+        TrackApp::appBackgrounded();
+        Analytics::flush();
+        ASSERT_TRUE(waitForRequests(before + 1));
+        settle();
+        for (int i = 0; i < 3; ++i) {
+            Analytics::set(blockedConfig); // every page change does this
+            settle();
+        }
+        AnalyticsUploader::shared().waitForDisk();
+        EXPECT_TRUE(m_logs.contains("cannot make cache folder"));
+        ASSERT_EQ(m_transport.requests().size(), before + c.requests);
+        EXPECT_EQ(body(m_transport.requests()[before])["events"][0]["name"], "app_backgrounded");
+        EXPECT_EQ(body(m_transport.requests()[before]), body(m_transport.requests().back()));
+    }
+}
+
+TEST_F(UploadTest, AResetWhileABatchIsBeingWrittenKeepsItOnDiskForTheNextRun)
+{
+    auto& uploader = AnalyticsUploader::shared();
+    m_transport.hold();
+    uploader.pauseDiskForTesting(true);
+    Analytics::set(config());
+    TrackApp::appBackgrounded();
+    Analytics::flush();
+    ASSERT_TRUE(test::pumpUntil([&] { return m_transport.held() == 1; }));
+    EXPECT_TRUE(Files::listFiles(m_folder, "*.json").isEmpty()); // not written yet
+
+    Analytics::resetForTesting(); // a new process: the write is finished, the answer forgotten
+    EXPECT_EQ(Files::listFiles(m_folder, "*.json").size(), 1);
+    uploader.pauseDiskForTesting(false);
+    m_transport.release();
+    settle();
+    EXPECT_EQ(files().size(), 1); // the forgotten answer removes nothing
+
+    Analytics::set(config()); // sent from disk, once, then removed
+    ASSERT_TRUE(waitForRequests(2));
+    ASSERT_TRUE(test::pumpUntil([&] { return files().isEmpty(); }));
+    Analytics::set(config());
+    settle();
+    ASSERT_EQ(m_transport.requests().size(), 2u);
+    EXPECT_EQ(body(m_transport.requests()[0]), body(m_transport.requests()[1]));
 }
 
 TEST_F(UploadTest, EntriesAreSentShortlyAfterTheyAreRecorded)
