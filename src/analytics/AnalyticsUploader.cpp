@@ -12,6 +12,7 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <cstdio>
 #include <condition_variable>
 #include <functional>
 #include <thread>
@@ -151,13 +152,16 @@ const QString& AnalyticsUploader::tagOf(const QUrl& server)
 
 QString AnalyticsUploader::newFileName(const QUrl& server)
 {
-    const auto ms = QDateTime::currentMSecsSinceEpoch();
+    const auto ms = static_cast<long long>(QDateTime::currentMSecsSinceEpoch());
     const auto random = QRandomGenerator::global()->generate();
-    return QStringLiteral("%1-%2-%3-%4.json")
-        .arg(ms, 16, 10, QLatin1Char('0'))
-        .arg(++m_sequence % 1000000, 6, 10, QLatin1Char('0'))
-        .arg(random, 8, 16, QLatin1Char('0'))
-        .arg(tagOf(server));
+    // One formatting pass: four QString::arg calls cost each batch more than the rest of its name.
+    char head[64];
+    const int length = std::snprintf(head, sizeof head, "%016lld-%06u-%08x-", ms,
+        static_cast<unsigned>(++m_sequence % 1000000), static_cast<unsigned>(random));
+    QString name = QString::fromLatin1(head, length);
+    name += tagOf(server);
+    name += QLatin1String(".json");
+    return name;
 }
 
 void AnalyticsUploader::enqueue(std::string body, const Target& target)

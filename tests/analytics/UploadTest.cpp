@@ -12,6 +12,8 @@
 #include "support/VirtualClock.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -102,8 +104,11 @@ TEST_F(UploadTest, BatchIsCachedOwnerOnlyBeforeUploadAndDeletedAfter2xx)
     EXPECT_EQ(request.url, loggerUrl);
     EXPECT_EQ(request.headers.value("Content-Type"), "application/json");
     EXPECT_EQ(request.headers.value("User-Agent"), "MolvanCheckout/x86_64 Linux 6/Shop/com.example.shop");
-    EXPECT_EQ(cachedWhenSent.size(), 1);
+    ASSERT_EQ(cachedWhenSent.size(), 1);
     EXPECT_TRUE(ownerOnly);
+    // Names sort in the order batches were made and name their server.
+    const QRegularExpression name(QStringLiteral("^\\d{16}-\\d{6}-[0-9a-f]{8}-%1\\.json$").arg(AnalyticsUploader::serverTag(loggerUrl)));
+    EXPECT_TRUE(name.match(QFileInfo(cachedWhenSent.front()).fileName()).hasMatch()) << cachedWhenSent.front().toStdString();
 
     const auto b = body(request);
     EXPECT_TRUE(b["batchId"].is_string());
