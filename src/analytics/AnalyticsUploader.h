@@ -36,10 +36,12 @@ namespace molvan {
 // so the page a batch is recorded for never waits for the disk. The batch is queued and sent from memory at
 // once; its file is removed after the 2xx answer only once its write has finished (the disk thread works in
 // the order asked), so a sent batch is never left on disk and a file is never removed before it is written.
-// A batch whose write failed is still sent, once, from memory. Reading cached files of earlier runs, setting
-// aside damaged ones and listing the folder for a configuration stay on the main thread; each waits for the
-// disk thread where it must see its work (after a failed upload, while uploads are stalled, on reset). The
-// uploader waits for the disk thread's work when destroyed, so no batch written in time is lost at exit.
+// A batch may so go out before its file exists; a batch whose write failed is still sent, once, from memory.
+// Reading cached files of earlier runs, setting aside damaged ones and listing the folder for a
+// configuration stay on the main thread (a file still being written belongs to a batch already queued, and
+// one delivered but not yet removed is marked delivered). Where the main thread must know what is on disk it
+// waits for the disk thread: after a failed upload, while uploads are stalled, and on reset. The uploader
+// finishes the disk thread's work when destroyed, so a batch asked to be written before exit is on disk.
 //
 //   const AnalyticsUploader::Target target{.server = loggerURL, .userAgent = agent, .folder = cacheFolder};
 //   AnalyticsUploader::shared().resendCached(target);    // what an earlier run left behind
