@@ -12,6 +12,7 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <condition_variable>
 #include <functional>
@@ -34,8 +35,9 @@ void note(LogLevel level, std::initializer_list<LogItem> items)
 
 } // namespace
 
-// One thread that does the uploader's file work in the order it was asked for. It is started with the first
-// piece of work, and stopped (after finishing what was asked) when the uploader goes.
+// One thread that does the uploader's file work in the order it was asked for. It is started with a piece of
+// work, ends after a while without any (an idle host keeps no thread of the checkout's), and is stopped,
+// after finishing what was asked, when the uploader goes.
 class AnalyticsUploader::DiskThread {
 public:
     ~DiskThread()
@@ -54,8 +56,12 @@ public:
         {
             std::lock_guard lock(m_mutex);
             m_work.push_back(std::move(work));
-            if (!m_thread.joinable())
+            if (!m_running) {
+                if (m_thread.joinable())
+                    m_thread.join(); // it has left its loop: ended for want of work
+                m_running = true;
                 m_thread = std::thread([this] { run(); });
+            }
         }
         m_wake.notify_one();
     }
@@ -85,9 +91,14 @@ private:
         std::unique_lock lock(m_mutex);
         for (;;) {
             // Stopping finishes the work asked for, paused or not: a batch asked to be written is written.
-            m_wake.wait(lock, [this] { return m_stopping || ((!m_paused || m_waiting) && !m_work.empty()); });
-            if (m_work.empty())
+            const bool woken = m_wake.wait_for(lock, idleEnd,
+                [this] { return m_stopping || ((!m_paused || m_waiting) && !m_work.empty()); });
+            if (m_work.empty() || !woken) {
+                if (!m_work.empty() && m_paused)
+                    continue; // held back by a test, not idle
+                m_running = false;
                 return;
+            }
             auto work = std::move(m_work.front());
             m_work.pop_front();
             m_busy = true;
@@ -104,6 +115,9 @@ private:
     std::condition_variable m_wake;
     std::condition_variable m_idle;
     std::deque<std::function<void()>> m_work;
+    static constexpr std::chrono::seconds idleEnd { 2 };
+
+    bool m_running = false;
     bool m_busy = false;
     bool m_paused = false;
     int m_waiting = 0;

@@ -1,5 +1,6 @@
 // The upload queue over the real transport, against a loopback logger endpoint.
 #include "analytics/Analytics.h"
+#include "analytics/AnalyticsUploader.h"
 #include "analytics/TrackApp.h"
 #include "analytics/TrackUser.h"
 #include "platform/files/Files.h"
@@ -34,7 +35,12 @@ protected:
         c.contextId = "EC-LOOP";
         return c;
     }
-    QStringList files() const { return platform::Files::listFiles(m_folder, "*.json"); }
+    // The batch files once the uploader's disk thread has done what it was asked.
+    QStringList files() const
+    {
+        AnalyticsUploader::shared().waitForDisk();
+        return platform::Files::listFiles(m_folder, "*.json");
+    }
     static std::vector<std::string> names(const std::vector<test::RecordedRequest>& requests)
     {
         std::vector<std::string> out;

@@ -107,6 +107,7 @@ TEST_F(ConfigurationAnalyticsTest, EachConfigurationRecordsAndSendsOnlyItsOwn)
         EXPECT_EQ(all[i].dump().find("EC-B"), std::string::npos);
         EXPECT_EQ(all[i].dump().find("UNKNOWN"), std::string::npos);
     }
+    AnalyticsUploader::shared().waitForDisk(); // removals happen on its disk thread
     EXPECT_TRUE(platform::Files::listFiles(folder, "*.json").isEmpty());
 
     // The next configuration with a server sends its own records only, none left over from the one before.
@@ -120,6 +121,7 @@ TEST_F(ConfigurationAnalyticsTest, EachConfigurationRecordsAndSendsOnlyItsOwn)
         EXPECT_EQ(later[i].dump().find("EC-B"), std::string::npos);
     }
     EXPECT_EQ(recorder.logServiceRecords().size(), 3u);
+    AnalyticsUploader::shared().waitForDisk(); // removals happen on its disk thread
     EXPECT_TRUE(platform::Files::listFiles(folder, "*.json").isEmpty());
 }
 

@@ -49,7 +49,12 @@ protected:
         c.product = "checkout";
         return c;
     }
-    QStringList files() const { return platform::Files::listFiles(m_folder, "*.json"); }
+    // The batch files once the uploader's disk thread has done what it was asked.
+    QStringList files() const
+    {
+        AnalyticsUploader::shared().waitForDisk();
+        return platform::Files::listFiles(m_folder, "*.json");
+    }
 
     Json received()
     {
