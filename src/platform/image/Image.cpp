@@ -1,14 +1,14 @@
 #include "platform/image/Image.h"
 
+#include "platform/image/RecentAnswers.h"
+
 #include <QBuffer>
-#include <QHash>
 #include <QFile>
 #include <QImageReader>
 #include <QPainter>
 #include <QSvgRenderer>
 
 #include <algorithm>
-#include <mutex>
 #include <utility>
 
 namespace molvan::imaging {
@@ -70,27 +70,16 @@ QImage tinted(const QImage& source, const QColor& tint)
     if (source.isNull())
         return source;
     // The same drawing takes the same tint in every row that shows it (a chevron, a check mark), so the
-    // last few renderings are kept and shared. A key names the pixels it was made for: a changed image
-    // gets a new one. Once there are more than a handful they are forgotten all together.
-    static std::mutex mutex;
-    static QHash<std::pair<qint64, quint64>, QImage> made;
-    const std::pair<qint64, quint64> key{source.cacheKey(), quint64(tint.rgba64())};
-    {
-        std::lock_guard lock(mutex);
-        if (const auto it = made.constFind(key); it != made.constEnd())
-            return *it;
-    }
-    QImage out = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    {
+    // last few renderings are kept and shared.
+    static RecentAnswers<std::pair<qint64, quint64>, QImage> made;
+    return made.get({source.cacheKey(), quint64(tint.rgba64())}, [&] {
+        QImage out = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
         QPainter painter(&out);
         painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
         painter.fillRect(out.rect(), tint);
-    }
-    std::lock_guard lock(mutex);
-    if (made.size() >= 32)
-        made.clear();
-    made.insert(key, out);
-    return out;
+        painter.end();
+        return out;
+    });
 }
 
 std::optional<QColor> averageColor(const QImage& source)

@@ -3,14 +3,11 @@
 #include "models/funding/FundingOption.h"
 #include "platform/http/HttpPolicy.h"
 #include "platform/image/Image.h"
+#include "platform/image/RecentAnswers.h"
 #include "ui/foundation/AttributedString.h"
 #include "ui/foundation/Colors.h"
 #include "ui/foundation/ImageAsset.h"
 #include "ui/foundation/L10n.h"
-
-#include <QHash>
-
-#include <mutex>
 
 namespace molvan {
 
@@ -86,24 +83,12 @@ const QImage& FIModel::defaultCardImage()
 bool FIModel::isDark(const QImage& picture)
 {
     // Every card of a network shows the same bundled drawing (copies share its pixels and its cache
-    // key), so each drawing's answer is worked out once. A key names the pixels it was made for: an
-    // image that is changed gets a new key. Downloaded pictures are new images each time; the few
-    // answers kept are forgotten all together once there are more than a handful.
-    static std::mutex mutex;
-    static QHash<qint64, bool> known;
-    const qint64 key = picture.cacheKey();
-    {
-        std::lock_guard lock(mutex);
-        if (const auto it = known.constFind(key); it != known.constEnd())
-            return *it;
-    }
-    const auto average = imaging::averageColor(picture);
-    const bool dark = average && luminance(*average) <= 0.5;
-    std::lock_guard lock(mutex);
-    if (known.size() >= 32)
-        known.clear();
-    known.insert(key, dark);
-    return dark;
+    // key), so each drawing's answer is worked out once; downloaded pictures are new images each time.
+    static imaging::RecentAnswers<qint64, bool> known;
+    return known.get(picture.cacheKey(), [&] {
+        const auto average = imaging::averageColor(picture);
+        return average && luminance(*average) <= 0.5;
+    });
 }
 
 void FIModel::setImage(QImage picture)
