@@ -457,10 +457,15 @@ void printFigures(const bench::RatioReporter& runs)
         const Breakdown& b = found->second;
         const double n = b.runs;
         const double rest = std::max(0.0, b.total - b.roundTrips - b.waits);
+        // The target is set for answers that take 50 ms, a phone's network; at no latency the share says only
+        // how the checkout's own time compares with the loopback's.
+        const bool targeted = std::string(latency) == "50";
+        const double share = b.roundTrips > 0 ? 100 * rest / b.roundTrips : 0.0;
+        const std::string verdict = !targeted ? std::string("no target at this latency")
+            : std::string("target <= 5%: ") + (b.roundTrips > 0 && rest <= 0.05 * b.roundTrips ? "met" : "not met");
         std::printf("  per start: %.1f ms = round trips %.1f ms + waits %.1f ms (animations, timed minimums) + rest %.1f ms"
-                    " (%.1f%% of the round trips; target <= 5%%: %s)\n",
-            1000 * b.total / n, 1000 * b.roundTrips / n, 1000 * b.waits / n, 1000 * rest / n,
-            b.roundTrips > 0 ? 100 * rest / b.roundTrips : 0.0, b.roundTrips > 0 && rest <= 0.05 * b.roundTrips ? "met" : "not met");
+                    " (%.1f%% of the round trips; %s)\n",
+            1000 * b.total / n, 1000 * b.roundTrips / n, 1000 * b.waits / n, 1000 * rest / n, share, verdict.c_str());
     }
 }
 
