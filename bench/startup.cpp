@@ -11,6 +11,7 @@
 // path), the time the checkout waits on a timer of its own that it does not spend on a request (the
 // sheet's presentation and page-change animations, timed minimums), and the rest: the checkout's own
 // work. Both pairs run again with every request answered 50 ms late.
+#include "analytics/Analytics.h"
 #include "entry/SDK.h"
 #include "platform/dispatch/Scheduler.h"
 #include "platform/http/HttpTransport.h"
@@ -158,7 +159,9 @@ private:
 
 // Notes every short timer the checkout sets (animation frames, timed minimums, delayed steps) from the
 // moment it is set until it fires or is cancelled. Long timers (the session's 900 s, a request's
-// inactivity limit) are the session's guards, not waits on its path, and are left out.
+// inactivity limit) are the session's guards, not waits on its path, and are left out; so is the
+// analytics' batching delay, which only puts off an upload beside the path: counted, one set by an earlier
+// start that fired inside this one would cover this start's own work from its beginning to that moment.
 class TimingScheduler final : public platform::Scheduler {
 public:
     static constexpr double longestWait = 5.0; // seconds
@@ -168,7 +171,7 @@ public:
     platform::TimePoint now() const override { return m_real.now(); }
     platform::TimerId schedule(platform::Duration delay, std::function<void()> fn) override
     {
-        if (delay.count() <= 0 || delay.count() > longestWait)
+        if (delay.count() <= 0 || delay.count() > longestWait || delay == platform::seconds(Analytics::flushDelaySeconds))
             return m_real.schedule(delay, std::move(fn));
         const auto begin = Clock::now();
         auto id = std::make_shared<platform::TimerId>(0);
