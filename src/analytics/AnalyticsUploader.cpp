@@ -128,6 +128,9 @@ private:
 AnalyticsUploader::AnalyticsUploader()
     : m_diskThread(std::make_unique<DiskThread>())
 {
+    // The shared uploader is a static whose disk thread may still log a failed write while the process
+    // exits. The logger's statics, made before the uploader is complete, end after it.
+    Log::prepare();
 }
 
 AnalyticsUploader::~AnalyticsUploader() = default;

@@ -199,6 +199,13 @@ bool Log::wanted(LogLevel level, LogAudience audience, LogGating gating)
     return seams().hasObserver.load(std::memory_order_acquire) || passes(level, audience, gating);
 }
 
+void Log::prepare()
+{
+    (void)seams();
+    (void)checkoutCategory();
+    redact::prepare();
+}
+
 Log::Sink Log::setSink(Sink sink)
 {
     auto& s = seams();

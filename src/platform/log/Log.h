@@ -157,6 +157,11 @@ public:
 
     // Puts the level, audience and gate back to their defaults (tests).
     static void restoreDefaults();
+
+    // Makes the logger's own statics (its seams, its category, the registry of secrets) now. An object of
+    // static storage that may log from its destructor, or from a thread its destructor joins, calls this
+    // before it is made: statics end in the reverse order of their making, so the logger outlives it.
+    static void prepare();
 };
 
 } // namespace molvan

@@ -135,6 +135,11 @@ void remember(std::string_view secret)
         [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
 }
 
+void prepare()
+{
+    (void)registry();
+}
+
 void forgetAll()
 {
     auto& r = registry();

@@ -26,6 +26,8 @@ namespace molvan::redact {
 void remember(std::string_view secret);
 // Forgets every registered secret (tests, engine reset keeps them: a token may still be in flight).
 void forgetAll();
+// Makes the registry of secrets now, if it is not made yet (Log::prepare).
+void prepare();
 
 // Is this query item, fragment parameter, JSON key or header name one whose value is a secret?
 // Case-insensitive: "euat", "auth", "access_token", "buyerAccessToken", "Authorization", "x-api-key", ...
