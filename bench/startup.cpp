@@ -29,6 +29,11 @@
 
 #include <benchmark/benchmark.h>
 #include <httplib.h>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_TOGGLE_COLLECT
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -44,6 +49,32 @@ namespace {
 using bench::pumpUntil;
 
 bench::Sandbox* g_sandbox = nullptr;
+
+// Under callgrind with --collect-atstart=no, the instructions of each timed start's own window are
+// collected: from the first answer on the path to the home page showing, which is where the rest lies
+// (the work before that answer hides behind it). The first three timed starts of a run are left out, so
+// the figures are those of a warm process:
+//   valgrind --tool=callgrind --collect-atstart=no molvan-bench-startup --benchmark_filter=startToHome/50
+struct ProfiledWindow {
+    bool wanted = false;
+    bool collecting = false;
+    void open()
+    {
+        if (wanted && !collecting) {
+            collecting = true;
+            CALLGRIND_TOGGLE_COLLECT;
+        }
+    }
+    void close()
+    {
+        if (collecting) {
+            collecting = false;
+            CALLGRIND_TOGGLE_COLLECT;
+        }
+        wanted = false;
+    }
+};
+ProfiledWindow g_window;
 using Clock = std::chrono::steady_clock;
 using Span = std::pair<Clock::time_point, Clock::time_point>;
 
@@ -108,6 +139,7 @@ public:
         const std::string name = request.method + " " + request.url.path().toStdString();
         return m_real.send(std::move(request), [this, begin, name, completion = std::move(completion)](http::HttpOutcome outcome) {
             note(begin, name);
+            g_window.open();
             if (completion)
                 completion(std::move(outcome));
         });
@@ -281,10 +313,13 @@ double oneStartup(Breakdown* breakdown = nullptr)
     bench::configureCheckout(g_sandbox->presenter(), "plain-card:" + std::to_string(++g_serial));
     watchSteps();
 
+    static int timed = 0;
+    g_window.wanted = breakdown && ++timed > 3;
     const auto begin = Clock::now();
     Checkout::start(Experience::native);
     const bool home = pumpUntil(homeShown);
     const auto end = Clock::now();
+    g_window.close();
     if (breakdown && home) {
         const auto trips = g_transport->spans();
         breakdown->total += std::chrono::duration<double>(end - begin).count();
