@@ -2,6 +2,8 @@
 
 #include <QDateTime>
 
+#include <cstdio>
+
 namespace molvan {
 
 namespace {
@@ -40,8 +42,22 @@ nlohmann::json AnalyticsVTRAEvent::toJson() const
 
 std::string isoTimestamp(platform::TimePoint time)
 {
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch()).count();
-    return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC).toString(Qt::ISODateWithMs).toStdString();
+    using namespace std::chrono;
+    const auto ms = duration_cast<milliseconds>(time.time_since_epoch()).count();
+    // Every page event and batch carries one: worked out from the calendar, as Qt writes it, rather than
+    // through a QDateTime and its text. Times before 1970 (never now) are left to Qt; a time point reaches
+    // no further than 2262, well inside Qt's four-digit years.
+    if (ms < 0)
+        return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC).toString(Qt::ISODateWithMs).toStdString();
+    const sys_time<milliseconds> at { milliseconds(ms) };
+    const auto day = floor<days>(at);
+    const year_month_day date { day };
+    const hh_mm_ss clock { at - day };
+    char text[32];
+    const int length = std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02d.%03dZ", int(date.year()),
+        unsigned(date.month()), unsigned(date.day()), int(clock.hours().count()), int(clock.minutes().count()),
+        int(clock.seconds().count()), int(clock.subseconds().count()));
+    return std::string(text, std::size_t(length));
 }
 
 } // namespace molvan
