@@ -1,6 +1,7 @@
 #include "analytics/Analytics.h"
 
 #include "analytics/AnalyticsUploader.h"
+#include "analytics/JsonText.h"
 #include "platform/dispatch/Dispatch.h"
 #include "platform/log/Redact.h"
 #include "platform/notifications/AppNotifications.h"
@@ -17,9 +18,18 @@ namespace {
 using Pending = std::variant<TrackingEntry, AnalyticsVTRAEvent>;
 constexpr std::size_t maxPendingLgq = 16;
 
+// What every batch of a configuration shares: where it goes and its context's text. Worked out when a
+// batch is first taken under the configuration and kept until the configuration changes; a page change
+// installs the same configuration again, and each batch built the context anew.
+struct Sending {
+    AnalyticsUploader::Target target;
+    std::string context;
+};
+
 struct Statics {
     std::mutex mutex;
     AnalyticsConfig config;
+    std::shared_ptr<const Sending> sending; // for `config`, made when first needed
     // Dropped from the front once full, so a queue: a vector would move every entry along each time.
     std::deque<Pending> pending;
     std::vector<LogServiceRecord> pendingLgq;
@@ -67,11 +77,10 @@ std::optional<std::string> safe(std::optional<std::string> value)
     return value ? std::optional<std::string>(redact::text(*value)) : std::nullopt;
 }
 
-// The JSON text of a record or batch. Texts in records come from servers and the host and need not be
-// UTF-8; a bad byte becomes U+FFFD instead of an exception that would take the checkout down.
+// The JSON text of a record or batch (see jsontext: a bad byte becomes U+FFFD).
 std::string jsonText(const nlohmann::json& value)
 {
-    return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return jsontext::dump(value);
 }
 
 AnalyticsUploader::Target targetOf(const AnalyticsConfig& config)
@@ -84,11 +93,18 @@ AnalyticsUploader::Target targetOf(const AnalyticsConfig& config)
     return target;
 }
 
-nlohmann::json pendingJson(const Pending& p)
+// The installed configuration's target and context (the lock held).
+std::shared_ptr<const Sending> sendingFor(Statics& s)
 {
-    if (const auto* entry = std::get_if<TrackingEntry>(&p))
-        return entry->toJson();
-    return {}; // page events are encoded with their time by the caller
+    if (!s.sending)
+        s.sending = std::make_shared<const Sending>(Sending { targetOf(s.config), jsonText(s.config.context()) });
+    return s.sending;
+}
+
+// The installed configuration changed (the lock held).
+void configChanged(Statics& s)
+{
+    s.sending.reset();
 }
 
 void flushOnMain();
@@ -155,20 +171,23 @@ void record(TrackingEntry entry)
 struct Taken {
     std::deque<Pending> pending;
     std::vector<LogServiceRecord> lgq;
-    AnalyticsConfig config;
+    std::shared_ptr<const Sending> sending;
     platform::TimePoint start;
 };
 
-// Takes what is pending (the lock held). Without a server nothing is taken.
+// Takes what is pending (the lock held). Without a server nothing is taken, and with nothing pending
+// there is nothing to take.
 std::optional<Taken> take(Statics& s)
 {
     if (!configured(s.config))
         return std::nullopt; // nothing is cached or sent without a server
+    (void)sinceStart(s);
+    if (s.pending.empty() && s.pendingLgq.empty())
+        return std::nullopt;
     Taken taken;
     taken.pending.swap(s.pending);
     taken.lgq.swap(s.pendingLgq);
-    taken.config = s.config;
-    (void)sinceStart(s);
+    taken.sending = sendingFor(s);
     taken.start = *s.start;
     return taken;
 }
@@ -187,35 +206,71 @@ void flushOnMain()
         send(*taken);
 }
 
+// A page event as a batch carries it: AnalyticsVTRAEvent::toJson with its type and its time since the
+// start, written in the JSON library's key order.
+void appendPageEvent(std::string& out, const AnalyticsVTRAEvent& event, platform::TimePoint start)
+{
+    jsontext::appendKey(out, "event", true);
+    jsontext::appendString(out, event.event);
+    jsontext::appendKey(out, "level");
+    jsontext::appendString(out, event.level);
+    jsontext::appendKey(out, "payload");
+    out += '{';
+    jsontext::appendKey(out, "from", true);
+    jsontext::appendString(out, event.from);
+    jsontext::appendKey(out, "to");
+    jsontext::appendString(out, event.to);
+    out += '}';
+    jsontext::appendKey(out, "t");
+    jsontext::appendInteger(out,
+        std::chrono::duration_cast<std::chrono::milliseconds>(event.timestamp - start).count());
+    jsontext::appendKey(out, "timestamp");
+    jsontext::appendString(out, isoTimestamp(event.timestamp));
+    jsontext::appendKey(out, "type");
+    jsontext::appendString(out, "vtra");
+}
+
+// The bodies are the text the JSON library writes for {"context":..., "lgq":...} and {"batchId":...,
+// "context":..., "events":[...]}, written directly: building each batch as a JSON tree and writing that
+// out was most of the analytics' work on every page change.
 void send(const Taken& taken)
 {
-    const auto& [pending, lgq, config, start] = taken;
+    const auto& [pending, lgq, sending, start] = taken;
     auto& uploader = AnalyticsUploader::shared();
-    const auto target = targetOf(config);
-    const auto context = config.context();
+    const auto& [target, context] = *sending;
     for (const auto& record : lgq) {
-        nlohmann::json body = { { "context", context }, { "lgq", record.toJson() } };
-        uploader.enqueue(jsonText(body), target);
+        std::string body = "{";
+        jsontext::appendKey(body, "context", true);
+        body += context;
+        jsontext::appendKey(body, "lgq");
+        body += jsonText(record.toJson());
+        body += '}';
+        uploader.enqueue(std::move(body), target);
     }
     for (std::size_t from = 0; from < pending.size(); from += Analytics::batchSize) {
-        nlohmann::json events = nlohmann::json::array();
         const auto to = std::min(pending.size(), from + Analytics::batchSize);
+        std::string body;
+        body.reserve(context.size() + 96 + (to - from) * 320);
+        body += '{';
+        jsontext::appendKey(body, "batchId", true);
+        jsontext::appendString(body, QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString());
+        jsontext::appendKey(body, "context");
+        body += context;
+        jsontext::appendKey(body, "events");
+        body += '[';
         for (std::size_t i = from; i < to; ++i) {
+            if (i != from)
+                body += ',';
             if (const auto* event = std::get_if<AnalyticsVTRAEvent>(&pending[i])) {
-                auto json = event->toJson();
-                json["type"] = "vtra";
-                json["t"] = std::chrono::duration_cast<std::chrono::milliseconds>(event->timestamp - start).count();
-                events.push_back(std::move(json));
+                body += '{';
+                appendPageEvent(body, *event, start);
+                body += '}';
             } else {
-                events.push_back(pendingJson(pending[i]));
+                std::get<TrackingEntry>(pending[i]).appendJson(body);
             }
         }
-        nlohmann::json body = {
-            { "batchId", QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString() },
-            { "context", context },
-            { "events", std::move(events) },
-        };
-        uploader.enqueue(jsonText(body), target);
+        body += "]}";
+        uploader.enqueue(std::move(body), target);
     }
 }
 
@@ -319,7 +374,10 @@ void Analytics::set(AnalyticsConfig config)
     bool observe = false;
     {
         std::lock_guard lock(s.mutex);
-        s.config = std::move(config);
+        if (!(s.config == config)) {
+            s.config = std::move(config);
+            configChanged(s);
+        }
         (void)sinceStart(s);
         if (!s.observingResign) {
             s.observingResign = true;
@@ -329,10 +387,15 @@ void Analytics::set(AnalyticsConfig config)
     if (observe)
         platform::AppNotifications::addObserver(platform::AppNotification::willResignActive, [] { Analytics::flush(); });
     dispatch::onMain([] {
-        const auto installed = Analytics::getConfig();
-        if (!configured(installed))
-            return;
-        AnalyticsUploader::shared().resendCached(targetOf(installed));
+        std::shared_ptr<const Sending> sending;
+        {
+            auto& st = statics();
+            std::lock_guard lock(st.mutex);
+            if (!configured(st.config))
+                return;
+            sending = sendingFor(st);
+        }
+        AnalyticsUploader::shared().resendCached(sending->target);
         flushOnMain();
     });
 }
@@ -349,6 +412,7 @@ void Analytics::beginConfiguration()
         s.pending.clear();
         s.pendingLgq.clear();
         s.config.clearCarriedOverFields();
+        configChanged(s);
         s.lgqLogged = false;
     }
     if (previous)
@@ -421,6 +485,7 @@ void Analytics::resetForTesting()
     {
         std::lock_guard lock(s.mutex);
         s.config = AnalyticsConfig {};
+        configChanged(s);
         s.pending.clear();
         s.pendingLgq.clear();
         s.start.reset();

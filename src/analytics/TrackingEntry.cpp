@@ -1,5 +1,7 @@
 #include "analytics/TrackingEntry.h"
 
+#include "analytics/JsonText.h"
+
 namespace molvan {
 
 std::string_view toString(TrackingEntryType type)
@@ -47,6 +49,65 @@ nlohmann::json TrackingEntry::toJson() const
     out["function"] = functionText(location.function());
     out["line"] = location.line();
     return out;
+}
+
+void TrackingEntry::appendJson(std::string& out) const
+{
+    // The keys of toJson in the order the JSON library writes an object's keys (sorted).
+    out += '{';
+    bool first = true;
+    const auto key = [&](std::string_view name) {
+        jsontext::appendKey(out, name, first);
+        first = false;
+    };
+    const auto text = [&](std::string_view name, const std::optional<std::string>& value) {
+        if (value) {
+            key(name);
+            jsontext::appendString(out, *value);
+        }
+    };
+    text("debugId", debugId);
+    text("element", element);
+    text("errorType", errorType);
+    if (!extras.empty()) {
+        key("extras");
+        out += '[';
+        for (std::size_t i = 0; i < extras.size(); ++i) {
+            if (i)
+                out += ',';
+            jsontext::appendString(out, extras[i]);
+        }
+        out += ']';
+    }
+    text("fallbackCategory", fallbackCategory);
+    text("fallbackReason", fallbackReason);
+    key("file");
+    jsontext::appendString(out, location.file());
+    text("fromScreen", fromScreen);
+    key("function");
+    jsontext::appendString(out, functionText(location.function()));
+    text("info", info);
+    key("line");
+    jsontext::appendInteger(out, location.line());
+    if (!name.empty()) {
+        key("name");
+        jsontext::appendString(out, name);
+    }
+    text("outcome", outcome);
+    text("requestMethod", requestMethod);
+    text("requestUrl", requestUrl);
+    text("screen", screen);
+    text("state", state);
+    if (statusCode) {
+        key("statusCode");
+        jsontext::appendInteger(out, *statusCode);
+    }
+    key("t");
+    jsontext::appendInteger(out, t);
+    text("toScreen", toScreen);
+    key("type");
+    jsontext::appendString(out, toString(type));
+    out += '}';
 }
 
 namespace {

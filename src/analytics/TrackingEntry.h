@@ -54,6 +54,8 @@ struct TrackingEntry {
 
     // The "function" field is always in the labelled form (see functionText).
     [[nodiscard]] nlohmann::json toJson() const;
+    // Appends toJson()'s compact text (as jsontext::dump writes it) without building the JSON first.
+    void appendJson(std::string& out) const;
 
     bool operator==(const TrackingEntry&) const = default;
 };
