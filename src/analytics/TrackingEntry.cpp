@@ -18,42 +18,16 @@ std::string_view toString(TrackingEntryType type)
 
 nlohmann::json TrackingEntry::toJson() const
 {
-    nlohmann::json out = nlohmann::json::object();
-    out["type"] = toString(type);
-    if (!name.empty())
-        out["name"] = name;
-    const std::pair<const char*, const std::optional<std::string>*> texts[] = {
-        { "outcome", &outcome },
-        { "state", &state },
-        { "info", &info },
-        { "screen", &screen },
-        { "element", &element },
-        { "debugId", &debugId },
-        { "fallbackReason", &fallbackReason },
-        { "fallbackCategory", &fallbackCategory },
-        { "fromScreen", &fromScreen },
-        { "toScreen", &toScreen },
-        { "errorType", &errorType },
-        { "requestMethod", &requestMethod },
-        { "requestUrl", &requestUrl },
-    };
-    for (const auto& [key, value] : texts)
-        if (*value)
-            out[key] = **value;
-    if (!extras.empty())
-        out["extras"] = extras;
-    if (statusCode)
-        out["statusCode"] = *statusCode;
-    out["t"] = t;
-    out["file"] = location.file();
-    out["function"] = functionText(location.function());
-    out["line"] = location.line();
-    return out;
+    // One writer of an entry's fields: batches take its text as it is, and the value is read back from it.
+    std::string text;
+    appendJson(text);
+    return nlohmann::json::parse(text);
 }
 
 void TrackingEntry::appendJson(std::string& out) const
 {
-    // The keys of toJson in the order the JSON library writes an object's keys (sorted).
+    // The keys in the order the JSON library writes an object's keys (sorted), so the text is the one it
+    // writes for toJson(): a batch carries it as it is.
     out += '{';
     bool first = true;
     const auto key = [&](std::string_view name) {

@@ -52,10 +52,11 @@ struct TrackingEntry {
     std::int64_t t = 0; // milliseconds since the analytics start
     CodeLocation location { "", "", 0 };
 
-    // The "function" field is always in the labelled form (see functionText).
-    [[nodiscard]] nlohmann::json toJson() const;
-    // Appends toJson()'s compact text (as jsontext::dump writes it) without building the JSON first.
+    // Appends the entry's compact JSON text, as the JSON library writes it (jsontext::dump), without
+    // building the JSON first. The "function" field is always in the labelled form (see functionText).
     void appendJson(std::string& out) const;
+    // The same, as a JSON value (read back from that text).
+    [[nodiscard]] nlohmann::json toJson() const;
 
     bool operator==(const TrackingEntry&) const = default;
 };
