@@ -97,6 +97,84 @@ TEST(JsonDocument, RefusesNestingPastTheLimitWithoutRecursingIntoIt)
     EXPECT_EQ(deep.error().kind(), Kind::tooDeep);
 }
 
+// The depth is checked while parsing; the verdict is the same as with the nesting counted before any
+// parse: just under and at the limit parse, one past is too deep, and a body that nests too deep is too
+// deep even where it is also malformed, before or after the deep part. Malformed text within the limit
+// keeps the parser's position of the fault.
+TEST(JsonDocument, DepthVerdictsAtTheLimitAndAgainstMalformedText)
+{
+    const auto objects = [](std::size_t depth) {
+        std::string s;
+        for (std::size_t i = 0; i < depth; ++i)
+            s += R"({"a":)";
+        return s + "1" + std::string(depth, '}');
+    };
+    const auto mixed = [](std::size_t depth) {
+        std::string open, close;
+        for (std::size_t i = 0; i < depth; ++i) {
+            open += i % 2 ? R"({"k":)" : "[";
+            close.insert(0, i % 2 ? "}" : "]");
+        }
+        return open + "null" + close;
+    };
+    struct Case {
+        std::size_t limit;
+        std::string text;
+        std::optional<Kind> refused; // nullopt: parses
+        std::string detail;          // checked when not empty
+    };
+    const Case cases[] = {
+        {0, "1", {}, {}},
+        {0, R"("[{")", {}, {}},
+        {0, "[]", Kind::tooDeep, "arrays and objects nest deeper than 0 levels"},
+        {0, "{}", Kind::tooDeep, {}},
+        {1, "[1,[]]", Kind::tooDeep, {}},
+        {1, R"([1,"]",{"a":"}"}])", Kind::tooDeep, {}},
+        {2, objects(1), {}, {}},
+        {2, objects(2), {}, {}},
+        {2, objects(3), Kind::tooDeep, "arrays and objects nest deeper than 2 levels"},
+        {5, mixed(4), {}, {}},
+        {5, mixed(5), {}, {}},
+        {5, mixed(6), Kind::tooDeep, {}},
+        {64, nested(63), {}, {}},
+        {64, nested(64), {}, {}},
+        {64, nested(65), Kind::tooDeep, {}},
+        {64, mixed(65), Kind::tooDeep, {}},
+        // Malformed before the deep part, inside it, after it, or trailing a complete value.
+        {3, "[1,,[[[]]]]", Kind::tooDeep, {}},
+        {3, "[[[[x]]]]", Kind::tooDeep, {}},
+        {3, "[[[[]]]],", Kind::tooDeep, {}},
+        {3, "[] [[[[]]]]", Kind::tooDeep, {}},
+        {3, "\"\xff\" [[[[]]]]", Kind::tooDeep, {}},
+        {3, "[1e999,[[[]]]]", Kind::tooDeep, {}},
+        // Malformed within the limit: the parser's verdict and position.
+        {3, "[1,,[[]]]", Kind::dataCorrupted, "malformed JSON near byte 4"},
+        {3, "[[[]]] x", Kind::dataCorrupted, "malformed JSON near byte 8"},
+        {3, "[[[]]", Kind::dataCorrupted, "malformed JSON near byte 6"},
+        {3, "[1e999]", Kind::dataCorrupted, "malformed JSON"},
+        // Brackets in strings are text, an escaped backslash ends no string, a closing bracket outside
+        // any string closes one level.
+        {2, R"(["\\",["[[[[\"{{{{"]])", {}, {}},
+        {2, R"(["\\",[["x"]]])", Kind::tooDeep, {}},
+        {2, "]]][[]", Kind::dataCorrupted, {}},
+    };
+    for (const auto& c : cases) {
+        json::ParseLimits limits;
+        limits.maxDepth = c.limit;
+        auto value = json::Document::parse(c.text, limits);
+        if (!c.refused) {
+            EXPECT_TRUE(value.has_value()) << c.text << " at limit " << c.limit << ": " << value.error().description();
+            continue;
+        }
+        ASSERT_FALSE(value.has_value()) << c.text << " at limit " << c.limit;
+        EXPECT_EQ(value.error().kind(), *c.refused) << c.text << " at limit " << c.limit;
+        EXPECT_EQ(value.error().path(), "") << c.text;
+        if (!c.detail.empty()) {
+            EXPECT_EQ(value.error().detail(), c.detail) << c.text << " at limit " << c.limit;
+        }
+    }
+}
+
 TEST(JsonDocument, RefusesBodiesOverTheSizeCap)
 {
     const json::ParseLimits limits;
