@@ -23,9 +23,12 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+
+#include <functional>
 
 using namespace molvan;
 
@@ -404,6 +407,70 @@ TEST(ContentViews, InsetLabelGrowsByItsInsets)
     host.show();
     late->setGeometry(0, 0, 200, 51);
     EXPECT_EQ(late->contentsRect(), QRect(16, 16, 200 - 32, 51 - 32));
+}
+
+// Counts the palette changes a widget is told of.
+class PaletteChanges final : public QObject {
+public:
+    explicit PaletteChanges(QWidget* widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        count += event->type() == QEvent::PaletteChange ? 1 : 0;
+        return false;
+    }
+};
+
+TEST(Labels, ATextColourIsTheLabelsOwnAndSettingItAgainChangesNothing)
+{
+    const QColor red(200, 0, 0);
+    const QColor blue(0, 0, 200);
+    const auto ownInEveryGroup = [](const QLabel& label, const QColor& color) {
+        for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            if (!label.palette().isBrushSet(group, QPalette::WindowText) || label.palette().color(group, QPalette::WindowText) != color)
+                return false;
+        return true;
+    };
+    struct Case {
+        const char* name;
+        // What the label has before the colour is set: red from its parent, or red of its own in some groups.
+        std::function<void(QWidget& parent, QLabel& label)> before;
+    };
+    const Case cases[] = {
+        {"inherited from the parent", [&](QWidget& parent, QLabel&) {
+             QPalette p = parent.palette();
+             p.setColor(QPalette::WindowText, red);
+             parent.setPalette(p);
+         }},
+        {"its own in the active group only", [&](QWidget&, QLabel& label) {
+             QPalette p = label.palette();
+             p.setColor(QPalette::Active, QPalette::WindowText, red);
+             label.setPalette(p);
+         }},
+        {"its own in every group", [&](QWidget&, QLabel& label) { setTextColor(&label, red); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget parent;
+        auto* label = new QLabel(&parent);
+        c.before(parent, *label);
+        ASSERT_EQ(label->palette().color(QPalette::Active, QPalette::WindowText), red);
+        setTextColor(label, red);
+        EXPECT_TRUE(ownInEveryGroup(*label, red));
+        // Set again: the label is not told of a change, and it keeps red when its parent turns blue.
+        PaletteChanges changes(label);
+        setTextColor(label, red);
+        EXPECT_EQ(changes.count, 0);
+        QPalette p = parent.palette();
+        p.setColor(QPalette::WindowText, blue);
+        parent.setPalette(p);
+        EXPECT_TRUE(ownInEveryGroup(*label, red));
+        setTextColor(label, blue);
+        EXPECT_TRUE(ownInEveryGroup(*label, blue));
+        EXPECT_EQ(changes.count, 1);
+    }
 }
 
 } // namespace

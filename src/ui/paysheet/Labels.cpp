@@ -35,8 +35,16 @@ void setPlainText(QLabel* label, const QString& text)
 
 void setTextColor(QLabel* label, const QColor& color)
 {
-    QPalette palette = label->palette();
+    const QPalette& current = label->palette();
+    QPalette palette = current;
     palette.setColor(QPalette::WindowText, color);
+    // A label that already draws in this colour as its own keeps its palette: setting it again would
+    // only make Qt resolve it against the parent's and the application's once more, which every
+    // payload did for each label of the currency rows. A label that draws in it only by inheritance
+    // (or has it in some colour groups only) still takes it as its own, so it keeps it when the
+    // parent's or the application's palette changes.
+    if (palette.resolveMask() == current.resolveMask() && palette == current)
+        return;
     label->setPalette(palette);
 }
 

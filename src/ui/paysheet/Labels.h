@@ -24,7 +24,8 @@ void setKerning(QLabel* label, double kerning);
 // Text from outside goes into labels as plain text only; this is the one way our labels take it.
 void setPlainText(QLabel* label, const QString& text);
 
-// The colour the label draws its text in.
+// The colour the label draws its text in, set as the label's own (it no longer follows the parent's
+// or the application's palette for it); a label that has that colour as its own already is left as it is.
 void setTextColor(QLabel* label, const QColor& color);
 
 // requiredHeight(label) at `width` (without one, the label's own), or none for a label without text.
