@@ -50,7 +50,7 @@ void ContentView::registerContentWidget(QWidget* widget, ContentView* view)
     widget->setProperty(ownerKey, QVariant::fromValue(reinterpret_cast<quintptr>(view)));
 }
 
-void installContentView(ContentView& view, QWidget* host, const ContentPage& page)
+void attachContentView(ContentView& view, QWidget* host, const ContentPage& page)
 {
     QWidget* widget = view.contentView();
     ui::addSubview(host, widget);
@@ -60,7 +60,12 @@ void installContentView(ContentView& view, QWidget* host, const ContentPage& pag
         ui::setTranslatesAutoresizingMask(widget, false);
         ui::Constraint::activate(constraints);
     }
-    ui::layoutIfNeeded(widget);
+}
+
+void installContentView(ContentView& view, QWidget* host, const ContentPage& page)
+{
+    attachContentView(view, host, page);
+    ui::layoutIfNeeded(view.contentView());
 }
 
 ui::ConstraintList recursiveConstraints(QWidget* root, const ContentPage& page)

@@ -82,6 +82,10 @@ using ContentViews = std::vector<ContentViewPtr>;
 // activate contentConstraints(host, page) (turning off its autoresizing translation when there are
 // any), then lay it out.
 void installContentView(ContentView& view, QWidget* host, const ContentPage& page);
+// installContentView without the layout, for a caller that installs several views and lays them out
+// once after the last (each pass resolves every space of the window, and the views before the last
+// would be placed only to be placed again).
+void attachContentView(ContentView& view, QWidget* host, const ContentPage& page);
 
 // For every content view among `root`'s descendants (in recursiveSubviews order) that has a parent,
 // the constraints it gives for that parent and `page`, joined. Activates nothing.

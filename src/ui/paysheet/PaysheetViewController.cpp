@@ -406,6 +406,14 @@ void PaysheetViewController::fade(const ContentViews& views, double alpha)
 void PaysheetViewController::swapInNewHeaderFooterViews(FixedLocation location, ContentView& bar, const PaysheetPage& page,
     const std::function<void()>& done)
 {
+    refillBar(location, bar, page);
+    ui::layoutIfNeeded(bar.contentView());
+    if (done)
+        done();
+}
+
+void PaysheetViewController::refillBar(FixedLocation location, ContentView& bar, const PaysheetPage& page)
+{
     QWidget* host = bar.contentView();
     for (QWidget* child : ui::subviews(host)) {
         ui::Constraint::deactivate(ui::constraintsAffecting(child));
@@ -413,17 +421,17 @@ void PaysheetViewController::swapInNewHeaderFooterViews(FixedLocation location, 
     }
     for (const auto& v : location == FixedLocation::header ? page.headerViews() : page.footerViews())
         if (v)
-            installContentView(*v, host, page);
-    if (done)
-        done();
+            attachContentView(*v, host, page);
 }
 
 void PaysheetViewController::swapBars(const PaysheetPage& page)
 {
     if (!m_header || !m_footer)
         return; // the host's window (and the sheet's views with it) went while a page change was animating
-    swapInNewHeaderFooterViews(FixedLocation::header, *m_header, page);
-    swapInNewHeaderFooterViews(FixedLocation::footer, *m_footer, page);
+    // Both bars' views go in first and are laid out together, once.
+    refillBar(FixedLocation::header, *m_header, page);
+    refillBar(FixedLocation::footer, *m_footer, page);
+    ui::layoutIfNeeded(m_header->contentView());
 }
 
 void PaysheetViewController::changePage(const PaysheetPagePtr& next, const PaysheetPagePtr& previous)

@@ -166,6 +166,8 @@ private:
     [[nodiscard]] bool isBackground(QWidget* touched) const;
     void fade(const ContentViews& views, double alpha);
     void swapBars(const PaysheetPage& page);
+    // Empties the bar and installs the page's views for it without laying them out.
+    void refillBar(FixedLocation location, ContentView& bar, const PaysheetPage& page);
     void updateSheetHeight();
     // The window the sheet is laid over changed size: the texts wrap anew, the rows and the panel take
     // their new heights.
