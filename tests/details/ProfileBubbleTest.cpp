@@ -410,6 +410,59 @@ TEST_F(BubbleTest, ThePartAboveTheBarShowsTheWholeRoundDrawing)
     bubble->setParent(nullptr);
 }
 
+// The overhang's mask is made again only when the bubble's size or its depth above the bar changes: a
+// bubble moved deeper or shallower, resized, hidden with its bar and shown again, gets the overhang it
+// would get placed there first.
+TEST_F(BubbleTest, TheOverhangFollowsTheBubbleAsItMovesAndResizes)
+{
+    QWidget window;
+    window.setAttribute(Qt::WA_DontShowOnScreen);
+    window.resize(200, 200);
+    auto* bar = new QWidget(&window);
+    bar->setGeometry(0, 100, 200, 100);
+    bubble->setParent(bar);
+    bubble->setGeometry(68, -32, 64, 64);
+    bubble->show();
+    window.show();
+    struct Place {
+        QRect geometry;
+        bool barHidden;
+    };
+    const Place places[] = {
+        {{68, -32, 64, 64}, false},
+        {{68, -16, 64, 64}, false},
+        {{60, -16, 64, 64}, false}, // sideways only: the same mask
+        {{68, -32, 64, 64}, true},
+        {{68, -32, 64, 64}, false},
+        {{76, -24, 48, 48}, false},
+        {{76, 0, 48, 48}, false}, // wholly inside the bar
+        {{68, -40, 64, 64}, false},
+    };
+    for (const auto& place : places) {
+        SCOPED_TRACE(testing::Message() << place.geometry.y() << " " << place.geometry.width() << (place.barHidden ? " hidden" : ""));
+        bar->setHidden(place.barHidden);
+        bubble->setGeometry(place.geometry);
+        QWidget* overhang = bubble->overhang();
+        ASSERT_NE(overhang, nullptr);
+        const int above = -place.geometry.y();
+        if (place.barHidden || above <= 0) {
+            EXPECT_FALSE(overhang->isVisible());
+            continue;
+        }
+        EXPECT_TRUE(overhang->isVisible());
+        EXPECT_EQ(overhang->geometry(), QRect(place.geometry.x(), 100 - above, place.geometry.width(), above));
+        // The round part of the rows above the bar, centred on the bubble.
+        const QRegion mask = overhang->mask();
+        const QRect reach = mask.boundingRect();
+        EXPECT_EQ(reach.top(), 0);
+        EXPECT_EQ(reach.height(), above);
+        EXPECT_EQ(reach.left(), place.geometry.width() - 1 - reach.right());
+        EXPECT_TRUE(mask.contains(QPoint(place.geometry.width() / 2, 0)));
+        EXPECT_FALSE(mask.contains(QPoint(0, 0))) << "the corner lies outside the round drawing";
+    }
+    bubble->setParent(nullptr);
+}
+
 TEST_F(BubbleTest, SmallImagesAreCentredAndLargerOnesFitted)
 {
     const std::pair<QSize, ProfileImageBubble::ContentMode> cases[] = {

@@ -199,15 +199,24 @@ void ProfileImageBubble::placeOverhang()
             m_overhang->hide();
         return;
     }
-    if (!m_overhang)
+    if (!m_overhang) {
         m_overhang = new BubbleOverhang(this, [] { tap(); });
+        m_overhangMask.reset();
+    }
     if (m_overhang->parentWidget() != outside)
         m_overhang->setParent(outside);
     const QPoint topLeft = mapTo(outside, QPoint(0, 0));
     const int visibleHeight = std::min(above, height());
     m_overhang->setGeometry(QRect(topLeft, QSize(width(), visibleHeight)));
-    m_overhang->setMask(roundArea(QWidget::size()) & QRegion(0, 0, width(), visibleHeight));
-    m_overhang->show();
+    // The mask is worked out again only for another size: every move of the bubble or its bar (each
+    // frame of a page change) comes here.
+    const std::pair<QSize, int> mask{QWidget::size(), visibleHeight};
+    if (m_overhangMask != mask) {
+        m_overhang->setMask(roundArea(mask.first) & QRegion(0, 0, width(), visibleHeight));
+        m_overhangMask = mask;
+    }
+    if (m_overhang->isHidden())
+        m_overhang->show();
     stackJustAbove(m_overhang, bar);
     m_overhang->update();
 }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace molvan {
 
@@ -99,6 +100,8 @@ private:
     void placeOverhang();
 
     QPointer<QWidget> m_overhang;
+    // The bubble's size and the height above the bar that the overhang's mask was made for.
+    std::optional<std::pair<QSize, int>> m_overhangMask;
     QPointer<QWidget> m_watchedBar;
 
     QImage m_image;
