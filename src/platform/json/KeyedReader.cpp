@@ -23,7 +23,7 @@ KeyedReader::KeyedReader(const Value& value, Path&& path)
 void KeyedReader::open(const Value& value)
 {
     if (value.is_object())
-        m_object = &value;
+        m_object = value.get_ptr<const Value::object_t*>();
     else
         fail(mismatch(m_path, "object", value));
 }
@@ -34,7 +34,7 @@ KeyedReader::KeyedReader(const detail::ReaderBase& parent, const Path& path, con
     if (!value || failed())
         return;
     if (value->is_object())
-        m_object = value;
+        m_object = value->get_ptr<const Value::object_t*>();
     else
         fail(mismatch(m_path, "object", *value));
 }
@@ -48,11 +48,11 @@ const Value* KeyedReader::find(std::string_view key)
         fail(DecodeError(DecodeError::Kind::keyNotFound, m_path.key(key)));
         return nullptr;
     }
-    if (it->is_null()) {
+    if (it->second.is_null()) {
         fail(DecodeError(DecodeError::Kind::valueNotFound, m_path.key(key)));
         return nullptr;
     }
-    return &*it;
+    return &it->second;
 }
 
 const Value* KeyedReader::findOptional(std::string_view key) const
@@ -82,9 +82,9 @@ const Value* KeyedReader::raw(std::string_view key) const
     if (!m_object)
         return nullptr;
     const auto it = m_object->find(key);
-    if (it == m_object->end() || it->is_null())
+    if (it == m_object->end() || it->second.is_null())
         return nullptr;
-    return &*it;
+    return &it->second;
 }
 
 UnkeyedReader::UnkeyedReader(const Value& value, const Path& path)

@@ -163,13 +163,13 @@ public:
     template<Decodable T>
     [[nodiscard]] std::optional<T> lenient(std::string_view key)
     {
-        if (failed() || !m_object)
+        if (failed())
             return std::nullopt;
-        const auto it = m_object->find(key);
-        if (it == m_object->end() || it->is_null())
+        const Value* member = raw(key);
+        if (!member)
             return std::nullopt;
         const Path at = m_path.key(key);
-        auto decoded = Decoder<T>::decode(*it, at);
+        auto decoded = Decoder<T>::decode(*member, at);
         if (!decoded)
             return std::nullopt;
         return std::optional<T>(std::move(*decoded));
@@ -196,7 +196,8 @@ private:
     // The member of an optional read; nullptr when missing, null or after a failure.
     const Value* findOptional(std::string_view key) const;
 
-    const Value* m_object = nullptr;
+    // The object's members, looked up by the map itself rather than through the value's iterators.
+    const Value::object_t* m_object = nullptr;
 };
 
 // Reads the elements of one JSON array with the strict rules: each element is required (null fails with
