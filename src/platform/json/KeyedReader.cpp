@@ -2,6 +2,22 @@
 
 namespace molvan::json {
 
+namespace {
+// The member named `key`, or the end. Records are small objects: walking their few members and
+// comparing lengths first beats the tree's descent, whose every step compares the text.
+Value::object_t::const_iterator findMember(const Value::object_t& object, std::string_view key)
+{
+    constexpr std::size_t kWalked = 12;
+    if (object.size() > kWalked)
+        return object.find(key);
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (it->first.size() == key.size() && std::string_view(it->first) == key)
+            return it;
+    }
+    return object.end();
+}
+} // namespace
+
 void detail::ReaderBase::fail(DecodeError error)
 {
     if (!m_error->has_value())
@@ -43,7 +59,7 @@ const Value* KeyedReader::find(std::string_view key)
 {
     if (failed() || !m_object)
         return nullptr;
-    const auto it = m_object->find(key);
+    const auto it = findMember(*m_object, key);
     if (it == m_object->end()) {
         fail(DecodeError(DecodeError::Kind::keyNotFound, m_path.key(key)));
         return nullptr;
@@ -81,7 +97,7 @@ const Value* KeyedReader::raw(std::string_view key) const
 {
     if (!m_object)
         return nullptr;
-    const auto it = m_object->find(key);
+    const auto it = findMember(*m_object, key);
     if (it == m_object->end() || it->second.is_null())
         return nullptr;
     return &it->second;
