@@ -175,6 +175,32 @@ TEST(JsonDocument, DepthVerdictsAtTheLimitAndAgainstMalformedText)
     }
 }
 
+// Releasing frees a value of any shape, including one nested far deeper than any parse allows (built
+// here by hand): below its recursion the value's own destructor takes over, so nothing overflows the
+// stack, and the sanitizers see nothing leak.
+TEST(JsonDocument, ReleaseFreesValuesOfAnyDepth)
+{
+    json::Value deep = json::Value::array();
+    json::Value* innermost = &deep;
+    for (int i = 0; i < 200'000; ++i) {
+        innermost->push_back(i % 2 ? json::Value::array() : json::Value::object());
+        json::Value& child = innermost->back();
+        if (child.is_object()) {
+            child["s"] = std::string(40, 'x');
+            child["n"] = json::Value::array();
+            innermost = &child["n"];
+        } else {
+            innermost = &child;
+        }
+    }
+    json::Document::release(std::move(deep));
+
+    auto parsed = json::Document::parse(R"({"a":[{"b":"a text longer than the small-string buffer"},[[1,2]],{}],"c":null})");
+    ASSERT_TRUE(parsed.has_value());
+    json::Document::release(std::move(*parsed));
+    json::Document::release(json::Value("just a text that is long enough to be on the heap"));
+}
+
 TEST(JsonDocument, RefusesBodiesOverTheSizeCap)
 {
     const json::ParseLimits limits;

@@ -140,6 +140,28 @@ private:
     std::optional<std::size_t> m_errorByte;
 };
 
+// Empties the arrays and objects inside `value`, deepest first, then `value` itself.
+void emptyBottomUp(Value& value, std::size_t levelsLeft)
+{
+    if (auto* array = value.get_ptr<Value::array_t*>()) {
+        if (levelsLeft > 0) {
+            for (auto& element : *array) {
+                if (element.is_structured())
+                    emptyBottomUp(element, levelsLeft - 1);
+            }
+        }
+        array->clear();
+    } else if (auto* object = value.get_ptr<Value::object_t*>()) {
+        if (levelsLeft > 0) {
+            for (auto& member : *object) {
+                if (member.second.is_structured())
+                    emptyBottomUp(member.second, levelsLeft - 1);
+            }
+        }
+        object->clear();
+    }
+}
+
 DecodeError tooDeepError(std::size_t limit)
 {
     return DecodeError(DecodeError::Kind::tooDeep, Path::root(),
@@ -176,6 +198,14 @@ Decoded<Value> Document::parse(std::string_view bytes, ParseLimits limits)
             "malformed JSON near byte " + std::to_string(*errorByte)));
     }
     return std::unexpected(DecodeError(DecodeError::Kind::dataCorrupted, Path::root(), "malformed JSON"));
+}
+
+void Document::release(Value&& value)
+{
+    // As deep as the default parse limit; deeper levels are left to the value's destructor.
+    constexpr std::size_t kRecursed = ParseLimits{}.maxDepth;
+    Value owned(std::move(value));
+    emptyBottomUp(owned, kRecursed);
 }
 
 } // namespace molvan::json

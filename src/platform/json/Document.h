@@ -63,8 +63,16 @@ public:
         auto value = parse(bytes, limits);
         if (!value)
             return std::unexpected(std::move(value.error()));
-        return json::decode<T>(*value);
+        auto decoded = json::decode<T>(*value);
+        release(std::move(*value));
+        return decoded;
     }
+
+    // Frees a value, its leaves first. The value's own destructor moves every member through a work
+    // list of its own so that no nesting can exhaust the stack, which costs as much as the freeing;
+    // here the members go bottom-up, by recursion down to a bounded depth (below it the destructor's
+    // own way takes over), and each container is empty by the time it is freed.
+    static void release(Value&& value);
 };
 
 } // namespace molvan::json
