@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 namespace molvan {
 
@@ -148,26 +149,35 @@ bool ProfileImageBubble::eventFilter(QObject* watched, QEvent* e)
 
 namespace {
 
-// Every pixel the round drawing reaches, its antialiased rim included, row by row: each row from the
-// first to the last pixel that the circle through the rect's edges covers in part. (An ellipse region
-// keeps only the pixels whose centres lie inside, which leaves out the top row and cuts the rim off
-// along the upper half.)
-QRegion roundArea(QSize size)
+// Every pixel the round drawing reaches in its first `rows` rows, its antialiased rim included, row by
+// row: each row from the first to the last pixel that the circle through the rect's edges covers in
+// part. (An ellipse region keeps only the pixels whose centres lie inside, which leaves out the top row
+// and cuts the rim off along the upper half.)
+QRegion roundArea(QSize size, int rows)
 {
     QRegion area;
     const double rx = size.width() / 2.0;
     const double ry = size.height() / 2.0;
     if (rx <= 0 || ry <= 0)
         return area;
-    for (int y = 0; y < size.height(); ++y) {
+    // The bands a region is made of, top to bottom, handed over at once.
+    std::vector<QRect> bands;
+    bands.reserve(std::size_t(std::max(0, rows)));
+    for (int y = 0; y < std::min(rows, size.height()); ++y) {
         // The row's point nearest the centre, as a part of the radius.
         const double dy = std::max({0.0, ry - (y + 1), y - ry}) / ry;
         const double half = rx * std::sqrt(std::max(0.0, 1.0 - dy * dy));
         const int left = int(std::floor(rx - half));
         const int right = int(std::ceil(rx + half));
-        if (right > left)
-            area += QRect(left, y, right - left, 1);
+        if (right <= left)
+            continue;
+        // Rows of one width lie in one band, as the region keeps them.
+        if (!bands.empty() && bands.back().left() == left && bands.back().right() == right - 1 && bands.back().bottom() == y - 1)
+            bands.back().setBottom(y);
+        else
+            bands.emplace_back(left, y, right - left, 1);
     }
+    area.setRects(bands.data(), int(bands.size()));
     return area;
 }
 
@@ -212,7 +222,7 @@ void ProfileImageBubble::placeOverhang()
     // frame of a page change) comes here.
     const std::pair<QSize, int> mask{QWidget::size(), visibleHeight};
     if (m_overhangMask != mask) {
-        m_overhang->setMask(roundArea(mask.first) & QRegion(0, 0, width(), visibleHeight));
+        m_overhang->setMask(roundArea(mask.first, visibleHeight));
         m_overhangMask = mask;
     }
     if (m_overhang->isHidden())
