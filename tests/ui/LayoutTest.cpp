@@ -12,8 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QScreen>
 #include <QTest>
 
@@ -304,6 +306,47 @@ TEST(PropertyAnimator, CompletionsRunWhenNothingChangesAndWhenStopped)
             animator->stopAnimation();
         clock.advance(platform::seconds(0.3));
         EXPECT_EQ(got, std::vector<ui::AnimatingPosition>{c.expected});
+    }
+}
+
+// A fade's block only states where the view goes; the view is drawn as it was until the first frame:
+// the effect it has (or has not) stays while the animator records the block and puts the old alpha
+// back, and each frame then draws the alpha of that frame, the last one without an effect when opaque.
+TEST(PropertyAnimator, AFadeDrawsTheViewAsItWasUntilItsFirstFrame)
+{
+    test::VirtualClock clock;
+    struct Case {
+        const char* name;
+        double from, to;
+    };
+    for (const Case c : {Case{"in", 0.0, 1.0}, Case{"out", 1.0, 0.0}, Case{"part-way", 0.2, 0.6}}) {
+        SCOPED_TRACE(c.name);
+        QWidget view;
+        ui::setAlpha(&view, c.from);
+        const QPointer<QGraphicsEffect> before = view.graphicsEffect();
+        const auto drawnAlpha = [&view] {
+            const auto* effect = qobject_cast<QGraphicsOpacityEffect*>(view.graphicsEffect());
+            return effect ? effect->opacity() : 1.0;
+        };
+        auto animator = ui::PropertyAnimator::make(platform::seconds(0.2), ui::Curve::linear);
+        animator->addAnimations([&] {
+            ui::setAlpha(&view, 0.5 * (c.from + c.to)); // a stop on the way changes nothing either
+            ui::setAlpha(&view, c.to);
+        });
+        animator->startAnimation();
+        EXPECT_EQ(view.graphicsEffect(), before.data());
+        EXPECT_DOUBLE_EQ(ui::alpha(&view), c.from);
+        EXPECT_DOUBLE_EQ(drawnAlpha(), c.from);
+        clock.advance(platform::seconds(0.1));
+        EXPECT_NEAR(ui::alpha(&view), 0.5 * (c.from + c.to), 1e-3);
+        EXPECT_NEAR(drawnAlpha(), 0.5 * (c.from + c.to), 1e-3);
+        if (before) {
+            EXPECT_EQ(view.graphicsEffect(), before.data()) << "the effect is kept while only its opacity moves";
+        }
+        clock.advance(platform::seconds(0.1));
+        EXPECT_DOUBLE_EQ(ui::alpha(&view), c.to);
+        EXPECT_DOUBLE_EQ(drawnAlpha(), c.to);
+        EXPECT_EQ(view.graphicsEffect() == nullptr, c.to == 1.0);
     }
 }
 

@@ -91,8 +91,14 @@ void setAlpha(QWidget* view, double value)
 {
     value = std::clamp(value, 0.0, 1.0);
     const double old = alpha(view);
-    if (old != value && detail::transactionOpen())
+    if (old != value && detail::transactionOpen()) {
+        // An animation's block: the animator puts the old value back before it returns and moves the
+        // view from there, so the drawing stays as it is meanwhile. A fade in would otherwise drop the
+        // view's effect here only to make a new one for the old value at once.
         detail::recordAlpha(view, old);
+        ViewState::of(view).alpha = value;
+        return;
+    }
     ViewState::of(view).alpha = value;
     auto* effect = qobject_cast<QGraphicsOpacityEffect*>(view->graphicsEffect());
     const bool ours = effect && effect->objectName() == ownEffectName;
