@@ -66,6 +66,20 @@ protected:
     }
     // Waits for a picture answer to be decoded and handed back (it comes back through the event loop).
     void settle() { pumpEvents(10); }
+    // Shows `window` (200 by 200) with a bar over its lower half and the bubble sitting on the bar's top
+    // edge, half above it; returns the bar.
+    QWidget* showOnABar(QWidget& window)
+    {
+        window.setAttribute(Qt::WA_DontShowOnScreen);
+        window.resize(200, 200);
+        auto* bar = new QWidget(&window);
+        bar->setGeometry(0, 100, 200, 100);
+        bubble->setParent(bar);
+        bubble->setGeometry(68, -32, 64, 64);
+        bubble->show();
+        window.show();
+        return bar;
+    }
 
     std::shared_ptr<ProfileImageBubble> bubble;
     QImage logo;
@@ -357,18 +371,11 @@ TEST_F(BubbleTest, ATapOpensTheProfilePageAndPutsTheBuyerBack)
 TEST_F(BubbleTest, ThePartAboveTheBarShowsTheWholeRoundDrawing)
 {
     QWidget window;
-    window.setAttribute(Qt::WA_DontShowOnScreen);
-    window.resize(200, 200);
     window.setAutoFillBackground(true);
     QPalette dark = window.palette();
     dark.setColor(QPalette::Window, Qt::black);
     window.setPalette(dark);
-    auto* bar = new QWidget(&window);
-    bar->setGeometry(0, 100, 200, 100);
-    bubble->setParent(bar);
-    bubble->setGeometry(68, -32, 64, 64);
-    bubble->show();
-    window.show();
+    showOnABar(window);
     QWidget* overhang = bubble->overhang();
     ASSERT_NE(overhang, nullptr);
     ASSERT_TRUE(overhang->isVisible());
@@ -416,14 +423,7 @@ TEST_F(BubbleTest, ThePartAboveTheBarShowsTheWholeRoundDrawing)
 TEST_F(BubbleTest, TheOverhangFollowsTheBubbleAsItMovesAndResizes)
 {
     QWidget window;
-    window.setAttribute(Qt::WA_DontShowOnScreen);
-    window.resize(200, 200);
-    auto* bar = new QWidget(&window);
-    bar->setGeometry(0, 100, 200, 100);
-    bubble->setParent(bar);
-    bubble->setGeometry(68, -32, 64, 64);
-    bubble->show();
-    window.show();
+    QWidget* bar = showOnABar(window);
     struct Place {
         QRect geometry;
         bool barHidden;
