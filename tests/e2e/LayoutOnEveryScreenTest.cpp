@@ -18,6 +18,7 @@
 #include "ui/details/ProfileLinkView.h"
 #include "ui/details/ProfileView.h"
 #include "ui/foundation/Colors.h"
+#include "ui/funding/CarouselImageCache.h"
 #include "ui/funding/SplitBalanceRow.h"
 #include "ui/funding/SplitBalanceView.h"
 #include "ui/paysheet/WebView.h"
@@ -87,6 +88,9 @@ protected:
     // The screen the buyer is on: saved, then read.
     void look(const char* screen)
     {
+        // The cards' pictures in, or refused: the screenshot shows the cards as they end up, whichever
+        // way a loaded machine orders the answers.
+        test::pumpUntil([] { return CarouselImageCache::unanswered() == 0; }, 20s);
         BuyerHands::settle();
         const auto& [fixture, size, style] = GetParam();
         const QString name = QStringLiteral("layout-%1-%2-%3-%4-%5")

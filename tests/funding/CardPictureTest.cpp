@@ -60,11 +60,15 @@ protected:
         return out;
     }
 
+    // One picture asked for and waited for; it counts as unanswered until its answer, and not after it,
+    // whatever the answer was.
     QImage load(const QUrl& url)
     {
         std::optional<QImage> got;
         CarouselImageCache::picture(url, [&](QImage picture) { got = std::move(picture); });
+        EXPECT_EQ(CarouselImageCache::unanswered(), 1);
         EXPECT_TRUE(test::pumpUntil([&] { return got.has_value(); }, 10s));
+        EXPECT_TRUE(test::pumpUntil([] { return CarouselImageCache::unanswered() == 0; }, 10s));
         return got.value_or(QImage());
     }
 

@@ -12,6 +12,7 @@
 #include <QCryptographicHash>
 #include <QFileInfo>
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -161,14 +162,33 @@ void lookUp(const QUrl& url, Fetched fetched)
 
 } // namespace
 
+namespace {
+std::atomic<int> g_unanswered { 0 };
+
+// Counts a picture as unanswered for as long as its completion lives, however it ends.
+struct Unanswered {
+    Unanswered() { ++g_unanswered; }
+    ~Unanswered() { --g_unanswered; }
+    Unanswered(const Unanswered&) = delete;
+    Unanswered& operator=(const Unanswered&) = delete;
+};
+} // namespace
+
+int CarouselImageCache::unanswered()
+{
+    return g_unanswered.load();
+}
+
 void CarouselImageCache::picture(const QUrl& url, Completion completion)
 {
     if (!dispatch::isMainThread()) {
         dispatch::onMain([url, completion = std::move(completion)]() mutable { picture(url, std::move(completion)); }, dispatch::Turn::later);
         return;
     }
-    if (!completion)
-        completion = [](QImage) {};
+    completion = [inner = std::move(completion), asked = std::make_shared<Unanswered>()](QImage picture) {
+        if (inner)
+            inner(std::move(picture));
+    };
     if (auto why = url::UrlPolicy::refusalOf(url)) {
         dispatch::onMain([url, why = *why, completion = std::move(completion)] {
             warn(QStringLiteral("refused address: ") + QString::fromStdString(why), url);

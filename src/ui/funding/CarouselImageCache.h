@@ -47,6 +47,9 @@ public:
     // The completion runs once on the main thread, never inside this call, with a null image on any
     // failure (logged with the reason); the caller keeps showing its default picture then.
     static void picture(const QUrl& url, Completion completion);
+    // How many of the pictures asked for are not answered yet: their completion has neither run nor been
+    // let go (a screenshot waits for none, so it shows the cards as they end up).
+    [[nodiscard]] static int unanswered();
 
     // The cache folder (absent when the system has no Caches directory) and a picture's file in it.
     [[nodiscard]] static std::optional<QString> folder();
