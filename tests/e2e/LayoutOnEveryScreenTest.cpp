@@ -24,12 +24,16 @@
 #include "ui/paysheet/WebView.h"
 #include "weblink/web/MolvanLinks.h"
 #include "ui/paysheet/PaysheetContainerView.h"
+#include "ui/paysheet/Paysheet.h"
+#include "lifecycle/State.h"
+#include "ui/paysheet/PaysheetViewController.h"
 
 #include <QGuiApplication>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <string>
@@ -98,6 +102,37 @@ protected:
                                      style == InterfaceStyle::dark ? QStringLiteral("dark") : QStringLiteral("light"));
         test::saveScreenshot(run.window(), name);
         EXPECT_TRUE(test::sheetLaidOut(run.window())) << "on the screen \"" << screen << "\" (" << name.toStdString() << ".png)";
+        EXPECT_EQ(headerSeamRows(), 0) << "on the screen \"" << screen << "\" (" << name.toStdString() << ".png)";
+    }
+
+    // Rows of the header's margin, below the sheet's rounded corners, drawn in another colour than the
+    // sheet's: a seam where the backdrop shows through (on a screen of a fractional scale the corner band
+    // once ended inside a device row that nothing covered whole). Nothing is drawn in that margin.
+    int headerSeamRows()
+    {
+        const auto sheet = std::dynamic_pointer_cast<PaysheetViewController>(State::shared()->paysheetViewController());
+        if (!sheet || !sheet->isViewLoaded() || !sheet->checkoutBackground() || !sheet->headerView())
+            return 0;
+        const PaysheetPanelView* panel = sheet->checkoutBackground();
+        const QWidget* header = sheet->headerView();
+        if (!panel->isVisible() || !header->isVisible() || panel->color().alpha() != 255)
+            return 0;
+        const QImage shot = run.window()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const double dpr = shot.devicePixelRatio();
+        const QPoint panelTop = panel->mapTo(run.window(), QPoint());
+        // From the device row just above the corners' ends: at two points in from the side the outline
+        // covers it whole.
+        const int from = int(std::floor((panelTop.y() + Paysheet::config().cornerRadius) * dpr)) - 1;
+        const int to = int(std::floor((header->mapTo(run.window(), QPoint()).y() + header->height()) * dpr));
+        const int x = int(std::ceil((panelTop.x() + 2) * dpr));
+        int seams = 0;
+        for (int y = from; y < std::min(to, shot.height()); ++y) {
+            const QColor drawn = shot.pixelColor(x, y);
+            const QColor want = panel->color();
+            if (std::abs(drawn.red() - want.red()) + std::abs(drawn.green() - want.green()) + std::abs(drawn.blue() - want.blue()) > 6)
+                ++seams;
+        }
+        return seams;
     }
 
     [[nodiscard]] PaysheetContainerView* container() const

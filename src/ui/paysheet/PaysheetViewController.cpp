@@ -138,19 +138,25 @@ void PaysheetPanelView::paintEvent(QPaintEvent*)
     // Only the two top corners are rounded. From the first whole pixel row below them the panel is a plain
     // rectangle on whole pixels, which a plain fill draws pixel for pixel as the smoothed outline would,
     // without tracing the outline down the panel's whole height on every frame that resizes it.
+    // On a screen of a fractional scale (100 dpi is 1.04 device pixels a point) that row is no whole
+    // device row: the plain fill starts at the first device row below it, and the smoothed outline covers
+    // the row it ends in only in part. An opaque panel's outline therefore reaches one point into the
+    // fill, which paints the same colour over it; on whole device rows the two meet edge to edge anyway.
     double bottom = r.bottom();
+    double outlineBottom = bottom;
     if (const double band = std::ceil(radius); band < r.height()) {
         bottom = r.top() + band;
         p.fillRect(QRectF(r.left(), bottom, r.width(), r.bottom() - bottom), m_color);
+        outlineBottom = m_color.alpha() == 255 ? std::min(r.bottom(), bottom + 1) : bottom;
     }
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;
-    path.moveTo(r.left(), bottom);
+    path.moveTo(r.left(), outlineBottom);
     path.lineTo(r.left(), r.top() + radius);
     path.arcTo(QRectF(r.left(), r.top(), 2 * radius, 2 * radius), 180, -90);
     path.lineTo(r.right() - radius, r.top());
     path.arcTo(QRectF(r.right() - 2 * radius, r.top(), 2 * radius, 2 * radius), 90, -90);
-    path.lineTo(r.right(), bottom);
+    path.lineTo(r.right(), outlineBottom);
     path.closeSubpath();
     p.fillPath(path, m_color);
 }
