@@ -206,30 +206,6 @@ void flushOnMain()
         send(*taken);
 }
 
-// A page event as a batch carries it: AnalyticsVTRAEvent::toJson with its type and its time since the
-// start, written in the JSON library's key order.
-void appendPageEvent(std::string& out, const AnalyticsVTRAEvent& event, platform::TimePoint start)
-{
-    jsontext::appendKey(out, "event", true);
-    jsontext::appendString(out, event.event);
-    jsontext::appendKey(out, "level");
-    jsontext::appendString(out, event.level);
-    jsontext::appendKey(out, "payload");
-    out += '{';
-    jsontext::appendKey(out, "from", true);
-    jsontext::appendString(out, event.from);
-    jsontext::appendKey(out, "to");
-    jsontext::appendString(out, event.to);
-    out += '}';
-    jsontext::appendKey(out, "t");
-    jsontext::appendInteger(out,
-        std::chrono::duration_cast<std::chrono::milliseconds>(event.timestamp - start).count());
-    jsontext::appendKey(out, "timestamp");
-    jsontext::appendString(out, isoTimestamp(event.timestamp));
-    jsontext::appendKey(out, "type");
-    jsontext::appendString(out, "vtra");
-}
-
 // The bodies are the text the JSON library writes for {"context":..., "lgq":...} and {"batchId":...,
 // "context":..., "events":[...]}, written directly: building each batch as a JSON tree and writing that
 // out was most of the analytics' work on every page change.
@@ -262,9 +238,8 @@ void send(const Taken& taken)
             if (i != from)
                 body += ',';
             if (const auto* event = std::get_if<AnalyticsVTRAEvent>(&pending[i])) {
-                body += '{';
-                appendPageEvent(body, *event, start);
-                body += '}';
+                event->appendJson(body,
+                    std::chrono::duration_cast<std::chrono::milliseconds>(event->timestamp - start).count());
             } else {
                 std::get<TrackingEntry>(pending[i]).appendJson(body);
             }

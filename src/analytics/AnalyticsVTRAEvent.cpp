@@ -1,5 +1,7 @@
 #include "analytics/AnalyticsVTRAEvent.h"
 
+#include "analytics/JsonText.h"
+
 #include <QDateTime>
 
 #include <cstdio>
@@ -32,12 +34,38 @@ AnalyticsVTRAEvent AnalyticsVTRAEvent::logout() { return preset("VIEW_PROFILE", 
 
 nlohmann::json AnalyticsVTRAEvent::toJson() const
 {
-    return {
-        { "level", level },
-        { "event", event },
-        { "timestamp", isoTimestamp(timestamp) },
-        { "payload", { { "from", from }, { "to", to } } },
-    };
+    // One writer of a page event's fields: batches take its text, and the value is read back from it.
+    std::string text;
+    appendJson(text);
+    return nlohmann::json::parse(text);
+}
+
+void AnalyticsVTRAEvent::appendJson(std::string& out, std::optional<std::int64_t> sinceStart) const
+{
+    // The keys in the JSON library's (sorted) order.
+    out += '{';
+    jsontext::appendKey(out, "event", true);
+    jsontext::appendString(out, event);
+    jsontext::appendKey(out, "level");
+    jsontext::appendString(out, level);
+    jsontext::appendKey(out, "payload");
+    out += '{';
+    jsontext::appendKey(out, "from", true);
+    jsontext::appendString(out, from);
+    jsontext::appendKey(out, "to");
+    jsontext::appendString(out, to);
+    out += '}';
+    if (sinceStart) {
+        jsontext::appendKey(out, "t");
+        jsontext::appendInteger(out, *sinceStart);
+    }
+    jsontext::appendKey(out, "timestamp");
+    jsontext::appendString(out, isoTimestamp(timestamp));
+    if (sinceStart) {
+        jsontext::appendKey(out, "type");
+        jsontext::appendString(out, "vtra");
+    }
+    out += '}';
 }
 
 std::string isoTimestamp(platform::TimePoint time)

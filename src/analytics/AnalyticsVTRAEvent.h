@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace molvan {
@@ -34,6 +36,9 @@ struct AnalyticsVTRAEvent {
 
     // {"level":..., "event":..., "timestamp":"2024-01-01T00:00:00.000Z", "payload":{"from":..., "to":...}}
     [[nodiscard]] nlohmann::json toJson() const;
+    // The same as compact JSON text, as the JSON library writes it (jsontext::dump). As a batch carries it,
+    // with `sinceStart`: also its time since the analytics start as "t" and "type":"vtra".
+    void appendJson(std::string& out, std::optional<std::int64_t> sinceStart = std::nullopt) const;
 
     bool operator==(const AnalyticsVTRAEvent&) const = default;
 };
