@@ -100,15 +100,15 @@ protected:
         const QString name = QStringLiteral("layout-%1-%2-%3-%4-%5")
                                  .arg(platformLeg(), QString::fromStdString(fixture), QString::fromLatin1(screen), sizeName(size),
                                      style == InterfaceStyle::dark ? QStringLiteral("dark") : QStringLiteral("light"));
-        test::saveScreenshot(run.window(), name);
+        const QImage shot = test::saveScreenshot(run.window(), name);
         EXPECT_TRUE(test::sheetLaidOut(run.window())) << "on the screen \"" << screen << "\" (" << name.toStdString() << ".png)";
-        EXPECT_EQ(headerSeamRows(), 0) << "on the screen \"" << screen << "\" (" << name.toStdString() << ".png)";
+        EXPECT_EQ(headerSeamRows(shot), 0) << "on the screen \"" << screen << "\" (" << name.toStdString() << ".png)";
     }
 
     // Rows of the header's margin, below the sheet's rounded corners, drawn in another colour than the
     // sheet's: a seam where the backdrop shows through (on a screen of a fractional scale the corner band
     // once ended inside a device row that nothing covered whole). Nothing is drawn in that margin.
-    int headerSeamRows()
+    [[nodiscard]] int headerSeamRows(const QImage& screenshot) const
     {
         const auto sheet = std::dynamic_pointer_cast<PaysheetViewController>(State::shared()->paysheetViewController());
         if (!sheet || !sheet->isViewLoaded() || !sheet->checkoutBackground() || !sheet->headerView())
@@ -117,7 +117,7 @@ protected:
         const QWidget* header = sheet->headerView();
         if (!panel->isVisible() || !header->isVisible() || panel->color().alpha() != 255)
             return 0;
-        const QImage shot = run.window()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage shot = screenshot.convertToFormat(QImage::Format_RGB32);
         const double dpr = shot.devicePixelRatio();
         const QPoint panelTop = panel->mapTo(run.window(), QPoint());
         // From the device row just above the corners' ends: at two points in from the side the outline

@@ -160,9 +160,6 @@ void lookUp(const QUrl& url, Fetched fetched)
     });
 }
 
-} // namespace
-
-namespace {
 std::atomic<int> g_unanswered { 0 };
 
 // Counts a picture as unanswered for as long as its completion lives, however it ends.
