@@ -4,7 +4,6 @@
 #include <QUrl>
 
 #include <atomic>
-
 #include <cstdint>
 #include <deque>
 #include <map>
